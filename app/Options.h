@@ -1,0 +1,26 @@
+#pragma once
+// The command line of tunnix.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;      // headless: frames to run; none = until the game quits
+    std::string dataDir;             // empty = the platform's per-user data folder
+    std::string inputFile;
+    std::string traceFile;           // "-" = stdout
+    unsigned long long seed = 0;
+    bool seedGiven = false;
+    int width = 1080;
+    int height = 1920;
+    bool sizeGiven = false;
+    std::string scene;               // first scene to open; empty = build index 0
+    bool help = false;
+    bool version = false;
+};
+
+/// Parses argv. Returns false with one line naming the option and the problem in `error`.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* Usage();

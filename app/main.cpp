@@ -1,0 +1,105 @@
+// tunnix: the game's executable. It reads the command line, sets up the engine and the game, and
+// runs the frame loop in a window or headless.
+//
+// Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line or input script,
+// 3 the game's content has errors.
+
+#include "app/Options.h"
+#include "core/GameSetup.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/Window.h"
+#include "engine/scene/Engine.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int RunHeadless(engine::Engine& e, const Options& o) {
+    for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
+        e.StepHeadless();
+        if (e.app().quitRequested()) break;
+    }
+    return 0;
+}
+
+int RunWindowed(engine::Engine& e, engine::Window& window) {
+    window.Pace(0);
+    while (!e.app().quitRequested()) {
+        double dt = window.Pace(e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : 0);
+        e.Step(dt);
+        e.app().screenWidth = window.width();
+        e.app().screenHeight = window.height();
+        window.Present(GameSetup::BackgroundColour());
+        if (window.closeRequested()) e.app().Quit();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!ParseOptions(argc, argv, o, error)) {
+        std::fprintf(stderr, "tunnix: %s\n%s", error.c_str(), Usage());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("tunnix %s\n", engine::Application::version());
+        return 0;
+    }
+    if (!o.headless && !o.sizeGiven) {
+        o.width = 540;
+        o.height = 960;
+    }
+
+    engine::InputScript script;
+    if (!o.inputFile.empty() && !script.Load(o.inputFile, error)) {
+        std::fprintf(stderr, "tunnix: %s\n", error.c_str());
+        return 2;
+    }
+
+    engine::Engine e;
+    if (!o.traceFile.empty() && !e.trace().Open(o.traceFile, error)) {
+        std::fprintf(stderr, "tunnix: %s\n", error.c_str());
+        return 2;
+    }
+    e.random().InitState(o.seed);
+    e.app().SetHeadless(o.headless);
+    if (!o.dataDir.empty()) e.app().SetPersistentDataPath(o.dataDir);
+    e.app().screenWidth = o.width;
+    e.app().screenHeight = o.height;
+
+    std::unique_ptr<engine::Window> window;
+    if (o.headless) {
+        script.onEvent = [&e](const engine::InputEvent& ev) {
+            nlohmann::json f;
+            if (ev.verb == engine::InputVerb::Key) f["key"] = engine::KeyName(ev.key);
+            else f = {{"finger", ev.finger}, {"x", ev.position.x}, {"y", ev.position.y}};
+            static const char* verbs[] = {"down", "move", "up", "cancel", "key"};
+            e.trace().Record("input", verbs[int(ev.verb)], f);
+        };
+        e.SetInputBackend(&script);
+    } else {
+        window = std::make_unique<engine::Window>();
+        if (!window->Open(o.width, o.height, "tunnix", error)) {
+            std::fprintf(stderr, "tunnix: %s\n", error.c_str());
+            return 1;
+        }
+        e.app().screenWidth = window->width();
+        e.app().screenHeight = window->height();
+        e.SetInputBackend(window.get());
+    }
+
+    GameSetup game;
+    if (!game.Install(e, o.scene)) return 3;
+
+    int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window);
+    e.Quitting();
+    return code;
+}

@@ -1,0 +1,73 @@
+#include "engine/input/Input.h"
+
+#include "engine/scene/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+const char* TouchPhaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Moved: return "moved";
+        case TouchPhase::Stationary: return "stationary";
+        case TouchPhase::Ended: return "ended";
+        case TouchPhase::Canceled: return "cancelled";
+    }
+    return "?";
+}
+
+Input& Input::Get() {
+    assert(Engine::Instance && "Input::Get needs a running Engine");
+    return Engine::Instance->input();
+}
+
+void Input::BeginFrame() {
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {0.0f, 0.0f};
+    }
+    keysDown_.reset();
+}
+
+Touch* Input::Find(int finger) {
+    for (Touch& t : touches_)
+        if (t.fingerId == finger) return &t;
+    return nullptr;
+}
+
+void Input::Apply(const InputEvent& e) {
+    if (e.verb == InputVerb::Key) {
+        keysDown_[size_t(e.key)] = true;
+        return;
+    }
+    Touch* t = Find(e.finger);
+    switch (e.verb) {
+        case InputVerb::Down:
+            if (t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) return;
+            if (t) *t = Touch{e.finger, e.position, {0, 0}, TouchPhase::Began};
+            else touches_.push_back({e.finger, e.position, {0, 0}, TouchPhase::Began});
+            break;
+        case InputVerb::Move:
+            if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            break;
+        case InputVerb::Up:
+            if (!t) return;
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            t->phase = TouchPhase::Ended;
+            break;
+        case InputVerb::Cancel:
+            if (!t) return;
+            t->phase = TouchPhase::Canceled;
+            break;
+        case InputVerb::Key: break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/platform/Application.h"
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Version.h"
+#include "engine/scene/Engine.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace engine {
+
+Application& Application::Get() {
+    assert(Engine::Instance && "Application::Get needs a running Engine");
+    return Engine::Instance->app();
+}
+
+const char* Application::version() { return TUNNIX_VERSION; }
+
+std::string Application::DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tunnix";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tunnix";
+    return ".tunnix";
+}
+
+const std::string& Application::persistentDataPath() {
+    if (dataPath_.empty()) dataPath_ = DefaultDataPath();
+    if (!dataPathReady_) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataPath_, ec);
+        if (ec) {
+            Log::Error("cannot create the data folder " + dataPath_ + ": " + ec.message());
+            static const std::string none;
+            return none;
+        }
+        dataPathReady_ = true;
+    }
+    return dataPath_;
+}
+
+void Application::OpenURL(const std::string& url) {
+    if (Engine::Instance) Engine::Instance->trace().Record("link", url, {{"url", url}});
+    if (!url.starts_with("https://") && !url.starts_with("http://")) {
+        Log::Error("refused to open link \"" + url + "\": only http and https links are opened");
+        return;
+    }
+    if (headless_) return;
+    // posix_spawnp passes the URL as a single argument: nothing in it reaches a shell.
+    pid_t pid;
+    char arg0[] = "xdg-open";
+    std::string copy = url;
+    char* argv[] = {arg0, copy.data(), nullptr};
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        Log::Error("cannot open link " + url + ": xdg-open is not available");
+        return;
+    }
+    // Reap in the background is not needed for correctness; xdg-open returns at once.
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Application: facts about the running program and the few things it asks of the desktop.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    /// The application of the running engine.
+    static Application& Get();
+
+    /// The build's version ("0.1.0").
+    static const char* version();
+
+    /// The persistent data folder, created on first use. Defaults to $XDG_DATA_HOME/tunnix or
+    /// ~/.local/share/tunnix; `--data-dir` overrides it. Empty when it cannot be created (logged).
+    const std::string& persistentDataPath();
+    void SetPersistentDataPath(std::string path) {
+        dataPath_ = std::move(path);
+        dataPathReady_ = false;
+    }
+    /// The default folder for this user (no folder is created).
+    static std::string DefaultDataPath();
+
+    /// Opens `url` in the desktop's browser (xdg-open, given the URL as one argument, never
+    /// through a shell). Headless, the link is only recorded in the trace. Only http(s) links
+    /// are opened; anything else is refused with an error.
+    void OpenURL(const std::string& url);
+
+    /// Screen size in pixels (the window's drawable size, or `--size` headless).
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+
+    bool isHeadless() const { return headless_; }
+    void SetHeadless(bool headless) { headless_ = headless; }
+
+    /// Asks the frame loop to end after this frame.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    /// Called once when the program is about to end (window closed, run over); the game flushes here.
+    std::function<void()> onQuitting;
+
+private:
+    std::string dataPath_;
+    bool dataPathReady_ = false;
+    bool headless_ = true;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/platform/Trace.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+Trace::~Trace() { Close(); }
+
+bool Trace::Open(const std::string& path, std::string& error) {
+    Close();
+    if (path == "-") {
+        file_ = stdout;
+        ownsFile_ = false;
+        return true;
+    }
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        error = "cannot write trace file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    ownsFile_ = true;
+    return true;
+}
+
+void Trace::Close() {
+    if (!file_) return;
+    if (ownsFile_) std::fclose(file_);
+    else std::fflush(file_);
+    file_ = nullptr;
+}
+
+void Trace::Record(std::string_view kind, std::string_view name, const nlohmann::json& fields) {
+    if (!file_ && !listener) return;
+    // Ordered so every line reads frame, time, kind, name, then the record's own fields.
+    nlohmann::ordered_json line;
+    line["frame"] = frame_;
+    line["time"] = time_;
+    line["kind"] = kind;
+    line["name"] = name;
+    if (fields.is_object())
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    ++count_;
+    if (listener) listener(nlohmann::json(line));
+    if (!file_) return;
+    // Invalid UTF-8 in a name or text is replaced rather than aborting the run.
+    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), file_);
+}
+
+}  // namespace engine

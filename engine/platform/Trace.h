@@ -1,0 +1,43 @@
+#pragma once
+// Trace: the machine-readable record of a run, one JSON object a line:
+//   {"frame":N,"time":T,"kind":K,"name":S, ...fields}
+// `time` is game time in seconds. Kinds in use: log, scene, hub, analytics, haptic, sound, save,
+// screen, link, input, level. Writing is off until Open() succeeds.
+
+#include <cstdio>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Trace {
+public:
+    ~Trace();
+    /// Opens `path` for writing ("-" is stdout). Returns false with the reason in `error`.
+    bool Open(const std::string& path, std::string& error);
+    void Close();
+    bool enabled() const { return file_ != nullptr; }
+
+    /// Writes one record; `fields` (an object) is merged after the fixed keys.
+    void Record(std::string_view kind, std::string_view name, const nlohmann::json& fields = nullptr);
+    /// Frame and game time stamped on the records that follow.
+    void SetClock(long frame, double time) {
+        frame_ = frame;
+        time_ = time;
+    }
+    /// Records written so far (tests).
+    long count() const { return count_; }
+    /// Listens to every record (tests and tools); set to empty to stop.
+    std::function<void(const nlohmann::json&)> listener;
+
+private:
+    FILE* file_ = nullptr;
+    bool ownsFile_ = false;
+    long frame_ = 0;
+    double time_ = 0.0;
+    long count_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,315 @@
+#include "engine/scene/World.h"
+
+#include "engine/platform/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+World* World::Current() { return Engine::Instance ? &Engine::Instance->world() : nullptr; }
+
+World::World() {
+    updates_.reserve(1024);
+    lateUpdates_.reserve(256);
+    starts_.reserve(256);
+    startsRunning_.reserve(256);
+    destroys_.reserve(64);
+    destroysRunning_.reserve(64);
+}
+
+World::~World() = default;
+
+static Component* AsComponent(Handle h) { return dynamic_cast<Component*>(HandleTable::Get().Resolve(h)); }
+
+// ---------------------------------------------------------------------------------------------
+// Hooks
+
+void World::Awake(Component& c) {
+    c.awakened_ = true;
+    c.Awake();
+}
+
+void World::Enable(Component& c) {
+    c.live_ = true;
+    c.OnEnable();
+    if (!c.live_ || c.destroyed_) return;  // OnEnable disabled or destroyed it
+    if (!c.started_) {
+        if (!c.startQueued_) {
+            c.startQueued_ = true;
+            starts_.push_back(c.handle());
+        }
+    } else {
+        AddToLists(c);
+    }
+}
+
+void World::Disable(Component& c) {
+    c.live_ = false;
+    RemoveFromLists(c);
+    c.OnDisable();
+}
+
+void World::AddToLists(Component& c) {
+    if (c.hasUpdate_ && c.updateSlot_ == Component::kNoSlot) {
+        c.updateSlot_ = uint32_t(updates_.size());
+        updates_.push_back(&c);
+    }
+    if (c.hasLateUpdate_ && c.lateUpdateSlot_ == Component::kNoSlot) {
+        c.lateUpdateSlot_ = uint32_t(lateUpdates_.size());
+        lateUpdates_.push_back(&c);
+    }
+}
+
+void World::RemoveFromLists(Component& c) {
+    if (c.updateSlot_ != Component::kNoSlot) {
+        updates_[c.updateSlot_] = nullptr;
+        c.updateSlot_ = Component::kNoSlot;
+        updateHoles_ = true;
+    }
+    if (c.lateUpdateSlot_ != Component::kNoSlot) {
+        lateUpdates_[c.lateUpdateSlot_] = nullptr;
+        c.lateUpdateSlot_ = Component::kNoSlot;
+        lateUpdateHoles_ = true;
+    }
+}
+
+void World::DropUpdate(Component& c) {
+    c.hasUpdate_ = false;
+    if (c.updateSlot_ != Component::kNoSlot) {
+        updates_[c.updateSlot_] = nullptr;
+        c.updateSlot_ = Component::kNoSlot;
+        updateHoles_ = true;
+    }
+}
+
+void World::DropLateUpdate(Component& c) {
+    c.hasLateUpdate_ = false;
+    if (c.lateUpdateSlot_ != Component::kNoSlot) {
+        lateUpdates_[c.lateUpdateSlot_] = nullptr;
+        c.lateUpdateSlot_ = Component::kNoSlot;
+        lateUpdateHoles_ = true;
+    }
+}
+
+void World::Compact(std::vector<Component*>& list, bool lateList) {
+    size_t out = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        (lateList ? c->lateUpdateSlot_ : c->updateSlot_) = uint32_t(out);
+        list[out++] = c;
+    }
+    list.resize(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void World::CollectTree(GameObject& o, std::vector<Handle>& out, bool activeOnly) {
+    if (activeOnly && !o.activeSelf_) return;
+    for (Component* c : o.components_) out.push_back(c->handle());
+    for (Transform* child : o.transform_.children_) CollectTree(child->gameObject(), out, activeOnly);
+}
+
+void World::Activate(GameObject& root) { Activate(std::vector<GameObject*>{&root}); }
+
+void World::Activate(const std::vector<GameObject*>& roots) {
+    std::vector<Handle> tree;
+    tree.reserve(16);
+    for (GameObject* root : roots)
+        if (!root->isTemplate() && !root->dying_ && root->activeInHierarchy()) CollectTree(*root, tree, true);
+    for (Handle h : tree) {
+        Component* c = AsComponent(h);
+        if (c && !c->awakened_ && !c->destroyed_ && c->owner_->activeInHierarchy()) Awake(*c);
+    }
+    for (Handle h : tree) {
+        Component* c = AsComponent(h);
+        if (c && c->awakened_ && c->enabled_ && !c->live_ && !c->destroyed_ && c->owner_->activeInHierarchy())
+            Enable(*c);
+    }
+}
+
+void World::Deactivate(GameObject& root) {
+    std::vector<Handle> tree;
+    tree.reserve(16);
+    CollectTree(root, tree, false);
+    for (Handle h : tree) {
+        Component* c = AsComponent(h);
+        if (c && c->live_) Disable(*c);
+    }
+}
+
+void World::ComponentAdded(Component& c) {
+    if (!c.owner_->activeInHierarchy()) return;  // created when its object is first activated
+    Awake(c);
+    if (c.enabled_ && !c.live_ && !c.destroyed_ && c.owner_->activeInHierarchy()) Enable(c);
+}
+
+void World::ComponentEnabledChanged(Component& c) {
+    if (c.destroyed_ || !c.awakened_) return;
+    bool shouldBeLive = c.enabled_ && c.owner_->activeInHierarchy();
+    if (shouldBeLive && !c.live_) Enable(c);
+    else if (!shouldBeLive && c.live_) Disable(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame phases
+
+void World::RunStarts() {
+    startsRunning_.swap(starts_);
+    for (Handle h : startsRunning_) {
+        Component* c = AsComponent(h);
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (!c->live_ || c->started_) continue;  // disabled since: it starts when next enabled
+        c->started_ = true;
+        c->Start();
+        if (c->live_ && !c->destroyed_) AddToLists(*c);
+    }
+    startsRunning_.clear();
+}
+
+void World::RunUpdates() {
+    const size_t n = updates_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = updates_[i]) c->Update();
+    if (updateHoles_) {
+        Compact(updates_, false);
+        updateHoles_ = false;
+    }
+}
+
+void World::RunLateUpdates() {
+    const size_t n = lateUpdates_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = lateUpdates_[i]) c->LateUpdate();
+    if (lateUpdateHoles_) {
+        Compact(lateUpdates_, true);
+        lateUpdateHoles_ = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void World::DestroyLater(GameObject& o) {
+    if (o.destroyPending_ || o.dying_) return;
+    o.destroyPending_ = true;
+    destroys_.push_back(o.handle());
+}
+
+void World::DestroyLater(Component& c) {
+    if (&c == &c.owner_->transform_) {
+        Log::Error("cannot destroy the Transform of \"" + c.name() + "\"; destroy the object instead");
+        return;
+    }
+    if (c.destroyed_) return;
+    destroys_.push_back(c.handle());
+}
+
+void World::FlushDestroys() {
+    // Destroys requested by OnDestroy hooks run in the same flush, after the earlier ones.
+    while (!destroys_.empty()) {
+        destroysRunning_.swap(destroys_);
+        for (Handle h : destroysRunning_) {
+            Object* o = HandleTable::Get().Resolve(h);
+            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyNow(*c);
+        }
+        destroysRunning_.clear();
+    }
+}
+
+void World::MarkDying(GameObject& o) {
+    o.dying_ = true;
+    for (Component* c : o.components_) c->destroyed_ = true;
+    for (Transform* child : o.transform_.children_) MarkDying(child->gameObject());
+}
+
+void World::CallOnDestroy(GameObject& o) {
+    // Walks by handle: an OnDestroy may destroy other parts of the tree immediately.
+    std::vector<Handle> tree;
+    CollectTree(o, tree, false);
+    for (Handle h : tree) {
+        Component* c = AsComponent(h);
+        if (c && c->awakened_) {
+            c->awakened_ = false;
+            c->OnDestroy();
+        }
+    }
+}
+
+void World::DestroyNow(GameObject& o) {
+    if (o.dying_) return;
+    Handle self = o.handle();
+    bool wasActive = o.activeInHierarchy();
+    // OnDisable runs while the tree is still whole, then OnDestroy; only then is it marked
+    // dying, so hooks still see their own components. Destroys of parts of the tree requested
+    // from those hooks are harmless no-ops once the tree is marked.
+    if (wasActive) Deactivate(o);
+    if (HandleTable::Get().Resolve(self) != &o || o.dying_) return;
+    MarkDying(o);
+    CallOnDestroy(o);
+    // Unlink from the parent or the scene, then free the whole tree.
+    Transform& t = o.transform_;
+    if (t.parent_) {
+        auto& sib = t.parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), &t));
+        t.parent_ = nullptr;
+    } else if (o.scene_) {
+        o.scene_->RemoveRoot(&o);
+    }
+    FreeTree(o);
+}
+
+void World::FreeTree(GameObject& o) {
+    for (Transform* child : o.transform_.children_) FreeTree(child->gameObject());
+    o.transform_.children_.clear();
+    ForgetMoved(o.transform_);
+    for (Component* c : o.components_) RemoveFromLists(*c);
+    delete &o;
+}
+
+void World::DestroyNow(Component& c) {
+    if (&c == &c.owner_->transform_) {
+        Log::Error("cannot destroy the Transform of \"" + c.name() + "\"; destroy the object instead");
+        return;
+    }
+    if (c.destroyed_) return;
+    Handle self = c.handle();
+    if (c.live_) Disable(c);
+    if (HandleTable::Get().Resolve(self) != &c || c.destroyed_) return;
+    c.destroyed_ = true;
+    if (c.awakened_) {
+        c.awakened_ = false;
+        c.OnDestroy();
+    }
+    RemoveFromLists(c);
+    auto& list = c.owner_->components_;
+    list.erase(std::find(list.begin(), list.end(), &c));
+    delete &c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moved transforms
+
+void World::QueueMoved(Transform& t) {
+    t.queued_ = true;
+    moved_.push_back(&t);
+}
+
+void World::ClearMoved() {
+    for (Transform* t : moved_) t->queued_ = false;
+    moved_.clear();
+}
+
+void World::ForgetMoved(Transform& t) {
+    if (!t.queued_) return;
+    moved_.erase(std::remove(moved_.begin(), moved_.end(), &t), moved_.end());
+    t.queued_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// World: the live objects' lifecycle. It runs the hooks of components as objects are created,
+// activated, deactivated and destroyed, keeps the per-frame lists (pending starts, updates,
+// late updates) and carries out deferred destroys at the end of the frame.
+//
+// Lists are walked by index over the length they had when the walk began; removals during a
+// walk leave a hole that is compacted after the walk, so a component disabled or destroyed by an
+// earlier one in the same frame is not called, and one enabled during the walk waits a frame.
+
+#include "engine/scene/Object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Transform;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world of the running engine (null when none runs: template objects only).
+    static World* Current();
+
+    // Frame phases, called by Engine::Step in this order.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    /// Carries out Destroy() requests made this frame, in request order.
+    void FlushDestroys();
+
+    // Object life. Called by GameObject, Transform and SceneManager.
+    /// Brings a subtree that just became active in a live scene to life: first Awake for every
+    /// component not created yet (whole subtree), then OnEnable for every enabled one.
+    void Activate(GameObject& root);
+    /// The same for several roots at once (a loaded scene): all Awakes, then all OnEnables.
+    void Activate(const std::vector<GameObject*>& roots);
+    /// OnDisable for every live component of a subtree that stopped being active.
+    void Deactivate(GameObject& root);
+    void ComponentAdded(Component& c);
+    void ComponentEnabledChanged(Component& c);
+    void DestroyLater(GameObject& o);
+    void DestroyLater(Component& c);
+    void DestroyNow(GameObject& o);
+    void DestroyNow(Component& c);
+    /// Called by the default Update/LateUpdate to take a component off the per-frame lists.
+    void DropUpdate(Component& c);
+    void DropLateUpdate(Component& c);
+
+    /// Tracked transforms moved since the last call (see Transform::SetTracked).
+    const std::vector<Transform*>& moved() const { return moved_; }
+    /// Empties the moved list; its transforms may queue again from their next move.
+    void ClearMoved();
+    void QueueMoved(Transform& t);
+    /// Forgets a queued move (the transform is going away).
+    void ForgetMoved(Transform& t);
+
+    size_t updateCount() const { return updates_.size(); }
+
+private:
+    void Awake(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void CollectTree(GameObject& o, std::vector<Handle>& out, bool activeOnly);
+    void MarkDying(GameObject& o);
+    void CallOnDestroy(GameObject& o);
+    void FreeTree(GameObject& o);
+    static void Compact(std::vector<Component*>& list, bool lateList);
+
+    // Queues hold handles: their entries may be destroyed before they are reached.
+    std::vector<Handle> starts_;
+    std::vector<Handle> startsRunning_;
+    std::vector<Component*> updates_;      // live, started components with an Update
+    std::vector<Component*> lateUpdates_;  // live, started components with a LateUpdate
+    std::vector<Handle> destroys_;         // objects and components, in request order
+    std::vector<Handle> destroysRunning_;
+    std::vector<Transform*> moved_;
+    bool updateHoles_ = false;
+    bool lateUpdateHoles_ = false;
+};
+
+}  // namespace engine
