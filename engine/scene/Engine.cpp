@@ -23,6 +23,7 @@ Engine::~Engine() {
     // Objects are destroyed with the engine still reachable, so OnDisable/OnDestroy can log.
     scenes_.UnloadAll();
     world_.FlushDestroys();
+    while (!modules_.empty()) modules_.pop_back();
     trace_.Close();
     Instance = nullptr;
 }

@@ -25,6 +25,7 @@
 #include "engine/time/Time.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -36,6 +37,13 @@ class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
     virtual void RunPhase(FramePhase phase) = 0;
+};
+
+/// A service of the engine made on first use (physics world, tween runner, renderer...).
+/// Modules outlive every object: they are destroyed after all scenes are unloaded, newest first.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
 };
 
 class Engine {
@@ -69,8 +77,32 @@ public:
     /// Calls the application's quit hook once (window closed, run over).
     void Quitting();
 
+    /// The module of type T, made with `T(Engine&)` on first use. T derives from EngineModule.
+    template <class T>
+    T& Module() {
+        const void* key = ModuleKey<T>();
+        for (auto& [k, m] : modules_)
+            if (k == key) return static_cast<T&>(*m);
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        modules_.emplace_back(key, std::move(made));
+        return ref;
+    }
+    /// The module of type T if one was made, else null.
+    template <class T>
+    T* FindModule() const {
+        for (auto& [k, m] : modules_)
+            if (k == ModuleKey<T>()) return static_cast<T*>(m.get());
+        return nullptr;
+    }
+
 private:
     void RunSystems(FramePhase phase);
+    template <class T>
+    static const void* ModuleKey() {
+        static const char key = 0;
+        return &key;
+    }
 
     // Order matters: the world and scenes go before the services they log through.
     Logger log_;
@@ -83,6 +115,7 @@ private:
     SceneManager scenes_;
     InputBackend* inputBackend_ = nullptr;
     std::array<std::vector<FrameSystem*>, size_t(FramePhase::Count)> systems_;
+    std::vector<std::pair<const void*, std::unique_ptr<EngineModule>>> modules_;
     int traceListener_ = 0;
     bool quitting_ = false;
 };
