@@ -19,8 +19,14 @@ std::optional<Key> KeyFromName(std::string_view name) {
     if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
         return Key(std::toupper(static_cast<unsigned char>(name[0])) - 'A');
     }
+    auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        return true;
+    };
     for (size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return Key(i);
+        if (same(kNames[i], name)) return Key(i);
     return std::nullopt;
 }
 

@@ -18,7 +18,7 @@ enum class Key : unsigned char {
 /// "A".."Z", "0".."9", "Up", "Down", "Left", "Right", "Space", "Escape", "Enter", "Tab",
 /// "Backspace", "F1".."F12".
 std::string_view KeyName(Key key);
-/// The key with this name (letters in either case), or none.
+/// The key with this name, in any letter case, or none.
 std::optional<Key> KeyFromName(std::string_view name);
 
 }  // namespace engine

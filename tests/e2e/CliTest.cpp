@@ -1,0 +1,81 @@
+// The executable's command line, headless runs and their traces.
+
+#include "RunTunnix.h"
+
+#include <gtest/gtest.h>
+
+TEST(Cli, HelpAndVersion) {
+    RunResult help = RunTunnix({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: tunnix"), std::string::npos);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    RunResult version = RunTunnix({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("tunnix ", 0), 0u);
+}
+
+TEST(Cli, BadOptionsNameTheOptionAndExit2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* firstLine;
+    } cases[] = {
+        {{"--bogus"}, "tunnix: unknown option --bogus"},
+        {{"--frames"}, "tunnix: option --frames needs a value"},
+        {{"--frames", "ten"}, "tunnix: option --frames: \"ten\" is not a number of frames (0 or more)"},
+        {{"--frames", "-3"}, "tunnix: option --frames: \"-3\" is not a number of frames (0 or more)"},
+        {{"--seed", "1.5"}, "tunnix: option --seed: \"1.5\" is not a non-negative integer"},
+        {{"--size", "100"}, "tunnix: option --size: \"100\" is not WIDTHxHEIGHT in pixels (16..16384 each)"},
+        {{"--size", "0x100"}, "tunnix: option --size: \"0x100\" is not WIDTHxHEIGHT in pixels (16..16384 each)"},
+        {{"--data-dir", ""}, "tunnix: option --data-dir: the folder name is empty"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunTunnix(c.args);
+        EXPECT_EQ(r.code, 2) << c.firstLine;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstLine);
+        EXPECT_NE(r.err.find("usage: tunnix"), std::string::npos) << "the usage follows";
+    }
+}
+
+TEST(Cli, BadInputScriptStopsBeforeTheFirstFrame) {
+    TempDir dir;
+    dir.Write("in.txt", "1 down 0 10 10\n2 wiggle 0 1 1\n");
+    RunResult r = RunTunnix({"--headless", "--frames", "5", "--input", dir / "in.txt", "--trace", dir / "t.jsonl"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "tunnix: " + (dir / "in.txt") + ":2: unknown verb \"wiggle\" (expected down, move, up, cancel or key)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.jsonl")) << "no frame ran";
+    RunResult missing = RunTunnix({"--headless", "--input", dir / "none.txt"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("none.txt: cannot read the input script"), std::string::npos);
+}
+
+TEST(Cli, HeadlessTraceIsValidAndDeterministic) {
+    TempDir dir;
+    dir.Write("in.txt", "2 down 0 540 960\n3 move 0 600 960\n4 up 0 610 950\n5 key Escape\n");
+    std::vector<std::string> args = {"--headless", "--frames", "8", "--seed", "42", "--input", dir / "in.txt",
+                                     "--data-dir", dir / "data"};
+    auto a = args, b = args;
+    a.insert(a.end(), {"--trace", dir / "a.jsonl"});
+    b.insert(b.end(), {"--trace", "-"});
+    RunResult ra = RunTunnix(a), rb = RunTunnix(b);
+    ASSERT_EQ(ra.code, 0) << ra.err;
+    ASSERT_EQ(rb.code, 0) << rb.err;
+    std::string traceA = ReadFile(dir / "a.jsonl");
+    EXPECT_EQ(traceA, rb.out) << "same input and seed give the same trace, file or stdout";
+    auto lines = ParseTrace(traceA);
+    ASSERT_FALSE(lines.empty());
+    std::vector<std::string> inputs;
+    for (const auto& l : lines) {
+        ASSERT_TRUE(l.contains("frame") && l.contains("time") && l.contains("kind") && l.contains("name")) << l;
+        if (l["kind"] == "input") inputs.push_back(std::to_string(l["frame"].get<int>()) + " " + l["name"].get<std::string>());
+    }
+    EXPECT_EQ(inputs, (std::vector<std::string>{"2 down", "3 move", "4 up", "5 key"}));
+    EXPECT_EQ(traceA.substr(0, traceA.find('\n')).rfind("{\"frame\":", 0), 0u) << "keys in their fixed order";
+    const nlohmann::json& firstInput = *std::find_if(lines.begin(), lines.end(), [](auto& l) { return l["kind"] == "input"; });
+    EXPECT_NEAR(firstInput["time"].get<double>(), 2.0 / 60, 1e-9) << "headless frames step 1/60 s";
+}
+
+TEST(Cli, UnknownFirstSceneExits3) {
+    RunResult r = RunTunnix({"--headless", "--frames", "1", "--scene", "Nowhere"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("\"Nowhere\""), std::string::npos) << r.err;
+}

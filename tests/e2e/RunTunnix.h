@@ -1,0 +1,69 @@
+#pragma once
+// Runs the built tunnix executable and captures what it printed and its exit code.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+/// A fresh temporary folder, removed with the object.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/tunnix-test-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline std::string ShellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+/// Runs `tunnix ARGS...` with stdout and stderr captured.
+inline RunResult RunTunnix(const std::vector<std::string>& args) {
+    TempDir tmp;
+    std::string cmd = ShellQuote(TUNNIX_EXE);
+    for (const auto& a : args) cmd += " " + ShellQuote(a);
+    cmd += " >" + ShellQuote(tmp / "out") + " 2>" + ShellQuote(tmp / "err") + " </dev/null";
+    int status = std::system(cmd.c_str());
+    RunResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile(tmp / "out");
+    r.err = ReadFile(tmp / "err");
+    return r;
+}
+
+/// Parses a JSON-lines trace; a line that does not parse fails the calling test.
+inline std::vector<nlohmann::json> ParseTrace(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
