@@ -42,6 +42,20 @@ const std::string& Application::persistentDataPath() {
     return dataPath_;
 }
 
+int Application::AddQuitListener(std::function<void()> listener) {
+    quitListeners_.emplace_back(nextQuitListener_, std::move(listener));
+    return nextQuitListener_++;
+}
+
+void Application::RemoveQuitListener(int id) {
+    std::erase_if(quitListeners_, [id](const auto& p) { return p.first == id; });
+}
+
+void Application::NotifyQuitting() {
+    auto listeners = quitListeners_;  // a listener may remove itself
+    for (auto& [id, f] : listeners) f();
+}
+
 void Application::OpenURL(const std::string& url) {
     if (Engine::Instance) Engine::Instance->trace().Record("link", url, {{"url", url}});
     if (!url.starts_with("https://") && !url.starts_with("http://")) {

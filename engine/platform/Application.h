@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -39,10 +40,16 @@ public:
     /// Asks the frame loop to end after this frame.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    /// Called once when the program is about to end (window closed, run over); the game flushes here.
-    std::function<void()> onQuitting;
+    /// Adds a callback for the moment the program is about to end (window closed, headless run
+    /// over), when the game flushes what it must. Returns an id for RemoveQuitListener.
+    int AddQuitListener(std::function<void()> listener);
+    void RemoveQuitListener(int id);
+    /// Runs the quit listeners in the order they were added (Engine::Quitting calls it once).
+    void NotifyQuitting();
 
 private:
+    std::vector<std::pair<int, std::function<void()>>> quitListeners_;
+    int nextQuitListener_ = 1;
     std::string dataPath_;
     bool dataPathReady_ = false;
     bool headless_ = true;

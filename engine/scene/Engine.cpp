@@ -63,7 +63,7 @@ void Engine::Step(double realSeconds) {
 void Engine::Quitting() {
     if (quitting_) return;
     quitting_ = true;
-    if (app_.onQuitting) app_.onQuitting();
+    app_.NotifyQuitting();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the built tunnix executable and captures what it printed and its exit code.
 
+#include "support/TempDir.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -16,28 +18,6 @@ struct RunResult {
     std::string out;
     std::string err;
 };
-
-/// A fresh temporary folder, removed with the object.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/tunnix-test-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
-};
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 inline std::string ShellQuote(const std::string& s) {
     std::string q = "'";

@@ -1,0 +1,58 @@
+#pragma once
+// SaveContainer: everything the game keeps between runs, and its XML file form.
+//
+// The file is one UTF-8 XML document, root <SaveContainer>, one element per field in the order
+// below, nested records as nested elements. Reading starts from the defaults and sets each field
+// whose element is present; unknown elements are skipped.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Vorrel {
+
+class SaveContainer {
+public:
+    struct Settings {
+        bool isVibrationsOn = true;
+        bool isSoundsOn = true;
+    };
+    struct Progression {
+        int32_t highScore = 0;
+        int64_t coins = 0;
+        int32_t level = 1;
+        float levelDuration = 0.0f;
+    };
+
+    std::string appVersion;
+    bool noads = false;
+    bool isGdprAccepted = true;
+    bool listenToGdprEvent = true;
+    bool isFirstLaunch = true;
+    Settings settings;
+    Progression progression;
+
+    /// The record as the XML document the file holds.
+    std::string ToXml() const;
+
+    enum class ReadResult { Ok, NotARecord };
+    /// Reads a document into `out` (which starts from the defaults). `NotARecord` when it is not
+    /// XML or its root is not SaveContainer; a single value of the wrong form keeps that field's
+    /// default and adds a warning naming the element to `warnings`.
+    static ReadResult FromXml(const std::string& text, SaveContainer& out, std::vector<std::string>& warnings,
+                              std::string& error);
+
+    /// Writes the record to `path` without ever leaving a half-written file: it writes
+    /// `path`.tmp in the same folder, flushes it to the disk (when `sync`), renames it over
+    /// `path` and syncs the folder. On failure `error` names the path and the cause, and the
+    /// previous file is untouched. Returns the bytes written, or -1.
+    long Save(const std::string& path, bool sync, std::string& error) const;
+    /// Reads the file at `path`. Returns false with the cause in `error`.
+    static bool Load(const std::string& path, SaveContainer& out, std::vector<std::string>& warnings,
+                     std::string& error);
+
+    /// XML Schema forms: the shortest decimal that reads back to the same float; INF, -INF, NaN.
+    static std::string FloatToText(float value);
+};
+
+}  // namespace Vorrel

@@ -1,0 +1,112 @@
+#include "core/SaveManager.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+#include <filesystem>
+
+namespace Vorrel {
+
+using engine::Log;
+
+std::unique_ptr<SaveContainer> SaveManager::saveContainer;
+float SaveManager::lastTimeSaved = 0.0f;
+float SaveManager::delayBetweenSaves = 10.0f;
+bool SaveManager::syncWrites = true;
+bool SaveManager::droppedSinceWrite_ = false;
+
+std::string SaveManager::FilePath() {
+    const std::string& folder = engine::Application::Get().persistentDataPath();
+    return folder.empty() ? std::string() : folder + "/" + filename;
+}
+
+void SaveManager::NewContainer() {
+    saveContainer = std::make_unique<SaveContainer>();
+    saveContainer->appVersion = engine::Application::version();
+}
+
+void SaveManager::Awake() {
+    engine::DontDestroyOnLoad(gameObject());
+    LoadOrCreate();
+    quitListener_ = engine::Application::Get().AddQuitListener(&SaveManager::FlushDropped);
+}
+
+void SaveManager::OnDestroy() { engine::Application::Get().RemoveQuitListener(quitListener_); }
+
+void SaveManager::Update() {
+    if (saveContainer) saveContainer->progression.levelDuration += engine::Time::Get().deltaTime();
+}
+
+void SaveManager::LoadOrCreate() {
+    droppedSinceWrite_ = false;
+    const std::string path = FilePath();
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        NewContainer();
+        return;
+    }
+    auto loaded = std::make_unique<SaveContainer>();
+    std::vector<std::string> warnings;
+    std::string error;
+    if (!SaveContainer::Load(path, *loaded, warnings, error)) {
+        KeepCorruptFile(path, error);
+        NewContainer();
+        return;
+    }
+    for (const std::string& w : warnings) Log::Warning("save file " + path + ": " + w);
+    saveContainer = std::move(loaded);
+    saveContainer->appVersion = engine::Application::version();
+    saveContainer->isFirstLaunch = false;
+}
+
+// The player's data is never destroyed: an unreadable file is moved aside, not overwritten.
+void SaveManager::KeepCorruptFile(const std::string& path, const std::string& why) {
+    std::string kept;
+    for (int n = 1; n < 1000; ++n) {
+        std::string candidate = path + ".corrupt-" + std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists(candidate, ec)) {
+            kept = candidate;
+            break;
+        }
+    }
+    std::error_code ec;
+    if (!kept.empty()) std::filesystem::rename(path, kept, ec);
+    if (kept.empty() || ec) {
+        Log::Error("save file " + path + " cannot be read as a save (" + why +
+                   ") and could not be moved aside; starting a new save, the file is left as it is");
+        return;
+    }
+    Log::Error("save file " + path + " cannot be read as a save (" + why + "); kept it as " + kept +
+               " and started a new save");
+}
+
+bool SaveManager::Save(bool forceSave) {
+    if (!saveContainer) return false;
+    const float now = engine::Time::Get().realtimeSinceStartup();
+    if (!forceSave && !(now > lastTimeSaved + delayBetweenSaves)) {
+        droppedSinceWrite_ = true;
+        return false;
+    }
+    lastTimeSaved = engine::Time::Get().realtimeSinceStartup();
+    const std::string path = FilePath();
+    std::string error;
+    long bytes = path.empty() ? -1 : saveContainer->Save(path, syncWrites, error);
+    if (bytes < 0) {
+        Log::Error(path.empty() ? "cannot save: the data folder is not available" : error);
+        droppedSinceWrite_ = true;  // try again at quit
+        return false;
+    }
+    droppedSinceWrite_ = false;
+    engine::Engine::Instance->trace().Record("save", filename, {{"path", filename}, {"forced", forceSave}, {"bytes", bytes}});
+    return true;
+}
+
+void SaveManager::FlushDropped() {
+    if (droppedSinceWrite_) Save(true);
+}
+
+}  // namespace Vorrel

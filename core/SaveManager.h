@@ -1,0 +1,52 @@
+#pragma once
+// SaveManager: owner of the one save record of the run and of its file "Save.s" in the
+// persistent data folder. All its data is class-wide: the record outlives scene changes.
+//
+// On creation it marks its object to survive scene loads and loads the file (or makes a new
+// record on a first launch). Save(false) is throttled: closer than `delayBetweenSaves` seconds of
+// real time to the previous write, it is dropped. A dropped change is still written when the game
+// quits. A file that cannot be read as a record is kept aside as Save.s.corrupt-N and the game goes
+// on with a new record; a failed write leaves the previous file and the record as they were.
+
+#include "core/SaveContainer.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <string>
+
+namespace Vorrel {
+
+class SaveManager : public engine::Component {
+public:
+    /// The save record; empty until a save manager was created in this run.
+    static std::unique_ptr<SaveContainer> saveContainer;
+    static constexpr const char* filename = "Save.s";
+    /// Real time (seconds since start) of the last write.
+    static float lastTimeSaved;
+    static float delayBetweenSaves;
+    /// Whether writes wait for the disk (tests and benchmarks may turn it off).
+    static bool syncWrites;
+
+    /// Replaces the record by a new one carrying the running build's version; writes nothing.
+    static void NewContainer();
+    static void Clear() { NewContainer(); }
+    /// Writes the record, unless unforced and within the throttle window. Returns true if written.
+    static bool Save(bool forceSave);
+    /// The file's path: the persistent data folder joined with "Save.s".
+    static std::string FilePath();
+    /// Writes once more if a save was dropped (or failed) since the last write; the quit moment.
+    static void FlushDropped();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    static void LoadOrCreate();
+    static void KeepCorruptFile(const std::string& path, const std::string& why);
+    static bool droppedSinceWrite_;
+    int quitListener_ = 0;
+};
+
+}  // namespace Vorrel

@@ -1,0 +1,282 @@
+// The save record's file form, the save manager's throttle, crash-safe writes and damaged files.
+
+#include "core/SaveManager.h"
+#include "engine/platform/Version.h"
+#include "engine/scene/Engine.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace engine;
+using Vorrel::SaveContainer;
+using Vorrel::SaveManager;
+
+namespace {
+
+const char* kDefaultXml =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<SaveContainer xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+    "  <noads>false</noads>\n"
+    "  <isGdprAccepted>true</isGdprAccepted>\n"
+    "  <listenToGdprEvent>true</listenToGdprEvent>\n"
+    "  <isFirstLaunch>true</isFirstLaunch>\n"
+    "  <settings>\n"
+    "    <isVibrationsOn>true</isVibrationsOn>\n"
+    "    <isSoundsOn>true</isSoundsOn>\n"
+    "  </settings>\n"
+    "  <progression>\n"
+    "    <highScore>0</highScore>\n"
+    "    <coins>0</coins>\n"
+    "    <level>1</level>\n"
+    "    <levelDuration>0</levelDuration>\n"
+    "  </progression>\n"
+    "</SaveContainer>\n";
+
+std::string Doc(const std::string& body) { return "<?xml version=\"1.0\"?><SaveContainer>" + body + "</SaveContainer>"; }
+
+// A running engine whose data folder is a fresh temporary one, with a clean class-wide state.
+struct SaveFixture : ::testing::Test {
+    TempDir dir;
+    std::vector<nlohmann::json> trace;
+    std::unique_ptr<Engine> e;
+
+    void SetUp() override { StartEngine(); }
+    void StartEngine() {
+        e.reset();
+        e = std::make_unique<Engine>();
+        e->log().echoProblems = false;
+        e->app().SetPersistentDataPath(dir.path.string());
+        e->trace().listener = [this](const nlohmann::json& l) { trace.push_back(l); };
+        SaveManager::saveContainer.reset();
+        SaveManager::lastTimeSaved = 0.0f;
+        SaveManager::syncWrites = true;
+    }
+    void Boot() { GameObject::Create("SaveManager").AddComponent<SaveManager>(); }
+    void RunSeconds(double s) {
+        for (int i = 0, n = int(std::lround(s * 60)); i < n; ++i) e->StepHeadless();
+    }
+    std::vector<std::string> Logged(const char* level) {
+        std::vector<std::string> out;
+        for (auto& l : trace)
+            if (l["kind"] == "log" && l["name"] == level) out.push_back(l["text"]);
+        return out;
+    }
+    int Writes() {
+        int n = 0;
+        for (auto& l : trace) n += l["kind"] == "save";
+        return n;
+    }
+    std::string SavePath() { return dir / "Save.s"; }
+};
+
+}  // namespace
+
+TEST(SaveContainer, WritesTheExactDocument) {
+    SaveContainer record;
+    EXPECT_EQ(record.ToXml(), kDefaultXml);
+    record.appVersion = "1.2 <beta> & co";
+    record.noads = true;
+    record.settings.isSoundsOn = false;
+    record.progression = {-5, 9000000000LL, 42, 12.7f};
+    std::string xml = record.ToXml();
+    EXPECT_NE(xml.find("  <appVersion>1.2 &lt;beta&gt; &amp; co</appVersion>\n  <noads>true</noads>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<isSoundsOn>false</isSoundsOn>"), std::string::npos);
+    EXPECT_NE(xml.find("<highScore>-5</highScore>\n    <coins>9000000000</coins>\n    <level>42</level>\n"
+                       "    <levelDuration>12.7</levelDuration>"),
+              std::string::npos)
+        << xml;
+}
+
+TEST(SaveContainer, RealsUseTheShortestFormThatReadsBack) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{0.0f, "0"}, {12.7f, "12.7"}, {0.1f, "0.1"}, {-3.25f, "-3.25"}, {1e-7f, "1e-07"},
+                 {16777216.0f, "16777216"}, {INFINITY, "INF"}, {-INFINITY, "-INF"}, {NAN, "NaN"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveContainer::FloatToText(c.value), c.text);
+        SaveContainer r;
+        std::vector<std::string> w;
+        std::string err;
+        ASSERT_EQ(SaveContainer::FromXml(Doc("<progression><levelDuration>" + std::string(c.text) +
+                                             "</levelDuration></progression>"), r, w, err),
+                  SaveContainer::ReadResult::Ok);
+        if (std::isnan(c.value)) EXPECT_TRUE(std::isnan(r.progression.levelDuration));
+        else EXPECT_EQ(r.progression.levelDuration, c.value) << c.text;
+    }
+}
+
+TEST(SaveContainer, ReadsDocumentsIntoRecords) {
+    std::vector<std::string> warnings;
+    std::string err;
+    SaveContainer r;
+    // Byte-order mark, "1"/"0" booleans, an unknown element, missing elements keep defaults.
+    ASSERT_EQ(SaveContainer::FromXml("\xEF\xBB\xBF" + Doc("<noads>1</noads><future>x</future><isFirstLaunch>0</isFirstLaunch>"
+                                                          "<settings><isSoundsOn> false </isSoundsOn></settings>"
+                                                          "<progression><coins>-12</coins></progression>"),
+                                     r, warnings, err),
+              SaveContainer::ReadResult::Ok)
+        << err;
+    EXPECT_TRUE(r.noads);
+    EXPECT_FALSE(r.isFirstLaunch);
+    EXPECT_TRUE(r.isGdprAccepted) << "missing: default";
+    EXPECT_FALSE(r.settings.isSoundsOn);
+    EXPECT_TRUE(r.settings.isVibrationsOn);
+    EXPECT_EQ(r.progression.coins, -12);
+    EXPECT_EQ(r.progression.level, 1);
+    EXPECT_TRUE(warnings.empty());
+
+    // One value of the wrong form keeps its default and the rest of the file.
+    ASSERT_EQ(SaveContainer::FromXml(Doc("<progression><coins>77</coins><level>abc</level><highScore>99999999999</highScore>"
+                                         "</progression><noads>yes</noads>"),
+                                     r, warnings, err),
+              SaveContainer::ReadResult::Ok);
+    EXPECT_EQ(r.progression.coins, 77);
+    EXPECT_EQ(r.progression.level, 1);
+    EXPECT_EQ(r.progression.highScore, 0);
+    EXPECT_FALSE(r.noads);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "element <noads> holds \"yes\", which is not a boolean; the default is kept",
+                            "element <progression/highScore> holds \"99999999999\", which is not a 32-bit integer; the default is kept",
+                            "element <progression/level> holds \"abc\", which is not a 32-bit integer; the default is kept"}));
+
+    struct Bad {
+        std::string text;
+        const char* error;
+    } bad[] = {
+        {"not xml at all", "not an XML document (No document element found at byte 14)"},
+        {"<SaveContainer><noads>true</noads>", "not an XML document (Start-end tags mismatch at byte 33)"},
+        {"<Other/>", "the root element is <Other>, not <SaveContainer>"},
+        {"", "not an XML document (No document element found at byte 0)"},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_EQ(SaveContainer::FromXml(b.text, r, warnings, err), SaveContainer::ReadResult::NotARecord) << b.text;
+        EXPECT_EQ(err, b.error);
+    }
+}
+
+TEST_F(SaveFixture, FirstLaunchMakesARecordAndWritesNothing) {
+    Boot();
+    ASSERT_TRUE(SaveManager::saveContainer);
+    EXPECT_TRUE(SaveManager::saveContainer->isFirstLaunch);
+    EXPECT_EQ(SaveManager::saveContainer->appVersion, TUNNIX_VERSION);
+    EXPECT_EQ(SaveManager::saveContainer->progression.level, 1);
+    RunSeconds(1);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_NEAR(SaveManager::saveContainer->progression.levelDuration, 1.0f, 1e-4f) << "grows with game time";
+}
+
+TEST_F(SaveFixture, SecondLaunchReadsTheFileAndClearsFirstLaunch) {
+    SaveContainer old;
+    old.appVersion = "0.0.1";
+    old.progression.level = 7;
+    dir.Write("Save.s", old.ToXml());
+    Boot();
+    EXPECT_EQ(SaveManager::saveContainer->progression.level, 7);
+    EXPECT_FALSE(SaveManager::saveContainer->isFirstLaunch);
+    EXPECT_EQ(SaveManager::saveContainer->appVersion, TUNNIX_VERSION);
+    ASSERT_TRUE(SaveManager::Save(true));
+    EXPECT_NE(ReadFile(SavePath()).find("<isFirstLaunch>false</isFirstLaunch>"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp"));
+}
+
+TEST_F(SaveFixture, UnforcedSavesAreThrottledOnRealTime) {
+    Boot();
+    e->time().SetTimeScale(0.0f);  // the throttle runs on real time, not game time
+    struct Step {
+        double runSeconds;
+        bool force;
+        bool written;
+        const char* why;
+    } steps[] = {
+        {1, false, false, "within 10 s of start (lastTimeSaved starts at 0)"},
+        {9.5, false, true, "10.5 s: the window has passed"},
+        {5, false, false, "15.5 s: 5 s after the last write"},
+        {0, true, true, "forced saves always write and restart the window"},
+        {9.9, false, false, "25.4 s: 9.9 s after the forced write"},
+        {0.2, false, true, "25.6 s"},
+    };
+    for (const Step& s : steps) {
+        RunSeconds(s.runSeconds);
+        EXPECT_EQ(SaveManager::Save(s.force), s.written) << s.why;
+    }
+    EXPECT_EQ(Writes(), 3);
+}
+
+TEST_F(SaveFixture, DroppedChangesAreWrittenAtQuit) {
+    Boot();
+    SaveManager::saveContainer->progression.coins = 55;
+    EXPECT_FALSE(SaveManager::Save(false));
+    e->Quitting();
+    EXPECT_NE(ReadFile(SavePath()).find("<coins>55</coins>"), std::string::npos);
+    // Nothing dropped since: quitting again writes nothing more.
+    int writes = Writes();
+    SaveManager::FlushDropped();
+    EXPECT_EQ(Writes(), writes);
+}
+
+TEST_F(SaveFixture, AFailedWriteKeepsThePreviousFileAndRetriesAtQuit) {
+    Boot();
+    SaveManager::saveContainer->progression.level = 3;
+    ASSERT_TRUE(SaveManager::Save(true));
+    std::filesystem::create_directory(SavePath() + ".tmp");  // the temporary file cannot be made
+    SaveManager::saveContainer->progression.level = 4;
+    EXPECT_FALSE(SaveManager::Save(true));
+    auto errors = Logged("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("cannot write " + SavePath() + ": cannot create " + SavePath() + ".tmp: ", 0), 0u) << errors[0];
+    EXPECT_NE(ReadFile(SavePath()).find("<level>3</level>"), std::string::npos) << "previous file intact";
+    EXPECT_EQ(SaveManager::saveContainer->progression.level, 4) << "the record is as it was";
+    std::filesystem::remove(SavePath() + ".tmp");
+    e->Quitting();
+    EXPECT_NE(ReadFile(SavePath()).find("<level>4</level>"), std::string::npos);
+}
+
+TEST_F(SaveFixture, AWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
+    SaveContainer old;
+    old.progression.coins = 10;
+    dir.Write("Save.s", old.ToXml());
+    dir.Write("Save.s.tmp", "<SaveContainer><progression><coi");  // a crash mid-write
+    Boot();
+    EXPECT_EQ(SaveManager::saveContainer->progression.coins, 10);
+    EXPECT_TRUE(Logged("error").empty());
+}
+
+TEST_F(SaveFixture, UnreadableFilesAreKeptAsideAndANewRecordStarts) {
+    const char* damaged[] = {"garbage", "<SaveContainer><level>", "<Wrong/>"};
+    int n = 0;
+    for (const char* text : damaged) {
+        ++n;
+        dir.Write("Save.s", text);
+        StartEngine();
+        Boot();
+        ASSERT_TRUE(SaveManager::saveContainer);
+        EXPECT_TRUE(SaveManager::saveContainer->isFirstLaunch) << "as on a first launch";
+        EXPECT_FALSE(std::filesystem::exists(SavePath()));
+        std::string kept = SavePath() + ".corrupt-" + std::to_string(n);
+        EXPECT_EQ(ReadFile(kept), text) << "the player's file is kept byte for byte";
+        auto errors = Logged("error");
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("kept it as " + kept), std::string::npos) << errors.back();
+    }
+}
+
+TEST_F(SaveFixture, ClearThenForcedSaveWritesDefaults) {
+    Boot();
+    SaveManager::saveContainer->progression.level = 12;
+    SaveManager::Clear();
+    ASSERT_TRUE(SaveManager::Save(true));
+    SaveContainer expected;
+    expected.appVersion = TUNNIX_VERSION;
+    EXPECT_EQ(ReadFile(SavePath()), expected.ToXml());
+    ASSERT_FALSE(trace.empty());
+    const auto& save = trace.back();
+    EXPECT_EQ(save["kind"], "save");
+    EXPECT_EQ(save["path"], "Save.s");
+    EXPECT_EQ(save["forced"], true);
+    EXPECT_EQ(save["bytes"], expected.ToXml().size());
+}
