@@ -1,5 +1,6 @@
 #include "engine/platform/Trace.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -39,7 +40,12 @@ void Trace::Record(std::string_view kind, std::string_view name, const nlohmann:
     line["kind"] = kind;
     line["name"] = name;
     if (fields.is_object())
-        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const std::string& key = it.key();
+            assert(key != "frame" && key != "time" && key != "kind" && key != "name" && "fields may not replace the fixed keys");
+            if (key == "frame" || key == "time" || key == "kind" || key == "name") continue;
+            line[key] = it.value();
+        }
     ++count_;
     if (listener) listener(nlohmann::json(line));
     if (!file_) return;

@@ -1,0 +1,25 @@
+#pragma once
+// AnalyticsManager: the game's analytics events, sent only for the first `maxLevelsToSendEvents`
+// levels of the player's progress.
+
+#include "services/AnalyticsSdk.h"
+
+#include <string>
+
+namespace Vorrel::Analytics {
+
+class AnalyticsManager {
+public:
+    static int maxLevelsToSendEvents;
+
+    /// Level event "Level<N>" with the level duration in whole seconds as its score. A start
+    /// resets the duration before sending, a completion after; a failure leaves it running.
+    static void LevelProgressionEvent(ProgressionStatus _status);
+    static void NewProgressionEvent(ProgressionStatus _status, const std::string& _message);
+    static void NewDesignEvent(const std::string& _message);
+
+private:
+    static bool GateOpen();
+};
+
+}  // namespace Vorrel::Analytics
