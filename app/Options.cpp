@@ -24,6 +24,9 @@ const char* Usage() {
            "                        FRAME down|move|up FINGER X Y, FRAME cancel FINGER, FRAME key NAME\n"
            "  --trace FILE|-        write a JSON-lines trace of the run (- for stdout)\n"
            "  --seed N              seed of the game's random numbers (default 0)\n"
+           "  --screenshot FRAME:FILE.png\n"
+           "                        write frame FRAME (1 = first) as a PNG at --size; repeatable;\n"
+           "                        works headless without a display\n"
            "  --scene NAME          open this scene first instead of the boot scene\n"
            "  --version             print the version and exit\n"
            "  --help                print this help and exit\n";
@@ -86,6 +89,20 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (arg == "--trace") {
             if (!value(v)) return false;
             o.traceFile = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            size_t colon = v.find(':');
+            long long frame = 0;
+            std::string_view file = colon == std::string_view::npos ? std::string_view() : v.substr(colon + 1);
+            if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), frame) || frame < 1) {
+                error = "option --screenshot: \"" + std::string(v) + "\" is not FRAME:FILE.png with FRAME 1 or more";
+                return false;
+            }
+            if (file.size() < 5 || file.substr(file.size() - 4) != ".png") {
+                error = "option --screenshot: \"" + std::string(file) + "\" must name a .png file";
+                return false;
+            }
+            o.screenshots.push_back({long(frame), std::string(file)});
         } else if (arg == "--scene") {
             if (!value(v)) return false;
             o.scene = v;

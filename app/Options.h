@@ -17,6 +17,11 @@ struct Options {
     int height = 1920;
     bool sizeGiven = false;
     std::string scene;               // first scene to open; empty = build index 0
+    struct Screenshot {
+        long frame;                  // Time::frameCount of the captured frame (1 = first)
+        std::string file;
+    };
+    std::vector<Screenshot> screenshots;  // --screenshot FRAME:FILE.png, in command-line order
     bool help = false;
     bool version = false;
 };

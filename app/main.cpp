@@ -2,12 +2,13 @@
 // runs the frame loop in a window or headless.
 //
 // Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line or input script,
-// 3 the game's content has errors.
+// 3 the game's content has errors, 4 a screenshot asked for was not written.
 
 #include "app/Options.h"
 #include "core/GameSetup.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 
 #include <cstdio>
@@ -27,10 +28,10 @@ int RunWindowed(engine::Engine& e, engine::Window& window) {
     window.Pace(0);
     while (!e.app().quitRequested()) {
         double dt = window.Pace(e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : 0);
-        e.Step(dt);
         e.app().screenWidth = window.width();
         e.app().screenHeight = window.height();
-        window.Present(GameSetup::BackgroundColour());
+        e.Step(dt);  // the render phase draws into the window
+        window.Present();
         if (window.closeRequested()) e.app().Quit();
     }
     return 0;
@@ -96,10 +97,28 @@ int main(int argc, char** argv) {
         e.SetInputBackend(window.get());
     }
 
+    // The renderer draws in the window; headless it makes an offscreen context only if a
+    // screenshot is due, so plain headless runs never touch OpenGL.
+    auto& renderer = e.Module<engine::RenderSystem>();
+    renderer.clearColor = GameSetup::BackgroundColour();
+    for (const Options::Screenshot& s : o.screenshots) renderer.RequestScreenshot(s.frame, s.file);
+    if (window && !renderer.UseCurrentContext(error)) {
+        std::fprintf(stderr, "tunnix: cannot draw in the window (%s); use --headless to run without one\n",
+                     error.c_str());
+        return 1;
+    }
+
     GameSetup game;
     if (!game.Install(e, o.scene)) return 3;
 
     int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window);
     e.Quitting();
+    if (window) renderer.ReleaseContext();
+    const int missing = int(o.screenshots.size()) - renderer.screenshotsWritten();
+    if (code == 0 && missing > 0) {
+        std::fprintf(stderr, "tunnix: %d of %d screenshots were not written (run ended at frame %ld, or see the log)\n",
+                     missing, int(o.screenshots.size()), e.time().frameCount());
+        code = 4;
+    }
     return code;
 }

@@ -44,13 +44,23 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Smooth edges where the display offers multisampling; a plain framebuffer otherwise.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window_) gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (window_) gl_ = SDL_GL_CreateContext(window_);
+    }
     if (!window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
         return false;
     }
-    gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
         error = std::string("cannot create an OpenGL 3.3 context (") + SDL_GetError() +
                 "); use --headless to run without one";
@@ -111,12 +121,7 @@ void Window::Poll(long /*frame*/, Input& input) {
     }
 }
 
-void Window::Present(const glm::vec4& background) {
-    glViewport(0, 0, width_, height_);
-    glClearColor(background.r, background.g, background.b, background.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window_);
-}
+void Window::Present() { SDL_GL_SwapWindow(window_); }
 
 double Window::Pace(int targetFps) {
     const double freq = double(SDL_GetPerformanceFrequency());

@@ -27,8 +27,8 @@ public:
     /// Drawable size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
-    /// Shows the frame (clears to `background` until the renderer draws).
-    void Present(const glm::vec4& background);
+    /// Shows the frame the renderer drew into the default framebuffer.
+    void Present();
     /// Seconds since the previous call (real time), and sleeps to keep `targetFps` when > 0.
     double Pace(int targetFps);
 

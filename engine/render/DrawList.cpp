@@ -1,0 +1,90 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <tuple>
+
+namespace engine {
+
+namespace {
+bool Matches(const DrawBatch& b, const Mesh& mesh, uint32_t part, const Material& m) {
+    return b.meshId == mesh.id() && b.part == part && b.shader == m.shader && b.renderQueue == m.renderQueue &&
+           b.transparent == m.isTransparent();
+}
+}  // namespace
+
+void DrawList::Begin(const glm::vec3& eye, const glm::vec3& forward) {
+    eye_ = eye;
+    forward_ = forward;
+    // Batches of meshes no longer drawn would pile up over a long run; drop the idle ones now
+    // and then (this is the only place a batch's storage is freed).
+    if (batches_.size() > 256)
+        std::erase_if(batches_, [](const DrawBatch& b) { return b.instances.empty(); });
+    for (DrawBatch& b : batches_) {
+        b.instances.clear();
+        b.depths.clear();
+    }
+    ordered_.clear();
+    instanceCount_ = 0;
+    lastBatch_ = 0;
+}
+
+DrawBatch& DrawList::FindBatch(const Mesh& mesh, uint32_t part, const Material& material) {
+    // Renderers of one kind tend to come in runs, so the last batch is tried first.
+    if (lastBatch_ < batches_.size() && Matches(batches_[lastBatch_], mesh, part, material))
+        return batches_[lastBatch_];
+    for (size_t i = 0; i < batches_.size(); ++i)
+        if (Matches(batches_[i], mesh, part, material)) {
+            lastBatch_ = i;
+            return batches_[i];
+        }
+    DrawBatch& b = batches_.emplace_back();
+    b.meshId = mesh.id();
+    b.part = part;
+    b.shader = material.shader;
+    b.renderQueue = material.renderQueue;
+    b.transparent = material.isTransparent();
+    lastBatch_ = batches_.size() - 1;
+    return b;
+}
+
+void DrawList::Add(const Mesh& mesh, uint32_t part, const Material& material, const glm::mat4& model,
+                   const glm::vec4& color) {
+    DrawBatch& b = FindBatch(mesh, part, material);
+    if (b.instances.empty()) {
+        // The mesh may have been edited or replaced since the batch was last used.
+        MeshPart p = mesh.part(part);
+        b.mesh = &mesh;
+        b.firstIndex = p.firstIndex;
+        b.indexCount = p.indexCount;
+    }
+    b.instances.push_back({model, color});
+    if (b.transparent) b.depths.push_back(glm::dot(glm::vec3(model[3]) - eye_, forward_));
+    ++instanceCount_;
+}
+
+void DrawList::SortBackToFront(DrawBatch& b) {
+    const size_t n = b.instances.size();
+    sortScratch_.clear();
+    for (size_t i = 0; i < n; ++i) sortScratch_.emplace_back(b.depths[i], uint32_t(i));
+    std::sort(sortScratch_.begin(), sortScratch_.end(), [](auto& a, auto& c) { return a.first > c.first; });
+    instanceScratch_.clear();
+    for (auto& [depth, i] : sortScratch_) instanceScratch_.push_back(b.instances[i]);
+    b.instances.swap(instanceScratch_);
+    for (size_t i = 0; i < n; ++i) b.depths[i] = sortScratch_[i].first;
+}
+
+void DrawList::Finish() {
+    ordered_.clear();
+    for (DrawBatch& b : batches_) {
+        if (b.instances.empty() || b.indexCount == 0) continue;
+        if (b.transparent) SortBackToFront(b);
+        ordered_.push_back(&b);
+    }
+    std::sort(ordered_.begin(), ordered_.end(), [](const DrawBatch* a, const DrawBatch* b) {
+        return std::tie(a->renderQueue, a->transparent, a->shader, a->meshId, a->part) <
+               std::tie(b->renderQueue, b->transparent, b->shader, b->meshId, b->part);
+    });
+}
+
+}  // namespace engine

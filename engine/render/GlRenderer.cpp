@@ -1,0 +1,273 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    // Inverse transpose of rotation * scale without inverting a matrix per vertex.
+    mat3 m = mat3(iModel);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = aColor * iColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Lighting runs in linear light: colours are authored as seen, converted, lit and converted back.
+const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uWrap;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEye;
+out vec4 outColor;
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 l = -normalize(uLightDir);
+    vec3 v = normalize(uEye - vWorld);
+    float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0);
+    vec3 ambient = mix(toLinear(uGround), toLinear(uSky), n.y * 0.5 + 0.5);
+    vec3 light = toLinear(uLightColor);
+    vec3 base = toLinear(vColor.rgb);
+    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    vec3 c = base * (ambient + light * diffuse) + light * spec + toLinear(uSky) * rim;
+    outColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);
+}
+)";
+
+const char* kUnlitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
+unsigned Compile(unsigned kind, const char* source, std::string& error) {
+    unsigned s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    int ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned Link(const char* fragment, std::string& error) {
+    unsigned vs = Compile(GL_VERTEX_SHADER, kVertex, error);
+    if (!vs) return 0;
+    unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    unsigned p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+constexpr uint64_t kDropAfterFrames = 600;
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    for (Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+}
+
+bool GlRenderer::Init(std::string& error) {
+    const char* fragments[2] = {kLitFragment, kUnlitFragment};
+    for (int i = 0; i < 2; ++i) {
+        Program& p = programs_[i];
+        p.id = Link(fragments[i], error);
+        if (!p.id) return false;
+        p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+        p.lightDir = glGetUniformLocation(p.id, "uLightDir");
+        p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+        p.wrap = glGetUniformLocation(p.id, "uWrap");
+        p.sky = glGetUniformLocation(p.id, "uSky");
+        p.ground = glGetUniformLocation(p.id, "uGround");
+        p.eye = glGetUniformLocation(p.id, "uEye");
+    }
+    glGenBuffers(1, &instanceVbo_);
+    return true;
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+    GpuMesh& g = meshes_[mesh.id()];
+    g.lastUsed = frame_;
+    if (g.version == mesh.version()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(MeshVertex, color));
+    for (unsigned a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    g.version = mesh.version();
+    return g;
+}
+
+void GlRenderer::UploadInstances(const DrawList& list) {
+    const size_t bytes = list.instanceCount() * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // Orphaning the buffer each frame lets the driver keep last frame's copy while it draws.
+    if (bytes > instanceCapacity_) instanceCapacity_ = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    batchOffsets_.clear();
+    size_t offset = 0;
+    for (const DrawBatch* b : list.batches()) {
+        batchOffsets_.push_back(offset);
+        const size_t n = b->instances.size() * sizeof(InstanceData);
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(n), b->instances.data());
+        offset += n;
+    }
+}
+
+void GlRenderer::UseProgram(const Program& p, const RenderView& view, const SceneLighting& l) {
+    glUseProgram(p.id);
+    glm::mat4 vp = view.projection * view.view;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    if (p.lightDir < 0) return;
+    glUniform3fv(p.lightDir, 1, glm::value_ptr(l.lightDirection));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(l.lightColor));
+    glUniform1f(p.wrap, l.wrap);
+    glUniform3fv(p.sky, 1, glm::value_ptr(l.ambientSky));
+    glUniform3fv(p.ground, 1, glm::value_ptr(l.ambientGround));
+    glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
+}
+
+void GlRenderer::DropUnusedMeshes() {
+    if (frame_ % 120 != 0) return;
+    std::erase_if(meshes_, [this](auto& entry) {
+        const GpuMesh& m = entry.second;
+        if (frame_ - m.lastUsed < kDropAfterFrames) return false;
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        return true;
+    });
+}
+
+void GlRenderer::Draw(const DrawList& list, const RenderView& view, const SceneLighting& lighting,
+                      const glm::vec4& clear, int width, int height, unsigned framebuffer) {
+    ++frame_;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Meshes are closed and may be mirrored by negative scales (a flipped bubble), so both
+    // faces are drawn rather than culling by a winding a mirror would invert.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    UploadInstances(list);
+
+    int current = -1;
+    size_t index = 0;
+    for (const DrawBatch* b : list.batches()) {
+        const size_t offset = batchOffsets_[index++];
+        const int kind = b->shader == ShaderKind::Unlit ? 1 : 0;
+        if (kind != current) {
+            UseProgram(programs_[kind], view, lighting);
+            current = kind;
+        }
+        if (b->transparent) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        GpuMesh& g = Upload(*b->mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const GLsizei stride = sizeof(InstanceData);
+        for (unsigned c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(offset + c * sizeof(glm::vec4)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(offset + offsetof(InstanceData, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b->indexCount), GL_UNSIGNED_INT,
+                                (void*)(size_t(b->firstIndex) * sizeof(uint32_t)), GLsizei(b->instances.size()));
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    DropUnusedMeshes();
+}
+
+void GlRenderer::PrepareOverlay(int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(0);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// GlRenderer: submits a DrawList with OpenGL 3.3 core: one instanced draw call per batch. It
+// owns the shader programs, the GPU copies of meshes (made on first draw, refreshed when a
+// mesh's version changes, dropped when unused for a while) and one streamed instance buffer.
+// Needs a current context for its whole life (made after it, destroyed after it).
+
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderView.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct SceneLighting {
+    glm::vec3 lightDirection{0.3f, -0.8f, 0.5f};  // direction the light travels
+    glm::vec3 lightColor{1.0f};                    // colour times intensity; black = no light
+    float wrap = 0.35f;
+    glm::vec3 ambientSky{0.6f};
+    glm::vec3 ambientGround{0.35f};
+};
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Compiles the programs. Returns false with the compiler's message.
+    [[nodiscard]] bool Init(std::string& error);
+    /// Clears `framebuffer` to `clear` and draws `list` seen through `view`.
+    void Draw(const DrawList& list, const RenderView& view, const SceneLighting& lighting, const glm::vec4& clear,
+              int width, int height, unsigned framebuffer);
+    /// Sets the state RenderOverlay promises its overlays.
+    void PrepareOverlay(int width, int height);
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        uint32_t version = UINT32_MAX;
+        uint64_t lastUsed = 0;
+    };
+    struct Program {
+        unsigned id = 0;
+        int viewProj = -1, lightDir = -1, lightColor = -1, wrap = -1, sky = -1, ground = -1, eye = -1;
+    };
+    GpuMesh& Upload(const Mesh& mesh);
+    void UploadInstances(const DrawList& list);
+    void DropUnusedMeshes();
+    void UseProgram(const Program& p, const RenderView& view, const SceneLighting& l);
+
+    Program programs_[2];
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::vector<size_t> batchOffsets_;
+    unsigned instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;  // bytes
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Mesh: triangles with normals and vertex colours, split into named parts. Meshes are assets held
+// by shared_ptr; the GPU copy is made on first draw and refreshed when `version` changes.
+//
+// A part is a range of indices whose vertices are stored relative to the part's pivot. A mesh
+// renderer draws every part at renderer * translate(pivot); a skinned mesh renderer draws each
+// part at the transform of the bone of the same name, so bones can be turned procedurally.
+
+#include <glm/vec3.hpp>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct MeshVertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    uint32_t color = 0xffffffffu;  // RGBA8, red in the lowest byte; multiplies the material colour
+};
+
+struct MeshPart {
+    std::string name;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    glm::vec3 pivot{0.0f};  // where the part sits in the mesh; its vertices are relative to it
+};
+
+class Mesh {
+public:
+    Mesh();
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::string name;
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    /// Empty means one part covering every index, pivot at the origin (see partCount/part).
+    std::vector<MeshPart> parts;
+
+    /// Unique for the process; the key under which draw lists and the GPU cache find the mesh.
+    uint64_t id() const { return id_; }
+    /// Bumped by MarkChanged; the GPU copy is refreshed when it differs.
+    uint32_t version() const { return version_; }
+    /// Call after editing vertices, indices or parts of a mesh that may have been drawn.
+    void MarkChanged() { ++version_; }
+
+    size_t partCount() const { return parts.empty() ? 1 : parts.size(); }
+    MeshPart part(size_t i) const;
+
+    /// Appends `other` as a new part named `partName` at `pivot`, every vertex tinted `color`.
+    void AppendPart(const Mesh& other, const std::string& partName, const glm::vec3& pivot, uint32_t color);
+    /// Sets every vertex colour.
+    void SetColor(uint32_t color);
+
+    static uint32_t PackColor(float r, float g, float b, float a = 1.0f);
+
+private:
+    uint64_t id_;
+    uint32_t version_ = 0;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/DrawList.h"
+#include "engine/scene/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+MeshRenderer::MeshRenderer(MeshPtr m, MaterialPtr material) : mesh(std::move(m)) {
+    if (material) SetSharedMaterial(std::move(material));
+}
+
+void MeshRenderer::Collect(DrawList& list, const RenderView& /*view*/) {
+    if (!mesh) return;
+    const glm::mat4 world = transform().localToWorldMatrix();
+    if (mesh->parts.empty()) {
+        list.Add(*mesh, 0, MaterialFor(0), world);
+        return;
+    }
+    for (size_t i = 0; i < mesh->parts.size(); ++i)
+        list.Add(*mesh, uint32_t(i), MaterialFor(i), glm::translate(world, mesh->parts[i].pivot));
+}
+
+}  // namespace engine

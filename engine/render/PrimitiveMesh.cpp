@@ -1,0 +1,165 @@
+#include "engine/render/PrimitiveMesh.h"
+
+#include <array>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr std::array<const char*, 7> kNames = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Bubble"};
+
+void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+    uint32_t base = uint32_t(m.vertices.size());
+    for (glm::vec3 p : {a, b, c, d}) m.vertices.push_back({p, n});
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+Mesh Cube() {
+    Mesh m;
+    const float h = 0.5f;
+    AddQuad(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});
+    AddQuad(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});
+    AddQuad(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});
+    AddQuad(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});
+    AddQuad(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});
+    AddQuad(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});
+    return m;
+}
+
+// Revolves a profile of (radius, y) points with (radial, y) normals about the y axis.
+void Revolve(Mesh& m, const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals, int segments) {
+    const uint32_t base = uint32_t(m.vertices.size());
+    const uint32_t rows = uint32_t(profile.size());
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2.0f * kPi * float(s) / float(segments);
+        float c = std::cos(a), sn = std::sin(a);
+        for (uint32_t r = 0; r < rows; ++r) {
+            glm::vec3 p{profile[r].x * c, profile[r].y, profile[r].x * sn};
+            glm::vec3 n = glm::normalize(glm::vec3{normals[r].x * c, normals[r].y, normals[r].x * sn});
+            m.vertices.push_back({p, n});
+        }
+    }
+    for (int s = 0; s < segments; ++s)
+        for (uint32_t r = 0; r + 1 < rows; ++r) {
+            uint32_t i0 = base + uint32_t(s) * rows + r, i1 = i0 + rows;
+            for (uint32_t i : {i0, i0 + 1, i1 + 1, i0, i1 + 1, i1}) m.indices.push_back(i);
+        }
+}
+
+// A flat disc at height y facing `ny` (+1 up, -1 down).
+void Disc(Mesh& m, float radius, float y, float ny, int segments) {
+    const uint32_t centre = uint32_t(m.vertices.size());
+    m.vertices.push_back({{0, y, 0}, {0, ny, 0}});
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2.0f * kPi * float(s) / float(segments);
+        m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, {0, ny, 0}});
+    }
+    for (int s = 0; s < segments; ++s)
+        for (uint32_t i : {centre, centre + 1 + uint32_t(s), centre + 2 + uint32_t(s)}) m.indices.push_back(i);
+}
+
+// A quarter arc from the equator (a = 0) to the pole, as profile rows; `sign` picks the hemisphere.
+void Arc(std::vector<glm::vec2>& p, std::vector<glm::vec2>& n, float r, float yCentre, float yRadius, float sign,
+         int rows, bool reverse) {
+    std::vector<glm::vec2> pp, nn;
+    for (int i = 0; i <= rows; ++i) {
+        float a = 0.5f * kPi * float(i) / float(rows);
+        pp.push_back({r * std::cos(a), yCentre + sign * yRadius * std::sin(a)});
+        nn.push_back({std::cos(a) / r, sign * std::sin(a) / yRadius});
+    }
+    if (reverse) {
+        pp.assign(pp.rbegin(), pp.rend());
+        nn.assign(nn.rbegin(), nn.rend());
+    }
+    p.insert(p.end(), pp.begin(), pp.end());
+    n.insert(n.end(), nn.begin(), nn.end());
+}
+
+Mesh Sphere() {
+    Mesh m;
+    std::vector<glm::vec2> p, n;
+    Arc(p, n, 0.5f, 0.0f, 0.5f, -1.0f, 10, true);
+    Arc(p, n, 0.5f, 0.0f, 0.5f, 1.0f, 10, false);
+    Revolve(m, p, n, 32);
+    return m;
+}
+
+Mesh Capsule() {
+    Mesh m;
+    std::vector<glm::vec2> p, n;
+    Arc(p, n, 0.5f, -0.5f, 0.5f, -1.0f, 8, true);
+    Arc(p, n, 0.5f, 0.5f, 0.5f, 1.0f, 8, false);
+    Revolve(m, p, n, 32);
+    return m;
+}
+
+Mesh Cylinder() {
+    Mesh m;
+    Revolve(m, {{0.5f, -1.0f}, {0.5f, 1.0f}}, {{1, 0}, {1, 0}}, 32);
+    Disc(m, 0.5f, 1.0f, 1.0f, 32);
+    Disc(m, 0.5f, -1.0f, -1.0f, 32);
+    return m;
+}
+
+Mesh Plane() {
+    Mesh m;
+    AddQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
+    return m;
+}
+
+Mesh Quad() {
+    Mesh m;
+    AddQuad(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0, -1});
+    return m;
+}
+
+Mesh Bubble() {
+    Mesh m;
+    std::vector<glm::vec2> p, n;
+    Arc(p, n, 0.5f, 0.0f, 0.4f, 1.0f, 10, false);
+    Revolve(m, p, n, 32);
+    Disc(m, 0.5f, 0.0f, -1.0f, 32);
+    return m;
+}
+
+Mesh MakeShape(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Cube: return Cube();
+        case PrimitiveType::Sphere: return Sphere();
+        case PrimitiveType::Capsule: return Capsule();
+        case PrimitiveType::Cylinder: return Cylinder();
+        case PrimitiveType::Plane: return Plane();
+        case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::Bubble: return Bubble();
+    }
+    return Cube();
+}
+
+}  // namespace
+
+Mesh PrimitiveMesh::Make(PrimitiveType type) {
+    Mesh m = MakeShape(type);
+    m.name = Name(type);
+    return m;
+}
+
+const MeshPtr& PrimitiveMesh::Get(PrimitiveType type) {
+    static std::array<MeshPtr, kNames.size()> made;
+    MeshPtr& slot = made[size_t(type)];
+    if (!slot) slot = std::make_shared<Mesh>(Make(type));
+    return slot;
+}
+
+std::optional<PrimitiveType> PrimitiveMesh::FromName(std::string_view name) {
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (name == kNames[i]) return PrimitiveType(i);
+    return std::nullopt;
+}
+
+const char* PrimitiveMesh::Name(PrimitiveType type) { return kNames[size_t(type)]; }
+
+}  // namespace engine

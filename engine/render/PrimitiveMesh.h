@@ -1,0 +1,33 @@
+#pragma once
+// PrimitiveMesh: the generated meshes every game needs. Each is made once and shared; sizes are
+// those of a unit object so that scale sets the size:
+//   Cube      1 x 1 x 1, centred
+//   Sphere    diameter 1, centred
+//   Capsule   radius 0.5, height 2 along y, centred
+//   Cylinder  radius 0.5, height 2 along y, centred, capped
+//   Plane     10 x 10 in x/z, facing +y
+//   Quad      1 x 1 in x/y, facing -z (towards a camera looking along +z)
+//   Bubble    a rounded dome of diameter 1 and height 0.4 standing on y = 0, with a flat base;
+//             a local y scale of -1 flips it inside out below its base
+
+#include "engine/render/Mesh.h"
+
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Bubble };
+
+class PrimitiveMesh {
+public:
+    /// The shared mesh of `type`. Do not edit it; copy it (Mesh's copy constructor) instead.
+    static const MeshPtr& Get(PrimitiveType type);
+    /// "Cube", "Sphere", ... (as content names them); nullopt for unknown names.
+    static std::optional<PrimitiveType> FromName(std::string_view name);
+    static const char* Name(PrimitiveType type);
+    /// A new mesh of `type` (not shared): the building block for composed meshes.
+    static Mesh Make(PrimitiveType type);
+};
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderOverlay.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <epoxy/gl.h>
+
+namespace engine {
+
+namespace {
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) { engine_.AddSystem(FramePhase::Render, *this); }
+
+RenderSystem::~RenderSystem() {
+    engine_.RemoveSystem(*this);
+    // GL objects go while their context is still current; the context goes last.
+    gl_.reset();
+    offscreen_.reset();
+}
+
+// ---- registries ----------------------------------------------------------------------------
+
+void RenderSystem::AddOverlay(RenderOverlay& overlay, int order) {
+    RemoveOverlay(overlay);
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const OverlayEntry& e) { return o < e.order; });
+    overlays_.insert(at, {&overlay, order});
+}
+
+void RenderSystem::RemoveOverlay(RenderOverlay& overlay) {
+    std::erase_if(overlays_, [&](const OverlayEntry& e) { return e.overlay == &overlay; });
+}
+
+void RenderSystem::AddRenderer(Renderer& r) {
+    if (r.systemSlot_ != SIZE_MAX) return;
+    r.systemSlot_ = renderers_.size();
+    renderers_.push_back(&r);
+}
+
+void RenderSystem::RemoveRenderer(Renderer& r) {
+    const size_t slot = r.systemSlot_;
+    if (slot == SIZE_MAX) return;
+    // Swap-remove: draw order inside a batch does not depend on registration order.
+    renderers_[slot] = renderers_.back();
+    renderers_[slot]->systemSlot_ = slot;
+    renderers_.pop_back();
+    r.systemSlot_ = SIZE_MAX;
+}
+
+void RenderSystem::AddCamera(Camera& c) {
+    EraseOne(cameras_, &c);
+    cameras_.push_back(&c);
+}
+void RenderSystem::RemoveCamera(Camera& c) { EraseOne(cameras_, &c); }
+void RenderSystem::AddLight(Light& l) {
+    EraseOne(lights_, &l);
+    lights_.push_back(&l);
+}
+void RenderSystem::RemoveLight(Light& l) { EraseOne(lights_, &l); }
+
+void RenderSystem::AddVirtualCamera(VirtualCamera& v) {
+    static unsigned long order = 0;
+    v.enableOrder_ = ++order;
+    EraseOne(virtualCameras_, &v);
+    virtualCameras_.push_back(&v);
+}
+void RenderSystem::RemoveVirtualCamera(VirtualCamera& v) { EraseOne(virtualCameras_, &v); }
+
+Camera* RenderSystem::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+Light* RenderSystem::mainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+
+VirtualCamera* RenderSystem::liveVirtualCamera() const {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* v : virtualCameras_)
+        if (!best || v->priority > best->priority || (v->priority == best->priority && v->enableOrder_ > best->enableOrder_))
+            best = v;
+    return best;
+}
+
+// ---- frame ---------------------------------------------------------------------------------
+
+void RenderSystem::RequestScreenshot(long frame, std::string path) {
+    screenshots_.push_back({frame, std::move(path)});
+}
+
+bool RenderSystem::UseCurrentContext(std::string& error) {
+    auto gl = std::make_unique<GlRenderer>();
+    if (!gl->Init(error)) return false;
+    gl_ = std::move(gl);
+    windowContext_ = true;
+    return true;
+}
+
+void RenderSystem::ReleaseContext() {
+    gl_.reset();
+    offscreen_.reset();
+    windowContext_ = false;
+    offscreenFailed_ = true;  // no new context either: the run is ending
+}
+
+void RenderSystem::DriveMainCamera() {
+    VirtualCamera* live = liveVirtualCamera();
+    Camera* cam = mainCamera();
+    if (!live) return;
+    live->UpdatePose(engine_.time().unscaledDeltaTime());
+    if (!cam || &cam->gameObject() == &live->gameObject()) return;
+    const Transform& t = live->transform();
+    cam->transform().SetPositionAndRotation(t.position(), t.rotation());
+}
+
+const DrawList& RenderSystem::BuildDrawList(const RenderView& view) {
+    drawList_.Begin(view.eye, view.forward);
+    for (Renderer* r : renderers_) r->Collect(drawList_, view);
+    drawList_.Finish();
+    stats_.drawCalls = drawList_.drawCalls();
+    stats_.instances = drawList_.instanceCount();
+    return drawList_;
+}
+
+bool RenderSystem::EnsureOffscreen(int width, int height) {
+    if (offscreen_) {
+        offscreen_->Resize(width, height);
+        return true;
+    }
+    if (offscreenFailed_) return false;
+    std::string error;
+    auto ctx = std::make_unique<OffscreenContext>();
+    auto gl = std::make_unique<GlRenderer>();
+    if (!ctx->Open(width, height, error) || !gl->Init(error)) {
+        Log::Error("Screenshots are off: " + error + ".");
+        offscreenFailed_ = true;
+        return false;
+    }
+    offscreen_ = std::move(ctx);
+    gl_ = std::move(gl);
+    return true;
+}
+
+void RenderSystem::DrawFrame(int width, int height) {
+    Camera* cam = mainCamera();
+    SceneLighting lighting;
+    lighting.ambientSky = ambientSkyColor;
+    lighting.ambientGround = ambientGroundColor;
+    if (Light* l = mainLight()) {
+        lighting.lightDirection = l->direction();
+        lighting.lightColor = l->color * l->intensity;
+        lighting.wrap = l->wrap;
+    } else {
+        lighting.lightColor = glm::vec3(0.0f);
+    }
+    const unsigned fbo = offscreen_ ? offscreen_->framebuffer() : 0;
+    if (cam) {
+        RenderView view = cam->MakeView();
+        view.width = width;
+        view.height = height;
+        gl_->Draw(BuildDrawList(view), view, lighting, cam->backgroundColor, width, height, fbo);
+    } else {
+        drawList_.Begin({}, {0, 0, 1});
+        drawList_.Finish();
+        gl_->Draw(drawList_, RenderView{}, lighting, clearColor, width, height, fbo);
+    }
+    for (size_t i = 0; i < overlays_.size(); ++i) {
+        gl_->PrepareOverlay(width, height);
+        overlays_[i].overlay->DrawOverlay(width, height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+}
+
+void RenderSystem::CaptureScreenshots(long frame, int width, int height) {
+    std::vector<uint8_t> pixels;
+    for (const ScreenshotRequest& s : screenshots_) {
+        if (s.frame != frame) continue;
+        if (pixels.empty()) pixels = ReadFramebuffer(offscreen_ ? offscreen_->framebuffer() : 0, width, height);
+        std::string error;
+        if (WritePng(s.path, width, height, pixels, error)) {
+            ++written_;
+            engine_.trace().Record("screenshot", s.path, {{"width", width}, {"height", height}});
+        } else {
+            ++failed_;
+            Log::Error("Screenshot of frame " + std::to_string(frame) + " failed: " + error + ".");
+        }
+    }
+}
+
+void RenderSystem::RunPhase(FramePhase phase) {
+    if (phase != FramePhase::Render) return;
+    DriveMainCamera();
+    const long frame = engine_.time().frameCount();
+    const bool capture = std::any_of(screenshots_.begin(), screenshots_.end(),
+                                     [frame](const ScreenshotRequest& s) { return s.frame == frame; });
+    const int width = std::max(1, engine_.app().screenWidth);
+    const int height = std::max(1, engine_.app().screenHeight);
+    if (!windowContext_) {
+        if (!capture) return;  // headless: nothing is drawn unless captured
+        if (!EnsureOffscreen(width, height)) {
+            failed_ += int(std::count_if(screenshots_.begin(), screenshots_.end(),
+                                         [frame](const ScreenshotRequest& s) { return s.frame == frame; }));
+            return;
+        }
+    }
+    DrawFrame(width, height);
+    if (capture) CaptureScreenshots(frame, width, height);
+}
+
+}  // namespace engine

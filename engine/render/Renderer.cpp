@@ -1,0 +1,44 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
+
+namespace engine {
+
+Renderer::Renderer() : materials_{Material::Default()}, owned_{false} {}
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other), materials_(other.materials_), owned_(other.materials_.size(), false) {}
+
+void Renderer::SetSharedMaterial(MaterialPtr material) {
+    materials_[0] = material ? std::move(material) : Material::Default();
+    owned_[0] = false;
+}
+
+void Renderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
+    if (materials.empty()) materials.push_back(Material::Default());
+    for (MaterialPtr& m : materials)
+        if (!m) m = Material::Default();
+    materials_ = std::move(materials);
+    owned_.assign(materials_.size(), false);
+}
+
+Material& Renderer::material(size_t slot) {
+    if (slot >= materials_.size()) slot = materials_.size() - 1;
+    if (!owned_[slot]) {
+        materials_[slot] = materials_[slot]->Clone();
+        owned_[slot] = true;
+    }
+    return *materials_[slot];
+}
+
+void Renderer::OnEnable() {
+    if (Engine::Instance) Engine::Instance->Module<RenderSystem>().AddRenderer(*this);
+}
+
+void Renderer::OnDisable() {
+    if (Engine::Instance)
+        if (auto* rs = Engine::Instance->FindModule<RenderSystem>()) rs->RemoveRenderer(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Renderer: the base of every component that draws (mesh renderers, skinned meshes, particles,
+// world text). It holds the renderer's materials and takes part in the frame's draw list while
+// it is enabled on an active object.
+//
+// Materials, shared and own:
+//   - sharedMaterial(s): the assets as assigned. Editing one changes every renderer using it.
+//   - material(): this renderer's own instance. The first call copies the shared material and
+//     puts the copy in its slot; later calls return the same copy. Editing it changes only this
+//     renderer. A copy of the renderer (Instantiate) points at the same material but does not
+//     own it, so its first material() call makes its own copy too.
+
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+#include <span>
+#include <vector>
+
+namespace engine {
+
+class DrawList;
+struct RenderView;
+
+class Renderer : public Component {
+public:
+    /// The material of slot 0 (never null: the default white material until one is set).
+    const MaterialPtr& sharedMaterial() const { return materials_[0]; }
+    void SetSharedMaterial(MaterialPtr material);
+    std::span<const MaterialPtr> sharedMaterials() const { return materials_; }
+    /// Replaces every slot; an empty list leaves one slot with the default material.
+    void SetSharedMaterials(std::vector<MaterialPtr> materials);
+
+    /// This renderer's own material of slot `slot` (made on first call, see above).
+    Material& material(size_t slot = 0);
+    /// True once material(slot) made this renderer's own copy (and no shared one was set since).
+    bool hasOwnMaterial(size_t slot = 0) const { return slot < owned_.size() && owned_[slot]; }
+
+    /// Adds this renderer's draws for `view`. Called by RenderSystem once per drawn frame.
+    virtual void Collect(DrawList& list, const RenderView& view) = 0;
+
+protected:
+    Renderer();
+    Renderer(const Renderer& other);
+    void OnEnable() override;
+    void OnDisable() override;
+    /// The material drawn for part `part`: its slot, or the last slot when there are fewer.
+    const Material& MaterialFor(size_t part) const {
+        return *materials_[part < materials_.size() ? part : materials_.size() - 1];
+    }
+
+private:
+    friend class RenderSystem;
+    std::vector<MaterialPtr> materials_;
+    std::vector<bool> owned_;
+    size_t systemSlot_ = SIZE_MAX;  // index in RenderSystem's list while registered
+};
+
+}  // namespace engine
