@@ -27,6 +27,8 @@ class GameObject;
 class Transform;
 class Collider;
 struct ControllerColliderHit;
+class Sequence;
+struct SequenceHandle;
 
 class Component : public Object {
 public:
@@ -44,6 +46,16 @@ public:
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+    // Sequences (engine/sequence; include engine/sequence/Sequence.h to call these).
+    /// Starts `sequence` on this component: it runs now up to its first wait, then once per frame
+    /// until it ends, is stopped, or this component's object is deactivated or destroyed.
+    /// Refused with a warning (empty handle) while the object is inactive.
+    SequenceHandle StartSequence(Sequence sequence);
+    /// Stops the sequence when it is running and was started on this component; else no-op.
+    void StopSequence(SequenceHandle handle);
+    /// Stops every sequence started on this component.
+    void StopAllSequences();
 
 protected:
     Component() = default;

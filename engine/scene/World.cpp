@@ -140,6 +140,20 @@ void World::Deactivate(GameObject& root) {
         Component* c = AsComponent(h);
         if (c && c->live_) Disable(*c);
     }
+    if (observers_.empty()) return;
+    for (Handle h : tree)
+        if (Component* c = AsComponent(h)) NotifyStopped(*c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Observers
+
+void World::AddObserver(ComponentObserver& observer) { observers_.push_back(&observer); }
+
+void World::RemoveObserver(ComponentObserver& observer) { std::erase(observers_, &observer); }
+
+void World::NotifyStopped(Component& c) {
+    for (size_t i = 0; i < observers_.size(); ++i) observers_[i]->ComponentStopped(c);
 }
 
 void World::ComponentAdded(Component& c) {
@@ -269,7 +283,10 @@ void World::FreeTree(GameObject& o) {
     for (Transform* child : o.transform_.children_) FreeTree(child->gameObject());
     o.transform_.children_.clear();
     ForgetMoved(o.transform_);
-    for (Component* c : o.components_) RemoveFromLists(*c);
+    for (Component* c : o.components_) {
+        NotifyStopped(*c);
+        RemoveFromLists(*c);
+    }
     delete &o;
 }
 
@@ -287,6 +304,7 @@ void World::DestroyNow(Component& c) {
         c.awakened_ = false;
         c.OnDestroy();
     }
+    NotifyStopped(c);
     RemoveFromLists(c);
     auto& list = c.owner_->components_;
     list.erase(std::find(list.begin(), list.end(), &c));

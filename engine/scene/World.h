@@ -19,6 +19,16 @@ class Component;
 class GameObject;
 class Transform;
 
+/// Told when a component stops running with its object, for engine modules that keep state per
+/// component (sequences). Not told about SetEnabled changes.
+class ComponentObserver {
+public:
+    virtual ~ComponentObserver() = default;
+    /// Called for every component of a subtree that left the active hierarchy (after the subtree's
+    /// OnDisable pass), and for a destroyed component just before it is freed (after OnDestroy).
+    virtual void ComponentStopped(Component& component) = 0;
+};
+
 class World {
 public:
     World();
@@ -64,6 +74,10 @@ public:
 
     size_t updateCount() const { return updates_.size(); }
 
+    /// Observers are called in the order they were added; remove one before it goes.
+    void AddObserver(ComponentObserver& observer);
+    void RemoveObserver(ComponentObserver& observer);
+
 private:
     void Awake(Component& c);
     void Enable(Component& c);
@@ -75,6 +89,7 @@ private:
     void CallOnDestroy(GameObject& o);
     void FreeTree(GameObject& o);
     static void Compact(std::vector<Component*>& list, bool lateList);
+    void NotifyStopped(Component& c);
 
     // Queues hold handles: their entries may be destroyed before they are reached.
     std::vector<Handle> starts_;
@@ -84,6 +99,7 @@ private:
     std::vector<Handle> destroys_;         // objects and components, in request order
     std::vector<Handle> destroysRunning_;
     std::vector<Transform*> moved_;
+    std::vector<ComponentObserver*> observers_;
     bool updateHoles_ = false;
     bool lateUpdateHoles_ = false;
 };
