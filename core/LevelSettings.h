@@ -1,0 +1,66 @@
+#pragma once
+// LevelSettings: the level catalogue. It turns the saved level number into the level template
+// to build, either from a flat list that repeats forever (progress bar) or by walking a cycle of
+// worlds, each a short run of sub-levels (steps).
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace Vorrel {
+
+class LevelSettings {
+public:
+    enum class LevelProgressionType { None = 0, Bar = 1, Step = 2 };
+    enum class LevelType { Normal = 0, Bonus = 1, Boss = 2 };
+
+    struct SubLevel {
+        engine::Ref<engine::GameObject> level;  // template root
+        LevelType levelType = LevelType::Normal;
+        glm::vec4 backGroundColor{0.19f, 0.27f, 0.47f, 1.0f};
+    };
+    struct WorldLevel {
+        std::vector<SubLevel> subLevels;
+    };
+
+    int forceLevel = -1;
+    LevelProgressionType levelProgressionTypeOnStartScreen = LevelProgressionType::None;
+    LevelProgressionType levelProgressionTypeOnGameplay = LevelProgressionType::None;
+    /// The effective type, recomputed by CheckHasLevels.
+    LevelProgressionType levelProgressionType = LevelProgressionType::None;
+    bool hasChangingBackgrounds = false;
+    std::vector<SubLevel> simpleLevels;
+    std::vector<WorldLevel> worldLevels;
+    std::vector<std::string> worldEnvironmentSprites;  // sprite paths, one per world
+
+    /// Recomputes the effective type; true when a level can be built with it.
+    bool CheckHasLevels();
+    /// The template of the current level (sets the main camera's background when asked to).
+    engine::GameObject* GetLevel();
+    int GetCurrentWorldNumber() const;
+    int GetCurrentWorldIndex() const;
+    int GetCurrentStepLevelWorldIndex() const;
+    LevelType GetLevelTypeOnStepLevel(int i) const;
+    LevelType GetCurrentLevelType() const;
+
+    /// Where level number `level` falls in the world cycle. Requires a world with sub-levels.
+    struct WorldPosition {
+        int worldNumber = 1;
+        int worldIndex = 0;
+        int stepIndex = 0;
+    };
+    WorldPosition Walk(int level) const;
+    /// True when at least one world has a sub-level, so the walk ends.
+    bool WorldsHaveLevels() const;
+
+    /// Applies a background colour to the main camera; set by the game's start-up (null: none).
+    static void (*applyBackground)(const glm::vec4& colour);
+
+private:
+    const SubLevel* CurrentSubLevel() const;
+    static int SavedLevel();
+};
+
+}  // namespace Vorrel
