@@ -1,0 +1,81 @@
+#include "core/LevelManager.h"
+
+#include "core/GameManager.h"
+#include "core/SaveManager.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "services/AnalyticsManager.h"
+
+namespace Vorrel {
+
+engine::Ref<LevelManager> LevelManager::Instance;
+
+void LevelManager::Awake() { Instance = this; }
+
+void LevelManager::Start() {
+    // Never unsubscribed: the game scenes live for the whole run (dead targets are skipped).
+    GameManager::OnGameStart.Add(this, &LevelManager::OnGameStart);
+    GameManager::OnGameEnd.Add(this, &LevelManager::OnGameEnd);
+    GameManager::OnGameReset.Add(this, &LevelManager::CreateCurrentLevel);
+    CreateCurrentLevel(false);
+}
+
+void LevelManager::CreateCurrentLevel(bool /*isVictory*/) {
+    if (!levelSettings) {
+        engine::Log::Error("object \"" + gameObject().name + "\": LevelManager has no levelSettings; no level is built");
+        return;
+    }
+    if (levelSettings->levelProgressionType == LevelSettings::LevelProgressionType::Step) {
+        currentWorldNumber = levelSettings->GetCurrentWorldNumber();
+        currentWorldIndex = levelSettings->GetCurrentWorldIndex();
+        currentStepLevelWorldIndex = levelSettings->GetCurrentStepLevelWorldIndex();
+    }
+    if (!levelSettings->CheckHasLevels()) {
+        engine::Log::Warning("Empty level List in Level Settings");
+        return;
+    }
+    DestroyPastLevel();
+    engine::GameObject* tpl = levelSettings->GetLevel();
+    if (!tpl) {
+        engine::Log::Warning("Empty level List in Level Settings");
+        return;
+    }
+    engine::Transform* container = gameContainer.Get();
+    engine::Instantiate(*tpl, container);
+    if (engine::Engine* e = engine::Engine::Instance) {
+        e->trace().Record("level", tpl->name,
+                          {{"level", SaveManager::saveContainer ? SaveManager::saveContainer->progression.level : 0},
+                           {"world", currentWorldNumber},
+                           {"step", currentStepLevelWorldIndex}});
+    }
+    if (GameManager::Instance) GameManager::Instance->LevelCreated();
+}
+
+void LevelManager::DestroyPastLevel() {
+    engine::Transform* container = gameContainer.Get();
+    if (!container) return;
+    while (container->childCount() > 0)
+        engine::DestroyImmediate(container->GetChild(container->childCount() - 1).gameObject());
+}
+
+void LevelManager::ProgressToNextLevel() {
+    Analytics::AnalyticsManager::LevelProgressionEvent(Analytics::ProgressionStatus::Complete);
+    if (!SaveManager::saveContainer) return;
+    SaveManager::saveContainer->progression.level += 1;
+    SaveManager::Save(true);
+}
+
+void LevelManager::OnGameEnd(bool isVictory) {
+    if (isVictory) ProgressToNextLevel();
+}
+
+LevelSettings::LevelType LevelManager::GetLevelTypeOnStepLevel(int i) const {
+    return levelSettings ? levelSettings->GetLevelTypeOnStepLevel(i) : LevelSettings::LevelType::Normal;
+}
+
+LevelSettings::LevelType LevelManager::GetCurrentLevelType() const {
+    return levelSettings ? levelSettings->GetCurrentLevelType() : LevelSettings::LevelType::Normal;
+}
+
+}  // namespace Vorrel

@@ -1,0 +1,37 @@
+#pragma once
+// LevelManager: builds the level for the saved level number under the game container before the
+// first frame and again on every game reset; on a victory it advances the level number and forces
+// the save. Each rebuild empties the game container completely first.
+
+#include "core/LevelSettings.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace Vorrel {
+
+class LevelManager : public engine::Component {
+public:
+    static engine::Ref<LevelManager> Instance;
+
+    /// The catalogue (a shared settings asset).
+    LevelSettings* levelSettings = nullptr;
+    /// Parent of the built level; other parts may put run-time objects under it too.
+    engine::Ref<engine::Transform> gameContainer;
+    int currentWorldNumber = 0;
+    int currentWorldIndex = 0;
+    int currentStepLevelWorldIndex = 0;
+
+    void CreateCurrentLevel(bool isVictory);
+    void DestroyPastLevel();
+    void ProgressToNextLevel();
+    void OnGameStart() {}
+    void OnGameEnd(bool isVictory);
+    LevelSettings::LevelType GetLevelTypeOnStepLevel(int i) const;
+    LevelSettings::LevelType GetCurrentLevelType() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+};
+
+}  // namespace Vorrel
