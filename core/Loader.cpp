@@ -1,0 +1,27 @@
+#include "core/Loader.h"
+
+#include "engine/platform/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "services/SdkManager.h"
+
+namespace Vorrel {
+
+void Loader::Awake() { engine::DontDestroyOnLoad(gameObject()); }
+
+void Loader::Start() {
+    if (!SDKs::Manager::CallCrossPromoSuccesfully()) LoadGameScene();
+}
+
+void Loader::LoadGameScene() {
+    if (isGameLoaded) return;
+    isGameLoaded = true;
+    SDKs::Manager::Initialize();
+    if (buildSettings) engine::Time::Get().SetTargetFrameRate(buildSettings->targetFPS);
+    else engine::Log::Error("object \"" + gameObject().name + "\": Loader has no buildSettings; the frame rate stays as it is");
+    engine::SceneManager& scenes = *engine::SceneManager::Current();
+    scenes.LoadScene("Gameplay", engine::LoadSceneMode::Single);
+    scenes.LoadScene("UI", engine::LoadSceneMode::Additive);
+}
+
+}  // namespace Vorrel
