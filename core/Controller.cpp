@@ -5,7 +5,9 @@
 #include "engine/platform/Application.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 namespace Vorrel {
 

@@ -46,7 +46,7 @@ TEST_F(ControllerTest, BannerBandIgnoresTouchesButKeepsTheRelease) {
            "4 down 0 500 1000\n5 move 0 500 300\n6 move 0 500 150\n7 up 0 500 150\n");  // slides into it
     StartGame();
     Frames(7);
-    EXPECT_EQ(Take(), (Calls{"enter 0.5,0.5", "drag 0.5,0.15", "release 0.5,0.15"}))
+    EXPECT_EQ(Take(), (Calls{"enter 0.5,0.5", "origin 0.5,0.15", "drag 0.5,0.15", "release 0.5,0.15"}))
         << "no drag while in the band; the release carries the last position delivered";
     SaveManager::saveContainer->noads = true;  // no banner: the band is tracked like the rest
     Script("8 down 0 500 100\n9 up 0 500 100\n");
