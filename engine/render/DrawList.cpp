@@ -1,7 +1,10 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/scene/Transform.h"
+
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <tuple>
 
 namespace engine {
@@ -11,7 +14,34 @@ bool Matches(const DrawBatch& b, const Mesh& mesh, uint32_t part, const Material
     return b.meshId == mesh.id() && b.part == part && b.shader == m.shader && b.renderQueue == m.renderQueue &&
            b.transparent == m.isTransparent();
 }
+// Translation * rotation * scale written out, without the two matrix products.
+glm::mat4 LocalMatrix(const Transform& t) {
+    glm::mat4 m = glm::mat4_cast(t.localRotation());
+    const glm::vec3& s = t.localScale();
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = glm::vec4(t.localPosition(), 1.0f);
+    return m;
+}
 }  // namespace
+
+glm::mat4 DrawList::WorldMatrix(const Transform& t) {
+    const Transform* parent = t.parent();
+    return parent ? ParentMatrix(*parent) * LocalMatrix(t) : LocalMatrix(t);
+}
+
+const glm::mat4& DrawList::ParentMatrix(const Transform& t) {
+    CachedMatrix& slot = matrixCache_[(reinterpret_cast<uintptr_t>(&t) >> 4) % kMatrixCacheSize];
+    if (slot.transform != &t) {
+        glm::mat4 m = WorldMatrix(t);  // may reuse (and evict) other slots on the way up
+        CachedMatrix& again = matrixCache_[(reinterpret_cast<uintptr_t>(&t) >> 4) % kMatrixCacheSize];
+        again.transform = &t;
+        again.matrix = m;
+        return again.matrix;
+    }
+    return slot.matrix;
+}
 
 void DrawList::Begin(const glm::vec3& eye, const glm::vec3& forward) {
     eye_ = eye;
@@ -27,6 +57,7 @@ void DrawList::Begin(const glm::vec3& eye, const glm::vec3& forward) {
     ordered_.clear();
     instanceCount_ = 0;
     lastBatch_ = 0;
+    for (CachedMatrix& c : matrixCache_) c.transform = nullptr;
 }
 
 DrawBatch& DrawList::FindBatch(const Mesh& mesh, uint32_t part, const Material& material) {

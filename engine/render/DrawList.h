@@ -40,6 +40,8 @@ struct DrawBatch {
     std::vector<float> depths;  // view depth per instance; blended batches only
 };
 
+class Transform;
+
 class DrawList {
 public:
     /// Starts a frame seen from `eye` looking along `forward` (used for back-to-front sorting).
@@ -50,6 +52,9 @@ public:
     void Add(const Mesh& mesh, uint32_t part, const Material& material, const glm::mat4& model) {
         Add(mesh, part, material, model, material.color);
     }
+    /// The world matrix of `t`, with the matrices of its ancestors cached for this frame (the
+    /// scene does not move while the list is built). Much cheaper than walking the chain per draw.
+    glm::mat4 WorldMatrix(const Transform& t);
     /// Orders the batches and sorts blended instances; call once after the last Add.
     void Finish();
 
@@ -62,6 +67,14 @@ private:
     DrawBatch& FindBatch(const Mesh& mesh, uint32_t part, const Material& material);
     void SortBackToFront(DrawBatch& b);
 
+    const glm::mat4& ParentMatrix(const Transform& t);
+
+    struct CachedMatrix {
+        const Transform* transform = nullptr;
+        glm::mat4 matrix;
+    };
+    static constexpr size_t kMatrixCacheSize = 256;  // direct-mapped by address
+    std::vector<CachedMatrix> matrixCache_ = std::vector<CachedMatrix>(kMatrixCacheSize);
     std::vector<DrawBatch> batches_;
     std::vector<const DrawBatch*> ordered_;
     std::vector<std::pair<float, uint32_t>> sortScratch_;

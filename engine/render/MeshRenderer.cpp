@@ -13,7 +13,7 @@ MeshRenderer::MeshRenderer(MeshPtr m, MaterialPtr material) : mesh(std::move(m))
 
 void MeshRenderer::Collect(DrawList& list, const RenderView& /*view*/) {
     if (!mesh) return;
-    const glm::mat4 world = transform().localToWorldMatrix();
+    const glm::mat4 world = list.WorldMatrix(transform());
     if (mesh->parts.empty()) {
         list.Add(*mesh, 0, MaterialFor(0), world);
         return;

@@ -58,6 +58,8 @@ public:
     /// Frees every OpenGL object while the window's context is still current (call before the
     /// window closes); frames are no longer drawn afterwards.
     void ReleaseContext();
+    /// True while an OpenGL context is in use (a window's, or the offscreen one after a capture).
+    bool hasContext() const { return gl_ != nullptr; }
     /// Writes frame `frame` (Time::frameCount) as a PNG file at `path`, at the screen size.
     void RequestScreenshot(long frame, std::string path);
     /// Screenshots written so far and failed so far.

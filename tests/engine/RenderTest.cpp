@@ -1,0 +1,333 @@
+// Materials (shared vs own), draw-list batching, headless runs without OpenGL, and offscreen
+// screenshots of tiny scenes checked against colours computed from the scene.
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderOverlay.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
+#include "support/TempDir.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+
+struct RenderWorld {
+    Engine e;
+    RenderSystem& rs = e.Module<RenderSystem>();
+    explicit RenderWorld(int w = 64, int h = 96) {
+        e.app().screenWidth = w;
+        e.app().screenHeight = h;
+    }
+    Camera& AddCamera(const glm::vec4& background = {0.2f, 0.4f, 0.6f, 1.0f}) {
+        GameObject& o = GameObject::Create("Main Camera");
+        o.tag = "MainCamera";
+        auto& c = o.AddComponent<Camera>();
+        c.backgroundColor = background;
+        return c;
+    }
+    MeshRenderer& Add(PrimitiveType type, MaterialPtr m, const glm::vec3& pos, const glm::vec3& scale = glm::vec3(1)) {
+        GameObject& o = GameObject::Create(PrimitiveMesh::Name(type));
+        o.transform().SetPosition(pos);
+        o.transform().SetLocalScale(scale);
+        return o.AddComponent<MeshRenderer>(PrimitiveMesh::Get(type), std::move(m));
+    }
+    const DrawList& Build() {
+        Camera* cam = Camera::main();
+        return rs.BuildDrawList(cam ? cam->MakeView() : RenderView{});
+    }
+};
+
+/// The colours of each batch's instances, batch by batch.
+std::vector<std::vector<glm::vec4>> Colors(const DrawList& list) {
+    std::vector<std::vector<glm::vec4>> out;
+    for (const DrawBatch* b : list.batches()) {
+        auto& v = out.emplace_back();
+        for (const InstanceData& i : b->instances) v.push_back(i.color);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Material, OwnInstanceOnFirstWriteSharedChangesReachEveryUser) {
+    RenderWorld w;
+    w.AddCamera();
+    MaterialPtr shared = Material::Create("Bubble", {0, 0, 1, 1});
+    MeshRenderer& a = w.Add(PrimitiveType::Sphere, shared, {0, 0, 5});
+    MeshRenderer& b = w.Add(PrimitiveType::Sphere, shared, {1, 0, 5});
+
+    Material& own = a.material();
+    EXPECT_TRUE(a.hasOwnMaterial());
+    EXPECT_NE(&own, shared.get());
+    EXPECT_EQ(&a.material(), &own) << "later calls return the same instance";
+    EXPECT_EQ(own.name, "Bubble (Instance)");
+    own.color = {1, 0, 0, 1};
+    EXPECT_EQ(shared->color, glm::vec4(0, 0, 1, 1)) << "an instance change touches no other renderer";
+    EXPECT_EQ(b.sharedMaterial(), shared);
+
+    shared->color = {0, 1, 0, 1};
+    shared->renderQueue = 2001;
+    EXPECT_EQ(b.sharedMaterial()->renderQueue, 2001) << "a shared change reaches every user";
+    EXPECT_EQ(a.material().color, glm::vec4(1, 0, 0, 1)) << "but not a renderer with its own copy";
+
+    // A copy of a renderer that owns an instance makes its own on first write.
+    GameObject& copy = Instantiate(a.gameObject());
+    auto* c = copy.GetComponent<MeshRenderer>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->hasOwnMaterial());
+    c->material().color = {1, 1, 0, 1};
+    EXPECT_EQ(a.material().color, glm::vec4(1, 0, 0, 1));
+
+    // Setting a shared material drops the instance.
+    a.SetSharedMaterial(shared);
+    EXPECT_FALSE(a.hasOwnMaterial());
+    EXPECT_EQ(a.sharedMaterial(), shared);
+}
+
+TEST(DrawList, GroupsByMeshShaderQueueAndBlendingWithPerInstanceColours) {
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<PrimitiveType, ShaderKind, int, bool, glm::vec4>> renderers;
+        size_t drawCalls;
+    } cases[] = {
+        {"colours differ, shader the same: one batch",
+         {{PrimitiveType::Bubble, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}},
+          {PrimitiveType::Bubble, ShaderKind::Lit, 2000, false, {0, 1, 0, 1}},
+          {PrimitiveType::Bubble, ShaderKind::Lit, 2000, false, {0, 0, 1, 1}}},
+         1},
+        {"two meshes", {{PrimitiveType::Bubble, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}},
+                        {PrimitiveType::Cube, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}}}, 2},
+        {"lit and unlit", {{PrimitiveType::Cube, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}},
+                           {PrimitiveType::Cube, ShaderKind::Unlit, 2000, false, {1, 0, 0, 1}}}, 2},
+        {"queues split", {{PrimitiveType::Cube, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}},
+                          {PrimitiveType::Cube, ShaderKind::Lit, 2001, false, {1, 0, 0, 1}}}, 2},
+        {"blended apart from opaque", {{PrimitiveType::Cube, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}},
+                                       {PrimitiveType::Cube, ShaderKind::Lit, 2000, true, {1, 0, 0, 0.5f}}}, 2},
+    };
+    for (const Case& c : cases) {
+        RenderWorld w;
+        w.AddCamera();
+        for (auto& [type, shader, queue, transparent, color] : c.renderers) {
+            MaterialPtr m = Material::Create("m", color, shader);
+            m->renderQueue = queue;
+            m->transparent = transparent;
+            w.Add(type, m, {0, 0, 5});
+        }
+        const DrawList& list = w.Build();
+        EXPECT_EQ(list.drawCalls(), c.drawCalls) << c.name;
+        EXPECT_EQ(list.instanceCount(), c.renderers.size()) << c.name;
+    }
+}
+
+TEST(DrawList, TenThousandRenderersOfFourMaterialsAreAFewDrawCalls) {
+    RenderWorld w;
+    w.AddCamera();
+    MaterialPtr mats[4];
+    for (int i = 0; i < 4; ++i) mats[i] = Material::Create("m" + std::to_string(i), {i * 0.25f, 0.5f, 1, 1});
+    mats[3]->shader = ShaderKind::Unlit;
+    MeshRenderer* popped = nullptr;
+    for (int i = 0; i < 10000; ++i) {
+        auto& r = w.Add(i % 2 ? PrimitiveType::Bubble : PrimitiveType::Cube, mats[i % 4], {i % 100, 0, i / 100});
+        if (i == 4) popped = &r;
+    }
+    popped->material().color = {0.9f, 0.1f, 0.1f, 1};  // one bubble popped: its own instance
+    const DrawList& list = w.Build();
+    EXPECT_EQ(list.instanceCount(), 10000u);
+    // mats 0 and 2 on cubes, 1 and 3 on bubbles; mat 3 is unlit: cube-lit, bubble-lit, bubble-unlit.
+    EXPECT_EQ(list.drawCalls(), 3u);
+    size_t red = 0;
+    for (const auto& batch : Colors(list))
+        for (const glm::vec4& col : batch) red += col == glm::vec4(0.9f, 0.1f, 0.1f, 1);
+    EXPECT_EQ(red, 1u) << "the popped bubble's own colour travels with its instance only";
+}
+
+TEST(DrawList, SkipsDisabledAndInactiveAndSortsBlendedBackToFront) {
+    RenderWorld w;
+    w.AddCamera();  // at the origin looking along +z
+    MaterialPtr glass = Material::Create("glass", {1, 1, 1, 0.5f});
+    glass->renderQueue = Material::kTransparentQueue;
+    MeshRenderer& nearest = w.Add(PrimitiveType::Quad, glass, {0, 0, 2});
+    nearest.material().color = {1, 0, 0, 0.5f};
+    MeshRenderer& farthest = w.Add(PrimitiveType::Quad, glass, {0, 0, 9});
+    farthest.material().color = {0, 0, 1, 0.5f};
+    MeshRenderer& middle = w.Add(PrimitiveType::Quad, glass, {0, 0, 5});
+    middle.material().color = {0, 1, 0, 0.5f};
+    MeshRenderer& off = w.Add(PrimitiveType::Quad, glass, {0, 0, 6});
+    off.SetEnabled(false);
+    MeshRenderer& hidden = w.Add(PrimitiveType::Quad, glass, {0, 0, 7});
+    hidden.gameObject().SetActive(false);
+    w.Add(PrimitiveType::Cube, Material::Create("solid"), {0, 0, 20});
+
+    auto colors = Colors(w.Build());
+    ASSERT_EQ(colors.size(), 2u);
+    EXPECT_EQ(colors[0].size(), 1u) << "opaque first";
+    ASSERT_EQ(colors[1].size(), 3u) << "the disabled and the inactive renderer are not drawn";
+    EXPECT_EQ(colors[1][0], glm::vec4(0, 0, 1, 0.5f)) << "farthest first";
+    EXPECT_EQ(colors[1][1], glm::vec4(0, 1, 0, 0.5f));
+    EXPECT_EQ(colors[1][2], glm::vec4(1, 0, 0, 0.5f));
+
+    hidden.gameObject().SetActive(true);
+    EXPECT_EQ(w.Build().instanceCount(), 5u) << "reactivated renderers draw again";
+}
+
+TEST(RenderSystem, HeadlessFramesWithoutAScreenshotMakeNoContext) {
+    RenderWorld w;
+    w.AddCamera();
+    w.Add(PrimitiveType::Cube, Material::Create("m"), {0, 0, 5});
+    for (int i = 0; i < 3; ++i) w.e.StepHeadless();
+    EXPECT_FALSE(w.rs.hasContext());
+    EXPECT_EQ(w.rs.lastFrame().drawCalls, 0u) << "nothing was even collected";
+}
+
+// ---- screenshots (software OpenGL through a surfaceless context) ---------------------------
+
+namespace {
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    /// Pixel at (x, y) with y counted from the bottom, as screen points are.
+    glm::ivec4 At(float x, float y) const {
+        int ix = int(x), iy = h - 1 - int(y);
+        const uint8_t* p = &px[(size_t(iy) * size_t(w) + size_t(ix)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+Image Load(const std::string& path) {
+    Image img;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
+    if (!data) return img;
+    img.px.assign(data, data + size_t(img.w) * size_t(img.h) * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+glm::ivec4 Bytes(const glm::vec4& c) { return glm::ivec4(glm::round(c * 255.0f)); }
+
+void ExpectColor(const glm::ivec4& got, const glm::ivec4& want, const char* where, int tol = 2) {
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got[i], want[i], tol) << where << " channel " << i << " got (" << got.r << "," << got.g << ","
+                                         << got.b << "," << got.a << ")";
+}
+
+/// Fills a rectangle of the frame with a colour, the way a UI canvas draws over the scene.
+struct RectOverlay : RenderOverlay {
+    glm::ivec4 rect;
+    glm::vec4 color;
+    int calls = 0;
+    void DrawOverlay(int, int) override {
+        ++calls;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, rect.z, rect.w);
+        glClearColor(color.r, color.g, color.b, color.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+};
+
+}  // namespace
+
+TEST(Screenshot, TinySceneMatchesColoursComputedFromTheScene) {
+    TempDir dir;
+    RenderWorld w(90, 160);
+    const glm::vec4 background{0.2f, 0.4f, 0.6f, 1.0f};
+    Camera& cam = w.AddCamera(background);
+    // An unlit quad in the middle, a farther one partly behind it, and a blended one at the side.
+    const glm::vec4 front{0.9f, 0.5f, 0.1f, 1.0f}, back{0.1f, 0.8f, 0.3f, 1.0f}, glass{1.0f, 1.0f, 1.0f, 0.5f};
+    w.Add(PrimitiveType::Quad, Material::Create("front", front, ShaderKind::Unlit), {0, 0, 5}, {1.0f, 1.0f, 1});
+    w.Add(PrimitiveType::Quad, Material::Create("back", back, ShaderKind::Unlit), {0.5f, 0.5f, 8}, {2.0f, 2.0f, 1});
+    MaterialPtr blend = Material::Create("glass", glass, ShaderKind::Unlit);
+    blend->transparent = true;
+    w.Add(PrimitiveType::Quad, blend, {-1.2f, -2.5f, 6}, {0.8f, 0.8f, 1});
+    RectOverlay overlay;
+    overlay.rect = {0, 0, 10, 10};
+    overlay.color = {1, 1, 0, 1};
+    w.rs.AddOverlay(overlay);
+
+    w.rs.RequestScreenshot(2, dir / "shot.png");
+    w.e.StepHeadless();
+    EXPECT_FALSE(w.rs.hasContext()) << "frame 1 is not captured: no context yet";
+    w.e.StepHeadless();
+    ASSERT_EQ(w.rs.screenshotsWritten(), 1) << "is Mesa's EGL (libegl-mesa0) installed?";
+    EXPECT_EQ(overlay.calls, 1) << "overlays run only in drawn frames";
+    w.rs.RemoveOverlay(overlay);
+
+    Image img = Load(dir / "shot.png");
+    ASSERT_EQ(img.w, 90);
+    ASSERT_EQ(img.h, 160);
+    auto at = [&](glm::vec3 world) { return cam.WorldToScreenPoint(world); };
+    glm::vec3 c = at({0, 0, 5});
+    ExpectColor(img.At(c.x, c.y), Bytes(front), "centre: the front quad");
+    glm::vec3 b = at({1.3f, 1.3f, 8});  // inside the back quad, outside the front one
+    ExpectColor(img.At(b.x, b.y), Bytes(back), "the back quad where nothing covers it");
+    glm::vec3 g = at({-1.2f, -2.5f, 6});
+    const glm::vec3 mixed = glm::vec3(glass) * glass.a + glm::vec3(background) * (1.0f - glass.a);
+    ExpectColor(img.At(g.x, g.y), Bytes(glm::vec4(mixed, 1.0f)), "the blended quad over the background (frames are opaque)");
+    ExpectColor(img.At(80, 150), Bytes(background), "top-right corner: background");
+    ExpectColor(img.At(3, 3), Bytes(overlay.color), "the overlay is drawn over the scene");
+}
+
+TEST(Screenshot, LitSurfacesFacingTheLightAreBrighterAndMissingFilesAreReported) {
+    TempDir dir;
+    RenderWorld w(64, 64);
+    Camera& cam = w.AddCamera({0, 0, 0, 1});
+    MaterialPtr grey = Material::Create("grey", {0.6f, 0.6f, 0.6f, 1});
+    // Two quads facing the camera (normal -z); the light shines along +z onto one of them only
+    // in the second capture.
+    w.Add(PrimitiveType::Quad, grey, {0, 0, 3});
+    GameObject& sun = GameObject::Create("Sun");
+    Light& light = sun.AddComponent<Light>();
+    light.wrap = 0;
+    sun.transform().SetEulerAngles({0, 180, 0});  // shining along -z: from behind the quad
+    w.rs.RequestScreenshot(1, dir / "dark.png");
+    w.rs.RequestScreenshot(2, dir / "lit.png");
+    w.rs.RequestScreenshot(2, dir / "no-such-folder/lit.png");
+    w.e.StepHeadless();
+    sun.transform().SetEulerAngles({0, 0, 0});  // shining along +z onto the quad's face
+    w.e.StepHeadless();
+    EXPECT_EQ(w.rs.screenshotsWritten(), 2);
+    EXPECT_EQ(w.rs.screenshotsFailed(), 1);
+    glm::vec3 c = cam.WorldToScreenPoint({0, 0, 3});
+    glm::ivec4 dark = Load(dir / "dark.png").At(c.x, c.y), lit = Load(dir / "lit.png").At(c.x, c.y);
+    EXPECT_GT(lit.r, dark.r + 40) << "the lit face is clearly brighter";
+    EXPECT_GT(dark.r, 10) << "ambient light still shows the unlit face";
+}
+
+TEST(DrawList, CachedWorldMatricesMatchTheTransformChain) {
+    RenderWorld w;
+    DrawList list;
+    list.Begin({}, {0, 0, 1});
+    // A chain deep enough that ancestors share cache slots with each other and with siblings.
+    std::vector<Transform*> chain{&GameObject::Create("root").transform()};
+    for (int i = 1; i < 12; ++i) {
+        Transform& t = GameObject::Create("n", chain.back()).transform();
+        t.SetLocalPosition({float(i), 0.5f * float(i), -1.0f});
+        t.SetLocalEulerAngles({10.0f * float(i), 25.0f, -5.0f * float(i)});
+        t.SetLocalScale({1.0f + 0.1f * float(i % 3), 0.9f, i % 4 == 0 ? -1.0f : 1.0f});
+        chain.push_back(&t);
+        for (int s = 0; s < 30; ++s) GameObject::Create("sibling", chain[size_t(i - 1)]);
+    }
+    for (int pass = 0; pass < 2; ++pass)  // the second pass reads the cache
+        for (Transform* t : chain) {
+            glm::mat4 got = list.WorldMatrix(*t), want = t->localToWorldMatrix();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) ASSERT_NEAR(got[c][r], want[c][r], 1e-3f) << "pass " << pass;
+        }
+}
