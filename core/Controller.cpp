@@ -38,9 +38,10 @@ void Controller::OnEnable() {
 void Controller::OnDisable() { GameManager::OnGameStart.Remove(this, &Controller::TouchOnStart); }
 
 glm::vec2 Controller::PixelSize() const {
+    const engine::Camera* camera = mainCamera ? mainCamera.Get() : engine::Camera::main();
+    if (camera) return {float(camera->pixelWidth()), float(camera->pixelHeight())};
     const engine::Application& app = engine::Application::Get();
-    return {float(cameraPixelWidth > 0 ? cameraPixelWidth : app.screenWidth),
-            float(cameraPixelHeight > 0 ? cameraPixelHeight : app.screenHeight)};
+    return {float(app.screenWidth), float(app.screenHeight)};
 }
 
 glm::vec2 Controller::Normalised(const glm::vec2& pixels) const { return pixels / PixelSize(); }

@@ -11,6 +11,7 @@
 
 #include "engine/event/Event.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 
 #include <glm/vec2.hpp>
@@ -28,9 +29,8 @@ public:
     static engine::Event<glm::vec2> OnTouchRelease;
     static engine::Event<glm::vec2> OnStartPosChanged;
 
-    /// Pixel size that normalises positions; 0 means the screen's (a full-screen main camera).
-    int cameraPixelWidth = 0;
-    int cameraPixelHeight = 0;
+    /// The camera whose pixel size normalises positions; unset means the main camera.
+    engine::Ref<engine::Camera> mainCamera;
     float maxDistanceStartToDrag = 0.0f;
     int bannerHeight = 206;
     float durationSwipe = 0.25f;

@@ -2,12 +2,11 @@
 
 #include "core/SaveManager.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
 
 namespace Vorrel {
 
 using engine::Log;
-
-void (*LevelSettings::applyBackground)(const glm::vec4&) = nullptr;
 
 int LevelSettings::SavedLevel() {
     return SaveManager::saveContainer ? SaveManager::saveContainer->progression.level : 1;
@@ -100,7 +99,8 @@ const LevelSettings::SubLevel* LevelSettings::CurrentSubLevel() const {
 engine::GameObject* LevelSettings::GetLevel() {
     const SubLevel* s = CurrentSubLevel();
     if (!s) return nullptr;
-    if (hasChangingBackgrounds && applyBackground) applyBackground(s->backGroundColor);
+    if (hasChangingBackgrounds)
+        if (engine::Camera* camera = engine::Camera::main()) camera->backgroundColor = s->backGroundColor;
     return s->level.Get();
 }
 

@@ -55,9 +55,6 @@ public:
     /// True when at least one world has a sub-level, so the walk ends.
     bool WorldsHaveLevels() const;
 
-    /// Applies a background colour to the main camera; set by the game's start-up (null: none).
-    static void (*applyBackground)(const glm::vec4& colour);
-
 private:
     const SubLevel* CurrentSubLevel() const;
     static int SavedLevel();

@@ -2,6 +2,7 @@
 
 #include "core/LevelSettings.h"
 #include "core/SaveManager.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 
 #include <gtest/gtest.h>
@@ -136,17 +137,16 @@ TEST_F(CatalogueTest, EmptyWorldListLogsAndReturnsDefaults) {
 }
 
 TEST_F(CatalogueTest, BackgroundColourIsAppliedOnlyWhenAsked) {
-    static glm::vec4 applied{0.0f};
-    static int calls = 0;
-    LevelSettings::applyBackground = [](const glm::vec4& c) { applied = c, ++calls; };
+    engine::GameObject& cam = engine::GameObject::Create("Main Camera");
+    cam.tag = "MainCamera";
+    engine::Camera& camera = cam.AddComponent<engine::Camera>();
+    const glm::vec4 authored = camera.backgroundColor;
     settings.levelProgressionTypeOnGameplay = T::Bar;
     settings.simpleLevels = {Sub("a")};
     settings.CheckHasLevels();
     settings.GetLevel();
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(camera.backgroundColor, authored);
     settings.hasChangingBackgrounds = true;
     settings.GetLevel();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(applied, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
-    LevelSettings::applyBackground = nullptr;
+    EXPECT_EQ(camera.backgroundColor, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
 }
