@@ -28,6 +28,9 @@ const char* Usage() {
            "                        write frame FRAME (1 = first) as a PNG at --size; repeatable;\n"
            "                        works headless without a display\n"
            "  --scene NAME          open this scene first instead of the boot scene\n"
+           "  --content DIR         content folder (default: the content/ folder tunnix was built from)\n"
+           "  --check-content       load every content file, print every error; exit 0 if clean, 3 if not\n"
+           "  --dump-scene NAME     print scene NAME as loaded, in the content file form, and exit\n"
            "  --version             print the version and exit\n"
            "  --help                print this help and exit\n";
 }
@@ -106,6 +109,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (arg == "--scene") {
             if (!value(v)) return false;
             o.scene = v;
+        } else if (arg == "--content") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "option --content: the folder name is empty";
+                return false;
+            }
+            o.contentDir = v;
+        } else if (arg == "--check-content") {
+            o.checkContent = true;
+        } else if (arg == "--dump-scene") {
+            if (!value(v)) return false;
+            o.dumpScene = v;
         } else {
             error = "unknown option " + std::string(arg);
             return false;

@@ -22,6 +22,9 @@ struct Options {
         std::string file;
     };
     std::vector<Screenshot> screenshots;  // --screenshot FRAME:FILE.png, in command-line order
+    std::string contentDir;          // empty = the source tree's content/ folder
+    bool checkContent = false;       // load every content file, print the errors, exit
+    std::string dumpScene;           // print this scene as loaded, exit
     bool help = false;
     bool version = false;
 };

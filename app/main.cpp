@@ -4,6 +4,7 @@
 // Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line or input script,
 // 3 the game's content has errors, 4 a screenshot asked for was not written.
 
+#include "app/ContentTools.h"
 #include "app/Options.h"
 #include "core/GameSetup.h"
 #include "engine/input/InputScript.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
         std::printf("tunnix %s\n", engine::Application::version());
         return 0;
     }
+    if (o.contentDir.empty()) o.contentDir = TUNNIX_CONTENT_DIR;
+    if (o.checkContent) return CheckContent(o.contentDir);
+    if (!o.dumpScene.empty()) return DumpScene(o.contentDir, o.dumpScene);
     if (!o.headless && !o.sizeGiven) {
         o.width = 540;
         o.height = 960;
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
     }
 
     GameSetup game;
-    if (!game.Install(e, o.scene)) return 3;
+    if (!game.Install(e, o.scene, o.contentDir)) return 3;
 
     int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window);
     e.Quitting();

@@ -1,19 +1,27 @@
 #pragma once
-// GameSetup: what the executable needs from the game: its build list of scenes, where their
-// objects come from, and the first scene to open.
+// GameSetup: what the executable needs from the game: the content types it registers, where
+// its scenes come from (the content folder) and the first scene to open.
 
+#include "engine/content/ContentRegistry.h"
+#include "engine/content/ContentSceneSource.h"
 #include "engine/scene/Engine.h"
 
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 
 class GameSetup {
 public:
-    /// Installs the game's scenes into `engine` and opens `firstScene` (empty: build index 0).
-    /// Returns false, with the errors logged, when the game cannot start.
-    bool Install(engine::Engine& engine, const std::string& firstScene);
+    /// Registers the game's components and settings assets with the content registry. Every
+    /// class that content files name is listed here.
+    static void RegisterContentTypes(engine::ContentRegistry& registry);
+
+    /// Registers the content types, points the asset cache at `contentDir`, reads the build list
+    /// and opens `firstScene` (empty: build index 0). Returns false, with the errors logged,
+    /// when the game cannot start (missing build list, a first scene with errors).
+    bool Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir);
     static glm::vec4 BackgroundColour() { return {0.36f, 0.62f, 0.86f, 1.0f}; }
 
 private:
-    engine::CodeSceneSource scenes_;
+    std::unique_ptr<engine::ContentSceneSource> scenes_;
 };

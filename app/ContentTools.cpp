@@ -1,0 +1,45 @@
+#include "app/ContentTools.h"
+
+#include "core/GameSetup.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/content/JsonWriter.h"
+#include "engine/content/SceneDumper.h"
+
+#include <cstdio>
+
+namespace {
+
+engine::AssetCache& PrepareContent(engine::Engine& e, const std::string& dir) {
+    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
+    engine::AssetCache& assets = e.Module<engine::AssetCache>();
+    assets.SetRoot(dir);
+    return assets;
+}
+
+int Report(const engine::ContentErrors& errors) {
+    for (const std::string& line : errors.lines()) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "tunnix: %zu content error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+    return 3;
+}
+
+}  // namespace
+
+int CheckContent(const std::string& dir) {
+    engine::Engine e;
+    engine::ContentErrors errors;
+    if (engine::ContentCheck::Run(PrepareContent(e, dir), errors)) return 0;
+    return Report(errors);
+}
+
+int DumpScene(const std::string& dir, const std::string& name) {
+    engine::Engine e;
+    engine::AssetCache& assets = PrepareContent(e, dir);
+    engine::ContentSceneSource source(assets);
+    engine::ContentErrors errors;
+    std::vector<engine::TemplateObject> roots;
+    if (!source.Build(name, roots, errors)) return Report(errors);
+    std::vector<const engine::GameObject*> view;
+    for (const engine::TemplateObject& r : roots) view.push_back(r.get());
+    std::fputs(engine::JsonWriter::Write(engine::SceneDumper::DumpScene(view, &assets), true).c_str(), stdout);
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The content commands of tunnix: --check-content and --dump-scene. Each makes its own engine
+// (nothing comes to life) and returns the process exit code.
+
+#include <string>
+
+/// Loads every file of the content folder `dir`, prints every error on stderr.
+/// Returns 0 when clean, 3 otherwise.
+int CheckContent(const std::string& dir);
+/// Prints scene `name` as loaded, in content JSON, on stdout. Returns 0, or 3 (errors on stderr).
+int DumpScene(const std::string& dir, const std::string& name);

@@ -1,0 +1,175 @@
+#include "engine/content/AssetCache.h"
+
+#include "engine/content/ContentRegistry.h"
+#include "engine/content/FieldReader.h"
+#include "engine/content/JsonReader.h"
+#include "engine/content/ObjectLoader.h"
+#include "engine/platform/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+AssetCache::AssetCache(Engine& engine) : registry_(engine.Module<ContentRegistry>()) {}
+
+AssetCache::~AssetCache() = default;
+
+void AssetCache::SetRoot(std::string dir) {
+    root_ = std::move(dir);
+    entries_.clear();
+}
+
+std::string AssetCache::FullPath(std::string_view path) const {
+    return (std::filesystem::path(root_) / std::filesystem::path(path)).string();
+}
+
+std::string AssetCache::CheckPath(std::string_view path) {
+    if (path.empty()) return "the asset path is empty";
+    bool bad = path.front() == '/' || path.find('\\') != std::string_view::npos;
+    for (size_t start = 0; !bad && start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        bad = part.empty() || part == "." || part == "..";
+        start = end + 1;
+    }
+    if (!bad) return {};
+    return "\"" + std::string(path) + "\" is not a path inside the content folder (write it like \"settings/Game.json\")";
+}
+
+bool AssetCache::Exists(std::string_view path) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(FullPath(path), ec);
+}
+
+bool AssetCache::ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const {
+    std::ifstream in(FullPath(path), std::ios::binary);
+    if (!in) {
+        errors.Add(DisplayPath(path), {}, "", "cannot read the file");
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    JsonReader::Result r = JsonReader::Parse(text, doc);
+    if (!r.ok) {
+        errors.Add(DisplayPath(path), r.errorPos, "", "malformed JSON: " + r.error);
+        return false;
+    }
+    return true;
+}
+
+// Looks up or starts the entry of `path`. `ready` tells the caller the entry is finished
+// (loaded or failed); otherwise the caller loads it.
+AssetCache::Entry* AssetCache::Begin(const std::string& path, ContentErrors& errors, std::string& problem, bool& ready) {
+    ready = false;
+    auto it = entries_.find(path);
+    if (it != entries_.end()) {
+        Entry& e = it->second;
+        if (e.loading) {
+            problem = "asset \"" + path + "\" refers back to itself while it loads";
+            return nullptr;
+        }
+        ready = true;
+        if (e.failed) {
+            errors.Append(e.errors);
+            problem = "asset \"" + path + "\" has errors";
+            return nullptr;
+        }
+        return &e;
+    }
+    if (!Exists(path)) {
+        problem = "no such asset \"" + path + "\"";
+        return nullptr;
+    }
+    Entry& e = entries_[path];
+    e.loading = true;
+    return &e;
+}
+
+const SettingsAsset* AssetCache::Settings(const std::string& path, ContentErrors& errors, std::string& problem) {
+    bool ready;
+    Entry* e = Begin(path, errors, problem, ready);
+    if (!e) return nullptr;
+    if (!ready) {
+        LoadSettings(path, *e);
+        e->loading = false;
+        e->failed = !e->errors.empty();
+        if (e->failed) {
+            errors.Append(e->errors);
+            problem = "asset \"" + path + "\" has errors";
+            return nullptr;
+        }
+    }
+    if (!e->settings) problem = "asset \"" + path + "\" is a template, not a settings asset";
+    return e->settings.get();
+}
+
+const GameObject* AssetCache::Template(const std::string& path, ContentErrors& errors, std::string& problem) {
+    bool ready;
+    Entry* e = Begin(path, errors, problem, ready);
+    if (!e) return nullptr;
+    if (!ready) {
+        LoadTemplate(path, *e);
+        e->loading = false;
+        e->failed = !e->errors.empty();
+        if (e->failed) {
+            errors.Append(e->errors);
+            problem = "asset \"" + path + "\" has errors";
+            return nullptr;
+        }
+    }
+    if (!e->root) problem = "asset \"" + path + "\" is a settings asset, not a template";
+    return e->root.get();
+}
+
+void AssetCache::LoadSettings(const std::string& path, Entry& e) {
+    JsonValue doc;
+    if (!ReadDocument(path, doc, e.errors)) return;
+    const std::string shown = DisplayPath(path);
+    const JsonValue* type = doc.isObject() ? doc.Find("type") : nullptr;
+    if (!type || !type->isString()) {
+        e.errors.Add(shown, doc.pos, "", "a settings asset is an object naming its \"type\", e.g. {\"type\": \"GameSettings\", ...}");
+        return;
+    }
+    const SettingsType* st = registry_.FindSettings(type->string());
+    if (!st) {
+        e.errors.Add(shown, type->pos, "", "no settings asset type \"" + type->string() + "\" is registered");
+        return;
+    }
+    std::unique_ptr<SettingsAsset> asset(st->create());
+    asset->assetPath_ = path;
+    FieldReader reader(shown, *this, e.errors, nullptr);
+    reader.ReadFields(*st->fields, st->fields->fromSettings(*asset), doc, st->name, {"type"});
+    if (e.errors.empty()) e.settings = std::move(asset);
+}
+
+void AssetCache::LoadTemplate(const std::string& path, Entry& e) {
+    JsonValue doc;
+    if (!ReadDocument(path, doc, e.errors)) return;
+    if (!doc.isObject()) {
+        e.errors.Add(DisplayPath(path), doc.pos, "", "a template is one object description {\"name\": ..., ...}");
+        return;
+    }
+    JsonValue list = JsonValue::Array();
+    list.pos = doc.pos;
+    list.Add(std::move(doc));
+    std::vector<TemplateObject> roots;
+    ObjectLoader loader(path, *this, e.errors);
+    if (loader.Build(list, roots)) e.root = std::move(roots.front());
+}
+
+std::string AssetCache::PathOf(const GameObject& templateRoot) const {
+    for (const auto& [path, e] : entries_)
+        if (e.root.get() == &templateRoot) return path;
+    return {};
+}
+
+void AssetCache::LogProblems(const ContentErrors& errors, const std::string& problem) {
+    for (const std::string& line : errors.lines()) Log::Error(line);
+    if (!problem.empty()) Log::Error(problem);
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// AssetCache: the content folder and the assets loaded from it, each loaded once.
+// - Settings assets (content/settings/*.json): `{"type": "LevelSettings", ...fields}`; one
+//   object per file, shared by every field that names it.
+// - Templates (content/prefabs/*.json): one root object description (see ObjectLoader); held as
+//   a template object tree that fields reach as a Ref<GameObject> to its root and game code
+//   copies with Instantiate().
+// A file that failed keeps its errors; every later request gets the same errors again without
+// re-reading it. Assets live until the engine shuts down (modules outlive every object).
+// Paths are relative to the content folder with '/' separators ("settings/BuildSettings.json").
+
+#include "engine/content/ContentErrors.h"
+#include "engine/content/JsonValue.h"
+#include "engine/content/SettingsAsset.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+class ContentRegistry;
+
+class AssetCache : public EngineModule {
+public:
+    explicit AssetCache(Engine& engine);
+    ~AssetCache() override;
+
+    /// Sets the content folder and forgets every loaded asset (only before objects use them).
+    void SetRoot(std::string dir);
+    const std::string& root() const { return root_; }
+    /// The file system path of a content path.
+    std::string FullPath(std::string_view path) const;
+    /// How messages name a content file: "content/" + path.
+    static std::string DisplayPath(std::string_view path) { return "content/" + std::string(path); }
+    /// A content path is relative, uses '/', and has no "." or ".." parts. Empty when valid,
+    /// else the reason.
+    static std::string CheckPath(std::string_view path);
+    bool Exists(std::string_view path) const;
+
+    /// The settings asset at `path`, or null. On failure `problem` says why in words for the
+    /// field that named it ('no such asset "settings/X.json"'), and the asset's own errors are
+    /// added to `errors`.
+    const SettingsAsset* Settings(const std::string& path, ContentErrors& errors, std::string& problem);
+    /// The root of the template at `path`, or null (as above).
+    const GameObject* Template(const std::string& path, ContentErrors& errors, std::string& problem);
+
+    /// For game code and tests: the asset or null, with errors logged.
+    template <class T>
+    const T* Get(const std::string& path) {
+        ContentErrors errors;
+        std::string problem;
+        const SettingsAsset* a = Settings(path, errors, problem);
+        const T* t = dynamic_cast<const T*>(a);
+        if (a && !t) problem = "asset \"" + path + "\" is of another type";
+        LogProblems(errors, problem);
+        return t;
+    }
+    const GameObject* GetTemplate(const std::string& path) {
+        ContentErrors errors;
+        std::string problem;
+        const GameObject* t = Template(path, errors, problem);
+        LogProblems(errors, problem);
+        return t;
+    }
+
+    /// The content path of a template root or settings asset held here; empty when not ours.
+    std::string PathOf(const GameObject& templateRoot) const;
+
+    /// Reads and parses a content file; false with the error added when unreadable or malformed.
+    bool ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const;
+
+    ContentRegistry& registry() { return registry_; }
+
+private:
+    struct Entry {
+        bool loading = false;
+        bool failed = false;
+        ContentErrors errors;
+        std::unique_ptr<SettingsAsset> settings;
+        TemplateObject root;
+    };
+    Entry* Begin(const std::string& path, ContentErrors& errors, std::string& problem, bool& ready);
+    void LoadSettings(const std::string& path, Entry& e);
+    void LoadTemplate(const std::string& path, Entry& e);
+    static void LogProblems(const ContentErrors& errors, const std::string& problem);
+
+    ContentRegistry& registry_;
+    std::string root_;
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/content/ContentCheck.h"
+
+#include "engine/content/ContentSceneSource.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+// Content paths of the .json files under `folder`, sorted.
+std::vector<std::string> JsonFiles(const AssetCache& assets, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    std::error_code ec;
+    const fs::path root(assets.root());
+    for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        out.push_back(it->path().lexically_relative(root).generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+bool ContentCheck::Run(AssetCache& assets, ContentErrors& errors) {
+    ContentSceneSource scenes(assets);
+    std::vector<std::string> buildList;
+    (void)scenes.ReadBuildList(buildList, errors);
+    for (const std::string& path : JsonFiles(assets, "scenes")) {
+        if (path == "scenes/build.json") continue;
+        std::string name = path.substr(7, path.size() - 7 - 5);  // "scenes/" ... ".json"
+        std::vector<TemplateObject> roots;
+        (void)scenes.Build(name, roots, errors);
+    }
+    std::string problem;
+    for (const std::string& path : JsonFiles(assets, "prefabs")) (void)assets.Template(path, errors, problem);
+    for (const std::string& path : JsonFiles(assets, "settings")) (void)assets.Settings(path, errors, problem);
+    return errors.empty();
+}
+
+}  // namespace engine

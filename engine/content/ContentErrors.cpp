@@ -1,0 +1,34 @@
+#include "engine/content/ContentErrors.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void ContentErrors::Add(std::string_view file, JsonPos pos, std::string_view subject, std::string_view message) {
+    std::string line(file);
+    if (pos.line > 0) line += ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
+    line += ": ";
+    if (!subject.empty()) {
+        line += subject;
+        line += ": ";
+    }
+    line += message;
+    AddLine(std::move(line));
+}
+
+void ContentErrors::AddLine(std::string line) {
+    if (std::find(lines_.begin(), lines_.end(), line) != lines_.end()) return;
+    lines_.push_back(std::move(line));
+}
+
+void ContentErrors::Append(const ContentErrors& other) {
+    for (const std::string& l : other.lines_) AddLine(l);
+}
+
+std::string ContentErrors::Text() const {
+    std::string s;
+    for (const std::string& l : lines_) s += (s.empty() ? "" : "\n") + l;
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/content/FieldWriter.h"
+
+#include "engine/content/AssetCache.h"
+#include "engine/scene/Transform.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// "#RRGGBB[AA]" when every channel is exactly a byte value, so the hex form loses nothing.
+bool HexColour(const float* c, int n, std::string& out) {
+    static const char* hex = "0123456789ABCDEF";
+    out = "#";
+    for (int i = 0; i < n; ++i) {
+        float scaled = std::round(c[i] * 255.0f);
+        if (scaled < 0 || scaled > 255 || float(scaled) / 255.0f != c[i]) return false;
+        int b = int(scaled);
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return true;
+}
+
+JsonValue Colour(const float* c, int n) {
+    std::string s;
+    if (HexColour(c, n, s)) return JsonValue::String(s);
+    JsonValue a = JsonValue::Array();
+    for (int i = 0; i < n; ++i) a.Add(FieldWriter::Float(c[i]));
+    return a;
+}
+
+JsonValue Numbers(const float* v, int n) {
+    JsonValue a = JsonValue::Array();
+    for (int i = 0; i < n; ++i) a.Add(FieldWriter::Float(v[i]));
+    return a;
+}
+
+// Euler angles read back from a quaternion carry float noise (89.99999); authored angles are
+// nearly always whole degrees, so snap values that are within a thousandth of one.
+JsonValue Euler(const glm::quat& q) {
+    glm::vec3 e = Transform::QuatToEuler(q);
+    for (int i = 0; i < 3; ++i) {
+        float r = std::round(e[i]);
+        if (std::fabs(e[i] - r) < 1e-3f) e[i] = r == 360.0f ? 0.0f : r;
+    }
+    return Numbers(&e.x, 3);
+}
+
+JsonValue CurveJson(const Curve& c) {
+    JsonValue a = JsonValue::Array();
+    for (const CurveKey& k : c.keys()) {
+        float v[4] = {k.time, k.value, k.inTangent, k.outTangent};
+        a.Add(Numbers(v, k.inTangent == 0 && k.outTangent == 0 ? 2 : 4));
+    }
+    return a;
+}
+
+JsonValue GradientJson(const Gradient& g) {
+    JsonValue o = JsonValue::Object();
+    o.Set("mode", JsonValue::String(g.mode == GradientMode::Fixed ? "Fixed" : "Blend"));
+    JsonValue& colours = o.Set("colourKeys", JsonValue::Array());
+    for (int i = 0; i < g.colourKeyCount(); ++i) {
+        JsonValue k = JsonValue::Array();
+        k.Add(FieldWriter::Float(g.colourKey(i).time));
+        k.Add(Colour(&g.colourKey(i).colour.x, 3));
+        colours.Add(std::move(k));
+    }
+    JsonValue& alphas = o.Set("alphaKeys", JsonValue::Array());
+    for (int i = 0; i < g.alphaKeyCount(); ++i) {
+        float v[2] = {g.alphaKey(i).time, g.alphaKey(i).alpha};
+        alphas.Add(Numbers(v, 2));
+    }
+    return o;
+}
+
+}  // namespace
+
+JsonValue FieldWriter::Float(float f) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15) return JsonValue::Integer(int64_t(d));
+    return JsonValue::Number(d);
+}
+
+void FieldWriter::WriteFields(const FieldTable& table, const void* owner, JsonValue& out) const {
+    for (const Field& f : table.fields) out.Set(f.name, Write(*f.type, f.Get(owner)));
+}
+
+JsonValue FieldWriter::Write(const ValueType& type, const void* v) const {
+    switch (type.kind) {
+        case FieldKind::Bool: return JsonValue::Bool(*static_cast<const bool*>(v));
+        case FieldKind::Int: return JsonValue::Integer(*static_cast<const int32_t*>(v));
+        case FieldKind::Int64: return JsonValue::Integer(*static_cast<const int64_t*>(v));
+        case FieldKind::Float: return Float(*static_cast<const float*>(v));
+        case FieldKind::String: return JsonValue::String(*static_cast<const std::string*>(v));
+        case FieldKind::Vec2: return Numbers(&static_cast<const glm::vec2*>(v)->x, 2);
+        case FieldKind::Vec3: return Numbers(&static_cast<const glm::vec3*>(v)->x, 3);
+        case FieldKind::Rotation: return Euler(*static_cast<const glm::quat*>(v));
+        case FieldKind::Colour: return Colour(&static_cast<const glm::vec4*>(v)->x, 4);
+        case FieldKind::Enum: {
+            int64_t e = type.getEnum(v);
+            const EnumEntry* entry = type.enums->FindValue(e);
+            return entry ? JsonValue::String(entry->name) : JsonValue::Integer(e);
+        }
+        case FieldKind::Curve: return CurveJson(*static_cast<const Curve*>(v));
+        case FieldKind::Gradient: return GradientJson(*static_cast<const Gradient*>(v));
+        case FieldKind::List: {
+            JsonValue a = JsonValue::Array();
+            void* list = const_cast<void*>(v);
+            for (size_t i = 0, n = type.size(v); i < n; ++i) a.Add(Write(type.element(), type.at(list, i)));
+            return a;
+        }
+        case FieldKind::Record: {
+            JsonValue o = JsonValue::Object();
+            WriteFields(type.record(), v, o);
+            return o;
+        }
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef: return Reference(type, v);
+        case FieldKind::Settings: {
+            const SettingsAsset* a = type.getSettings(v);
+            return a && !a->assetPath().empty() ? JsonValue::String(a->assetPath()) : JsonValue();
+        }
+        case FieldKind::AssetPath: {
+            const auto& p = *static_cast<const AssetPath*>(v);
+            return p.empty() ? JsonValue() : JsonValue::String(p.path);
+        }
+    }
+    return {};
+}
+
+JsonValue FieldWriter::Reference(const ValueType& type, const void* value) const {
+    const Object* target = type.getRef(value);
+    if (!target) return {};
+    if (type.kind == FieldKind::ComponentRef) {
+        // The owner's id is the short form when it finds this very component.
+        const auto* c = static_cast<const Component*>(target);
+        if (type.findOn(c->gameObject()) == c)
+            if (auto it = ids_.find(&c->gameObject()); it != ids_.end()) return JsonValue::Integer(it->second);
+    }
+    if (auto it = ids_.find(target); it != ids_.end()) return JsonValue::Integer(it->second);
+    if (type.kind == FieldKind::ObjectRef && assets_) {
+        std::string path = assets_->PathOf(*static_cast<const GameObject*>(target));
+        if (!path.empty()) return JsonValue::String(path);
+    }
+    return {};
+}
+
+void FieldWriter::VisitRefs(const ValueType& type, const void* value,
+                            const std::function<void(const ValueType&, const Object&)>& f) {
+    switch (type.kind) {
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+            if (const Object* o = type.getRef(value)) f(type, *o);
+            return;
+        case FieldKind::List: {
+            void* list = const_cast<void*>(value);
+            for (size_t i = 0, n = type.size(value); i < n; ++i) VisitRefs(type.element(), type.at(list, i), f);
+            return;
+        }
+        case FieldKind::Record:
+            for (const Field& field : type.record().fields) VisitRefs(*field.type, field.Get(value), f);
+            return;
+        default: return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// JsonReader: strict JSON (RFC 8259) into a JsonValue tree that records where each value and
+// each member key starts. Duplicate keys are an error: the loader would otherwise silently
+// ignore one of the two values. Nesting deeper than 128 levels is refused.
+// Cost: one pass over the text, one allocation per array, object or long string.
+
+#include "engine/content/JsonValue.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class JsonReader {
+public:
+    struct Result {
+        bool ok = false;
+        JsonPos errorPos;   // where parsing stopped
+        std::string error;  // one sentence, e.g. "expected ',' or '}' after an object member"
+    };
+    /// Parses `text` into `out`. On failure `out` is left null and the result says where and why.
+    [[nodiscard]] static Result Parse(std::string_view text, JsonValue& out);
+
+private:
+    explicit JsonReader(std::string_view text) : text_(text) {}
+    bool ParseValue(JsonValue& out, int depth);
+    bool ParseObject(JsonValue& out, int depth);
+    bool ParseArray(JsonValue& out, int depth);
+    bool ParseString(std::string& out);
+    bool ParseNumber(JsonValue& out);
+    bool ParseLiteral(std::string_view word, JsonValue& out, JsonValue value);
+    bool ParseEscape(std::string& out);
+    bool ReadHex4(uint32_t& out);
+    void SkipSpace();
+    JsonPos Pos() const { return {line_, uint32_t(i_ - lineStart_ + 1)}; }
+    bool Fail(std::string message);
+    bool AtEnd() const { return i_ >= text_.size(); }
+    char Peek() const { return AtEnd() ? '\0' : text_[i_]; }
+
+    std::string_view text_;
+    size_t i_ = 0;
+    size_t lineStart_ = 0;
+    uint32_t line_ = 1;
+    Result result_;
+};
+
+}  // namespace engine
