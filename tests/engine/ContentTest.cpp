@@ -279,7 +279,7 @@ const BrokenCase kBrokenCases[] = {
       "content/scenes/S.json:3:34: object \"C\" (id 2) field \"parent\": no object with id 7 in this file",
       "content/scenes/S.json:4:34: object \"D\" (id 3) field \"parent\": object 3 is this object or one of its "
       "children"}},
-    {"missing settings asset (the lead's example), wrong type of settings asset",
+    {"missing settings asset, wrong type of settings asset",
      {{"settings/Other.json", R"({"type": "OtherTuning", "on": true})"},
       {"scenes/S.json", "{\"objects\": [\n"
                         "{\"id\": 12, \"name\": \"LevelManager\", \"components\": [{\"type\": \"Everything\",\n"
@@ -324,7 +324,17 @@ const BrokenCase kBrokenCases[] = {
       "\"sounds/No.wav\""}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenContent, ::testing::ValuesIn(kBrokenCases));
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+
+// Test names from the row descriptions: "missing scene file" -> "missing_scene_file".
+std::string CaseName(const ::testing::TestParamInfo<BrokenCase>& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p && *p != ':' && *p != ';' && *p != ','; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return std::to_string(info.index) + "_" + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenContent, ::testing::ValuesIn(kBrokenCases), CaseName);
 
 // ---------------------------------------------------------------------------------------------
 // Templates
