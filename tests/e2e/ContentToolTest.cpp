@@ -1,0 +1,78 @@
+// tunnix's content commands on real folders: --check-content exit codes and messages,
+// --dump-scene round trips, and a start-up refused when the first scene has errors.
+
+#include "RunTunnix.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A content folder with a build list of one scene.
+struct ContentDir {
+    TempDir tmp;
+    std::string root = tmp / "content";
+    ContentDir() {
+        std::filesystem::create_directories(root + "/scenes");
+        std::filesystem::create_directories(root + "/settings");
+        Write("scenes/build.json", R"(["boot"])");
+    }
+    void Write(const std::string& path, const std::string& text) const { std::ofstream(root + "/" + path) << text; }
+};
+
+}  // namespace
+
+TEST(ContentTool, TheShippedContentChecksClean) {
+    RunResult byDefault = RunTunnix({"--check-content"});
+    EXPECT_EQ(byDefault.code, 0) << byDefault.err;
+    EXPECT_EQ(byDefault.err, "");
+    RunResult named = RunTunnix({"--check-content", "--content", std::string(TUNNIX_SOURCE_DIR) + "/content"});
+    EXPECT_EQ(named.code, 0) << named.err;
+}
+
+TEST(ContentTool, CheckPrintsEveryErrorAndExits3) {
+    ContentDir dir;
+    dir.Write("scenes/boot.json", "{\"objects\": [\n  {\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}\n]}");
+    dir.Write("settings/Broken.json", "{\"type\": ");
+    dir.Write("scenes/Extra.json", "[]");
+    RunResult r = RunTunnix({"--check-content", "--content", dir.root});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err,
+              "content/scenes/Extra.json:1:1: a scene is an object {\"objects\": [...]}, found []\n"
+              "content/scenes/boot.json:2:50: object \"A\" (id 1) field \"components\": no component type \"Nope\" is "
+              "registered\n"
+              "content/settings/Broken.json:1:10: malformed JSON: expected a value, found the end of the file\n"
+              "tunnix: 3 content errors\n");
+}
+
+TEST(ContentTool, StartUpWithABrokenFirstSceneExits3AndSaysWhy) {
+    ContentDir dir;
+    dir.Write("scenes/boot.json", R"({"objects": [{"name": "A", "layer": 40}]})");
+    RunResult r = RunTunnix({"--headless", "--frames", "1", "--content", dir.root});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("content/scenes/boot.json:1:37: object \"A\" field \"layer\": expected a layer number 0..31, "
+                         "found 40"),
+              std::string::npos)
+        << r.err;
+    RunResult noList = RunTunnix({"--headless", "--frames", "1", "--content", dir.tmp / "nowhere"});
+    EXPECT_EQ(noList.code, 3);
+    EXPECT_NE(noList.err.find("content/scenes/build.json: cannot read the file"), std::string::npos) << noList.err;
+}
+
+TEST(ContentTool, DumpSceneRoundTrips) {
+    ContentDir dir;
+    dir.Write("scenes/boot.json", R"({"objects": [
+        {"name": "Root", "tag": "MainCamera", "position": [0, 1.5, -10], "rotation": [30, 0, 0],
+         "children": [{"name": "Child", "active": false, "scale": [2, 2, 2]}]},
+        {"name": "Other", "layer": 5}]})");
+    RunResult first = RunTunnix({"--dump-scene", "boot", "--content", dir.root});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("\"rotation\": [30, 0, 0]"), std::string::npos) << first.out;
+    dir.Write("scenes/boot.json", first.out);
+    RunResult second = RunTunnix({"--dump-scene", "boot", "--content", dir.root});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.out, first.out);
+
+    RunResult missing = RunTunnix({"--dump-scene", "Nowhere", "--content", dir.root});
+    EXPECT_EQ(missing.code, 3);
+    EXPECT_EQ(missing.err, "content/scenes/Nowhere.json: cannot read the file\ntunnix: 1 content error\n");
+}
