@@ -1,0 +1,212 @@
+// Text: UTF-8 decoding, distance fields, layout (wrapping, alignment, measuring) on a font with
+// fixed metrics, and the real shipped fonts through the font library.
+
+#include "engine/scene/Engine.h"
+#include "engine/text/DistanceField.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// Every glyph advances half an em; spaces draw nothing. Ascent 0.8, descent 0.2, line 1.2.
+class FixedFont final : public GlyphSource {
+public:
+    const GlyphMetrics& Glyph(char32_t c) override { return c == U' ' ? space_ : ink_; }
+    float Kerning(char32_t, char32_t) override { return 0.0f; }
+    float ascent() const override { return 0.8f; }
+    float descent() const override { return 0.2f; }
+    float lineHeight() const override { return 1.2f; }
+
+private:
+    GlyphMetrics ink_{0.5f, {0.0f, 0.0f}, {0.5f, 0.7f}, {0, 0}, {1, 1}, true};
+    GlyphMetrics space_{0.5f, {}, {}, {}, {}, false};
+};
+
+// The characters of each line, rebuilt from the layout's glyphs (spaces are not glyphs, so
+// they are recovered from the gaps between pen positions).
+std::vector<std::string> LineTexts(const TextLayout& layout, float advance) {
+    std::vector<std::string> out;
+    for (const TextLine& line : layout.lines()) {
+        std::string s;
+        float pen = line.left;
+        for (size_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
+            const PlacedGlyph& g = layout.glyphs()[i];
+            while (g.min.x > pen + advance * 0.5f) s += ' ', pen += advance;
+            s += char(g.codepoint);
+            pen += advance;
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Utf8Test, DecodesValidTextAndReplacesEachMalformedByte) {
+    struct Case {
+        std::string text;
+        std::vector<char32_t> expected;
+    } cases[] = {
+        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {U'a', 0xE9, 0x20AC, 0x1F600}},  // 1 to 4 bytes
+        {"\xC3", {0xFFFD}},                                                       // cut short
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},                                           // overlong
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},                               // a surrogate
+        {"x\xC3(y", {U'x', 0xFFFD, U'(', U'y'}},                                  // bad continuation
+    };
+    for (const Case& c : cases) {
+        std::vector<char32_t> out;
+        DecodeUtf8(c.text, out);
+        EXPECT_EQ(out, c.expected) << c.text;
+    }
+}
+
+TEST(DistanceFieldTest, AxisDistancesAreExactOnBothSidesOfTheEdge) {
+    // A 3x3 block (columns and rows 4..6) in an 11x11 image: its left edge lies at x = 3.5.
+    std::vector<uint8_t> image(121, 0);
+    for (int y = 4; y <= 6; ++y)
+        for (int x = 4; x <= 6; ++x) image[size_t(y * 11 + x)] = 255;
+    std::vector<float> d;
+    SignedDistance(image.data(), 11, 11, d);
+    EXPECT_FLOAT_EQ(d[5 * 11 + 1], 2.5f);   // two and a half pixels outside
+    EXPECT_FLOAT_EQ(d[5 * 11 + 3], 0.5f);   // next to the edge, outside
+    EXPECT_FLOAT_EQ(d[5 * 11 + 4], -0.5f);  // next to the edge, inside
+    EXPECT_FLOAT_EQ(d[5 * 11 + 5], -1.5f);  // the centre
+    EXPECT_FLOAT_EQ(d[0 * 11 + 5], 3.5f);   // above the block
+}
+
+TEST(TextLayoutTest, WrapsAtSpacesAndBreaksWordsWiderThanTheBox) {
+    struct Case {
+        const char* text;
+        float width;
+        bool wrap;
+        std::vector<std::string> lines;
+        std::vector<float> widths;
+    } cases[] = {
+        {"hello world", 100, true, {"hello world"}, {55}},
+        {"hello world", 30, true, {"hello", "world"}, {25, 25}},    // "hello w" would need 35
+        {"hello world", 25, true, {"hello", "world"}, {25, 25}},    // an exact fit still fits
+        {"abcdefgh", 20, true, {"abcd", "efgh"}, {20, 20}},         // no space to break at
+        {"hi   there", 25, true, {"hi", "there"}, {10, 25}},        // spaces at the wrap vanish
+        {"a\n\nb", 100, true, {"a", "", "b"}, {5, 0, 5}},           // explicit breaks, empty line
+        {"ab  \ncd", 100, true, {"ab", "cd"}, {10, 10}},            // trailing spaces do not count
+        {"hello world", 10, false, {"hello world"}, {55}},          // no wrapping: runs out
+        {"one two three", 0, true, {"one two three"}, {65}},        // a zero-width box: no wrapping
+    };
+    FixedFont font;
+    TextStyle style;
+    style.size = 10.0f;
+    for (const Case& c : cases) {
+        style.wrap = c.wrap;
+        TextLayout layout;
+        layout.Build(c.text, style, font, {0, 0}, {c.width, 100});
+        EXPECT_EQ(LineTexts(layout, 5.0f), c.lines) << c.text << " in " << c.width;
+        std::vector<float> widths;
+        for (const TextLine& l : layout.lines()) widths.push_back(l.width);
+        EXPECT_EQ(widths, c.widths) << c.text << " in " << c.width;
+    }
+}
+
+TEST(TextLayoutTest, AlignsLinesAndBlocksInTheBox) {
+    // "abcd" is 20 wide and the block 10 tall (ascent 8 + descent 2) in a 100 x 50 box at (10, 20).
+    struct Case {
+        TextAlign align;
+        TextVerticalAlign vertical;
+        float left, baseline;
+    } cases[] = {
+        {TextAlign::Left, TextVerticalAlign::Top, 10, 62},       // 70 - ascent 8
+        {TextAlign::Center, TextVerticalAlign::Middle, 50, 42},  // block top at 45 + 5 = 50
+        {TextAlign::Right, TextVerticalAlign::Bottom, 90, 22},   // block bottom at 20, + descent 2
+    };
+    FixedFont font;
+    for (const Case& c : cases) {
+        TextStyle style;
+        style.size = 10.0f;
+        style.align = c.align;
+        style.verticalAlign = c.vertical;
+        TextLayout layout;
+        layout.Build("abcd", style, font, {10, 20}, {100, 50});
+        ASSERT_EQ(layout.lines().size(), 1u);
+        EXPECT_FLOAT_EQ(layout.lines()[0].left, c.left);
+        EXPECT_FLOAT_EQ(layout.lines()[0].baseline, c.baseline);
+        EXPECT_FLOAT_EQ(layout.glyphs()[0].min.x, c.left);
+        EXPECT_FLOAT_EQ(layout.glyphs()[3].max.y, c.baseline + 7.0f);
+    }
+}
+
+TEST(TextLayoutTest, LineSpacingStretchesTheBlockAndMeasureMatchesTheLayout) {
+    FixedFont font;
+    TextStyle style;
+    style.size = 10.0f;
+    style.lineSpacing = 1.5f;  // lines 18 apart
+    style.verticalAlign = TextVerticalAlign::Bottom;
+    TextLayout layout;
+    layout.Build("ab\ncdef", style, font, {0, 0}, {100, 100});
+    ASSERT_EQ(layout.lines().size(), 2u);
+    EXPECT_FLOAT_EQ(layout.lines()[1].baseline, 2.0f);
+    EXPECT_FLOAT_EQ(layout.lines()[0].baseline, 20.0f);
+    EXPECT_EQ(layout.size(), glm::vec2(20.0f, 28.0f));
+    EXPECT_EQ(TextLayout::Measure("ab\ncdef", style, font), layout.size());
+    EXPECT_EQ(TextLayout::Measure("hello world", style, font, 30.0f), glm::vec2(25.0f, 28.0f));
+    EXPECT_EQ(TextLayout::Measure("", style, font), glm::vec2(0.0f));
+}
+
+TEST(FontTest, ShippedFontsLoadWithPlausibleMetricsAndFields) {
+    Engine e;
+    FontLibrary& fonts = e.Module<FontLibrary>();
+    fonts.SetRoot(TUNNIX_SOURCE_DIR "/content");
+    for (std::string_view path : {FontLibrary::kDefaultFont, FontLibrary::kBoldFont}) {
+        Font& font = fonts.Get(path);
+        ASSERT_FALSE(font.isPlaceholder()) << path;
+        EXPECT_NEAR(font.ascent() + font.descent(), 1.16f, 0.1f) << path;
+        EXPECT_GT(font.Glyph(U'W').advance, font.Glyph(U'i').advance * 1.5f) << path;
+        EXPECT_FALSE(font.Glyph(U' ').visible);
+        EXPECT_GT(font.Glyph(U' ').advance, 0.2f);
+        const GlyphMetrics& o = font.Glyph(U'o');
+        ASSERT_TRUE(o.visible);
+        // The field is inside (above 128) on the ring of the 'o' and outside at its hole's centre
+        // and in the margin.
+        const GlyphAtlas& atlas = font.atlas();
+        auto at = [&](float u, float v) {
+            int x = int(o.uvMin.x * atlas.width() + u * (o.uvMax.x - o.uvMin.x) * atlas.width());
+            int y = int(o.uvMin.y * atlas.height() + v * (o.uvMax.y - o.uvMin.y) * atlas.height());
+            return atlas.pixels()[size_t(y) * size_t(atlas.width()) + size_t(x)];
+        };
+        EXPECT_LT(at(0.5f, 0.5f), 128) << path;
+        EXPECT_LT(at(0.02f, 0.5f), 40) << path;
+        int ring = 0;
+        for (float u = 0.0f; u < 0.5f; u += 0.02f) ring = std::max(ring, int(at(u, 0.5f)));
+        EXPECT_GT(ring, 150) << path;  // strokes are ~4 field pixels thick
+    }
+    EXPECT_EQ(&fonts.Get(""), &fonts.Get(FontLibrary::kDefaultFont));
+    EXPECT_LT(fonts.Get("").Kerning(U'A', U'V'), 0.0f);
+}
+
+TEST(FontTest, MissingFontLogsItsNameOnceAndGivesBoxes) {
+    Engine e;
+    e.log().echoProblems = false;
+    std::vector<std::string> errors;
+    e.log().AddListener([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    FontLibrary& fonts = e.Module<FontLibrary>();
+    fonts.SetRoot(TUNNIX_SOURCE_DIR "/content");
+    Font& font = fonts.Get("fonts/Nope.ttf");
+    EXPECT_TRUE(font.isPlaceholder());
+    EXPECT_EQ(&fonts.Get("fonts/Nope.ttf"), &font);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("content/fonts/Nope.ttf"), std::string::npos);
+    const GlyphMetrics& box = font.Glyph(U'x');
+    EXPECT_TRUE(box.visible);
+    EXPECT_GT(box.advance, 0.0f);
+    TextLayout layout;
+    layout.Build("ab", TextStyle{}, font, {0, 0}, {1000, 100});
+    EXPECT_EQ(layout.glyphs().size(), 2u);
+}
