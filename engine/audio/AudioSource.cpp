@@ -1,0 +1,17 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioSystem.h"
+
+namespace engine {
+
+void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
+    if (!clip || !isActiveAndEnabled()) return;
+    Engine::Instance->Module<AudioSystem>().PlayOneShot(*clip, volumeScale * volume);
+}
+
+void AudioSource::PlayOneShot(std::string_view clipPath, float volumeScale) {
+    if (!isActiveAndEnabled()) return;
+    PlayOneShot(Engine::Instance->Module<AudioSystem>().Clip(clipPath), volumeScale);
+}
+
+}  // namespace engine
