@@ -96,6 +96,8 @@ bool JsonReader::ParseLiteral(std::string_view word, JsonValue& out, JsonValue v
     return true;
 }
 
+// Members and items are gathered in a scratch list per depth and moved once into a list of
+// the exact size: growing the final list in place would move every member several times.
 bool JsonReader::ParseObject(JsonValue& out, int depth) {
     if (depth > kMaxDepth) return Fail("values nest deeper than 128 levels");
     out.type_ = JsonValue::Type::Object;
@@ -105,13 +107,15 @@ bool JsonReader::ParseObject(JsonValue& out, int depth) {
         ++i_;
         return true;
     }
+    std::vector<JsonValue::Member>& members = memberScratch_[size_t(depth)];
+    members.clear();
     for (;;) {
         if (Peek() != '"') return Fail("expected a member name in double quotes, found " + Shown(Peek()));
-        JsonValue::Member m;
+        JsonValue::Member& m = members.emplace_back();
         m.keyPos = Pos();
         if (!ParseString(m.key)) return false;
-        for (const JsonValue::Member& other : out.members_)
-            if (other.key == m.key) {
+        for (size_t k = 0; k + 1 < members.size(); ++k)
+            if (members[k].key == m.key) {
                 result_.ok = false;
                 result_.errorPos = m.keyPos;
                 result_.error = "member \"" + m.key + "\" appears twice in this object";
@@ -122,7 +126,6 @@ bool JsonReader::ParseObject(JsonValue& out, int depth) {
         ++i_;
         SkipSpace();
         if (!ParseValue(m.value, depth)) return false;
-        out.members_.push_back(std::move(m));
         SkipSpace();
         if (Peek() == ',') {
             ++i_;
@@ -131,6 +134,9 @@ bool JsonReader::ParseObject(JsonValue& out, int depth) {
         }
         if (Peek() == '}') {
             ++i_;
+            out.members_.reserve(members.size());
+            for (JsonValue::Member& mm : members) out.members_.push_back(std::move(mm));
+            members.clear();
             return true;
         }
         return Fail("expected ',' or '}' after an object member, found " + Shown(Peek()));
@@ -146,9 +152,10 @@ bool JsonReader::ParseArray(JsonValue& out, int depth) {
         ++i_;
         return true;
     }
+    std::vector<JsonValue>& items = itemScratch_[size_t(depth)];
+    items.clear();
     for (;;) {
-        out.items_.emplace_back();
-        if (!ParseValue(out.items_.back(), depth)) return false;
+        if (!ParseValue(items.emplace_back(), depth)) return false;
         SkipSpace();
         if (Peek() == ',') {
             ++i_;
@@ -157,6 +164,9 @@ bool JsonReader::ParseArray(JsonValue& out, int depth) {
         }
         if (Peek() == ']') {
             ++i_;
+            out.items_.reserve(items.size());
+            for (JsonValue& v : items) out.items_.push_back(std::move(v));
+            items.clear();
             return true;
         }
         return Fail("expected ',' or ']' after an array item, found " + Shown(Peek()));
@@ -208,7 +218,7 @@ bool JsonReader::ParseEscape(std::string& out) {
         case 'r': out += '\r'; return true;
         case 't': out += '\t'; return true;
         case 'u': break;
-        default: --i_; return Fail("unknown escape \\" + std::string(1, c) + " in a string");
+        default: i_ -= 2; return Fail("unknown escape \\" + std::string(1, c) + " in a string");
     }
     uint32_t cp;
     if (!ReadHex4(cp)) return false;

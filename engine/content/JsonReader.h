@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,7 +23,8 @@ public:
     [[nodiscard]] static Result Parse(std::string_view text, JsonValue& out);
 
 private:
-    explicit JsonReader(std::string_view text) : text_(text) {}
+    // One scratch list per depth, made up front: a nested call must not move an outer one.
+    explicit JsonReader(std::string_view text) : text_(text), memberScratch_(130), itemScratch_(130) {}
     bool ParseValue(JsonValue& out, int depth);
     bool ParseObject(JsonValue& out, int depth);
     bool ParseArray(JsonValue& out, int depth);
@@ -42,6 +44,8 @@ private:
     size_t lineStart_ = 0;
     uint32_t line_ = 1;
     Result result_;
+    std::vector<std::vector<JsonValue::Member>> memberScratch_;  // per depth, see ParseObject
+    std::vector<std::vector<JsonValue>> itemScratch_;
 };
 
 }  // namespace engine
