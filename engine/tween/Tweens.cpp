@@ -1,0 +1,138 @@
+#include "engine/tween/Tweens.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Accessors of Transform properties: each holds the transform's pointer, which the runner only
+// follows while the transform's handle is live.
+struct WorldPosition {
+    Transform* t;
+    void Read(glm::vec4& out) const { out = PackTweenValue(t->position()); }
+    void Write(const glm::vec4& v) { t->SetPosition(glm::vec3(v)); }
+};
+
+struct LocalPosition {
+    Transform* t;
+    void Read(glm::vec4& out) const { out = PackTweenValue(t->localPosition()); }
+    void Write(const glm::vec4& v) { t->SetLocalPosition(glm::vec3(v)); }
+};
+
+struct WorldY {
+    Transform* t;
+    void Read(glm::vec4& out) const { out = PackTweenValue(t->position().y); }
+    void Write(const glm::vec4& v) {
+        glm::vec3 p = t->position();
+        p.y = v.x;
+        t->SetPosition(p);
+    }
+};
+
+struct LocalScale {
+    Transform* t;
+    void Read(glm::vec4& out) const { out = PackTweenValue(t->localScale()); }
+    void Write(const glm::vec4& v) { t->SetLocalScale(glm::vec3(v)); }
+};
+
+struct ScaleAxis {
+    Transform* t;
+    int axis;
+    void Read(glm::vec4& out) const { out = PackTweenValue(t->localScale()[axis]); }
+    void Write(const glm::vec4& v) {
+        glm::vec3 s = t->localScale();
+        s[axis] = v.x;
+        t->SetLocalScale(s);
+    }
+};
+
+struct WorldRotation {
+    Transform* t;
+    void Read(glm::vec4& out) const { out = PackTweenValue(t->rotation()); }
+    void Write(const glm::vec4& v) { t->SetRotation(glm::normalize(UnpackTweenRotation(v))); }
+};
+
+struct LocalRotation {
+    Transform* t;
+    void Read(glm::vec4& out) const { out = PackTweenValue(t->localRotation()); }
+    void Write(const glm::vec4& v) { t->SetLocalRotation(glm::normalize(UnpackTweenRotation(v))); }
+};
+
+// Turns towards a point: the point is stored as the end value and becomes the rotation that
+// Transform::LookAt would give from where the transform is when the tween begins.
+struct LookAt {
+    Transform* t;
+    glm::vec3 up;
+    void Read(glm::vec4& out) const { out = PackTweenValue(t->rotation()); }
+    void Write(const glm::vec4& v) { t->SetRotation(glm::normalize(UnpackTweenRotation(v))); }
+    void Aim(glm::vec4& end) const {
+        const glm::quat before = t->rotation();
+        t->LookAt(glm::vec3(end), up);
+        end = PackTweenValue(t->rotation());
+        t->SetRotation(before);
+    }
+};
+
+template <class S>
+TweenHandle StartOn(Transform& t, TweenValueKind kind, const glm::vec4& end, float seconds, S state) {
+    TweenRunner* runner = TweenRunner::Current();
+    if (!runner) return {};
+    return runner->Start(&t, kind, end, seconds, TweenAccessor::Of(std::move(state)));
+}
+
+}  // namespace
+
+TweenHandle TweenPosition(Transform& t, const glm::vec3& to, float seconds) {
+    return StartOn(t, TweenValueKind::Vector3, PackTweenValue(to), seconds, WorldPosition{&t});
+}
+
+TweenHandle TweenLocalPosition(Transform& t, const glm::vec3& to, float seconds) {
+    return StartOn(t, TweenValueKind::Vector3, PackTweenValue(to), seconds, LocalPosition{&t});
+}
+
+TweenHandle TweenPositionY(Transform& t, float y, float seconds) {
+    return StartOn(t, TweenValueKind::Float, PackTweenValue(y), seconds, WorldY{&t});
+}
+
+TweenHandle TweenScale(Transform& t, float to, float seconds) { return TweenScale(t, glm::vec3(to), seconds); }
+
+TweenHandle TweenScale(Transform& t, const glm::vec3& to, float seconds) {
+    return StartOn(t, TweenValueKind::Vector3, PackTweenValue(to), seconds, LocalScale{&t});
+}
+
+TweenHandle TweenScaleAxis(Transform& t, Axis axis, float to, float seconds) {
+    return StartOn(t, TweenValueKind::Float, PackTweenValue(to), seconds, ScaleAxis{&t, int(axis)});
+}
+
+TweenHandle TweenRotation(Transform& t, const glm::quat& to, float seconds) {
+    return StartOn(t, TweenValueKind::Rotation, PackTweenValue(to), seconds, WorldRotation{&t});
+}
+
+TweenHandle TweenLocalRotation(Transform& t, const glm::quat& to, float seconds) {
+    return StartOn(t, TweenValueKind::Rotation, PackTweenValue(to), seconds, LocalRotation{&t});
+}
+
+TweenHandle TweenLookAt(Transform& t, const glm::vec3& point, float seconds, const glm::vec3& worldUp) {
+    return StartOn(t, TweenValueKind::Rotation, PackTweenValue(point), seconds, LookAt{&t, worldUp});
+}
+
+TweenChain StartTweenChain(const Object* target) {
+    TweenRunner* runner = TweenRunner::Current();
+    return runner ? runner->StartChain(target) : TweenChain{};
+}
+
+size_t CancelTweens(const Object& target) {
+    TweenRunner* runner = TweenRunner::Find();
+    return runner ? runner->Cancel(target) : 0;
+}
+
+size_t FinishTweens(const Object& target) {
+    TweenRunner* runner = TweenRunner::Find();
+    return runner ? runner->Finish(target) : 0;
+}
+
+}  // namespace engine
