@@ -143,7 +143,9 @@ void AssetCache::LoadSettings(const std::string& path, Entry& e) {
     asset->assetPath_ = path;
     FieldReader reader(shown, *this, e.errors, nullptr);
     reader.ReadFields(*st->fields, st->fields->fromSettings(*asset), doc, st->name, {"type"});
-    if (e.errors.empty()) e.settings = std::move(asset);
+    if (!e.errors.empty()) return;
+    e.settings = std::move(asset);
+    e.settingsType = st->name;
 }
 
 void AssetCache::LoadTemplate(const std::string& path, Entry& e) {
@@ -165,6 +167,11 @@ std::string AssetCache::PathOf(const GameObject& templateRoot) const {
     for (const auto& [path, e] : entries_)
         if (e.root.get() == &templateRoot) return path;
     return {};
+}
+
+std::string AssetCache::SettingsTypeOf(const std::string& path) const {
+    auto it = entries_.find(path);
+    return it == entries_.end() ? std::string() : it->second.settingsType;
 }
 
 void AssetCache::LogProblems(const ContentErrors& errors, const std::string& problem) {

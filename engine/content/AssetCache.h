@@ -67,8 +67,10 @@ public:
         return t;
     }
 
-    /// The content path of a template root or settings asset held here; empty when not ours.
+    /// The content path of a template root held here; empty when not ours.
     std::string PathOf(const GameObject& templateRoot) const;
+    /// The registered type name of the settings asset loaded from `path`; empty when none is.
+    std::string SettingsTypeOf(const std::string& path) const;
 
     /// Reads and parses a content file; false with the error added when unreadable or malformed.
     bool ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const;
@@ -81,6 +83,7 @@ private:
         bool failed = false;
         ContentErrors errors;
         std::unique_ptr<SettingsAsset> settings;
+        std::string settingsType;
         TemplateObject root;
     };
     Entry* Begin(const std::string& path, ContentErrors& errors, std::string& problem, bool& ready);

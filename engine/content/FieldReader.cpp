@@ -108,6 +108,8 @@ bool FieldReader::Value(const ValueType& type, const JsonValue& json, void* valu
         }
         case FieldKind::Float:
             if (!json.isNumber()) return Expect(json, "a number");
+            if (std::fabs(json.number()) > double(std::numeric_limits<float>::max()))
+                return Fail(json, json.Describe() + " is too large for a float");
             *static_cast<float*>(value) = float(json.number());
             return true;
         case FieldKind::String:
@@ -305,7 +307,9 @@ bool FieldReader::SettingsRef(const ValueType& type, const JsonValue& json, void
     std::string problem;
     const SettingsAsset* asset = assets_.Settings(json.string(), errors_, problem);
     if (!asset) return Fail(json, problem);
-    if (!type.setSettings(value, asset)) return Fail(json, "asset \"" + json.string() + "\" is not a " + type.name);
+    if (!type.setSettings(value, asset))
+        return Fail(json, "asset \"" + json.string() + "\" is a " + assets_.SettingsTypeOf(json.string()) + ", not a " +
+                              type.name);
     return true;
 }
 

@@ -163,6 +163,7 @@ ValueType Make() {
         return t;
     } else if constexpr (IsVector<V>::value) {
         using E = typename IsVector<V>::Element;
+        static_assert(!std::is_same_v<E, bool>, "std::vector<bool> has no addressable items; use std::vector<int32_t>");
         ValueType t = Plain<V>(FieldKind::List, "list");
         t.element = [] () -> const ValueType& { return ValueTypeOf<E>(); };
         t.size = [](const void* l) { return static_cast<const V*>(l)->size(); };

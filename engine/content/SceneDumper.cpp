@@ -3,6 +3,8 @@
 #include "engine/content/ContentRegistry.h"
 #include "engine/content/FieldWriter.h"
 
+#include <cassert>
+
 namespace engine {
 
 namespace {
@@ -21,7 +23,9 @@ public:
 
     JsonValue Object(const GameObject& o) const {
         JsonValue j = JsonValue::Object();
-        j.Set("id", JsonValue::Integer(ids_.at(&o)));
+        auto id = ids_.find(&o);
+        assert(id != ids_.end() && "every dumped object was numbered");
+        j.Set("id", JsonValue::Integer(id->second));
         j.Set("name", JsonValue::String(o.name));
         if (o.tag != "Untagged") j.Set("tag", JsonValue::String(o.tag));
         if (o.layer() != 0) j.Set("layer", JsonValue::Integer(o.layer()));

@@ -233,6 +233,10 @@ const BrokenCase kBrokenCases[] = {
       "found \"3\"",
       "content/scenes/S.json:2:98: object \"A\" (id 1) component \"Everything\" field \"big\": expected an integer, "
       "found 2.5"}},
+    {"a float too large for a float",
+     {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Everything", "speed": -1e39}]})")}},
+     {"content/scenes/S.json:2:71: object \"A\" (id 1) component \"Everything\" field \"speed\": -1e+39 is too large "
+      "for a float"}},
     {"int out of range and a layer out of range",
      {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "layer": 32, "components": [{"type": "Marker", "value": 3000000000}]})")}},
      {"content/scenes/S.json:2:33: object \"A\" (id 1) field \"layer\": expected a layer number 0..31, found 32",
@@ -289,7 +293,7 @@ const BrokenCase kBrokenCases[] = {
      {"content/scenes/S.json:3:13: object \"LevelManager\" (id 12) component \"Everything\" field \"tuning\": no such "
       "asset \"settings/Levelz.json\"",
       "content/scenes/S.json:4:73: object \"B\" (id 13) component \"Everything\" field \"tuning\": asset "
-      "\"settings/Other.json\" is not a Tuning"}},
+      "\"settings/Other.json\" is a OtherTuning, not a Tuning"}},
     {"a broken settings asset reports its own errors, then the field that names it",
      {{"settings/T.json", "{\"type\": \"Tuning\",\n \"targetFPS\": \"sixty\", \"gameNme\": \"X\"}"},
       {"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Everything", "tuning": "settings/T.json"}]})")}},
