@@ -7,7 +7,8 @@
 //   glm::quat (written as Euler degrees), glm::vec4 (a colour), an enum with EnumNames (by name),
 //   Curve, Gradient, std::vector<any of these>, a record (a struct with its own Fields()),
 //   Ref<GameObject> / Ref<SomeComponent> (by id in the same file; a Ref<GameObject> may also name
-//   a template file), const SomeSettings* (a settings asset file), AssetPath (any other file).
+//   a template file), const SomeSettings* (a settings asset file; `SomeSettings*` when the game
+//   changes the shared asset at run time), AssetPath (any other file).
 //
 // Declaring fields:
 //
@@ -191,14 +192,14 @@ ValueType Make() {
         return t;
     } else if constexpr (std::is_pointer_v<V>) {
         using T = std::remove_const_t<std::remove_pointer_t<V>>;
-        static_assert(std::is_base_of_v<SettingsAsset, T> && std::is_const_v<std::remove_pointer_t<V>>,
-                      "pointer fields must be `const T*` to a settings asset type");
+        static_assert(std::is_base_of_v<SettingsAsset, T>, "pointer fields point at a settings asset type");
         ValueType t = Plain<V>(FieldKind::Settings, "");
         t.name = std::string(ShortTypeName(TypeName<T>()));
         t.setSettings = [](void* p, const SettingsAsset* a) {
             const T* typed = dynamic_cast<const T*>(a);
             if (a && !typed) return false;
-            *static_cast<V*>(p) = typed;
+            // Assets are made non-const; a `T*` field is for games that change the shared asset.
+            *static_cast<V*>(p) = const_cast<T*>(typed);
             return true;
         };
         t.getSettings = [](const void* p) -> const SettingsAsset* { return *static_cast<const V*>(p); };

@@ -111,6 +111,7 @@ public:
     engine::Ref<Marker> marker;
     engine::Ref<engine::Transform> anchor;
     const Tuning* tuning = nullptr;
+    OtherTuning* shared = nullptr;  // a game that changes the shared asset holds it non-const
     engine::AssetPath sound;
 
     static const engine::FieldTable& Fields() {
@@ -138,6 +139,7 @@ public:
             F::Member<&Everything::marker>("marker"),
             F::Member<&Everything::anchor>("anchor"),
             F::Member<&Everything::tuning>("tuning"),
+            F::Member<&Everything::shared>("shared"),
             F::Member<&Everything::sound>("sound"),
         });
         return table;

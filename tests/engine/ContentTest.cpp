@@ -34,7 +34,7 @@ const char* kEveryKindScene = R"({
           "entry": {"label": "solo", "weights": [1, 2]},
           "paths": [[[0, 0, 0], [1, 1, 1]], []],
           "target": 10, "prefab": "prefabs/Coin.json", "marker": 12, "anchor": 10,
-          "tuning": "settings/Tuning.json", "sound": "sounds/Pop.wav"
+          "tuning": "settings/Tuning.json", "shared": "settings/Other.json", "sound": "sounds/Pop.wav"
         }
       ],
       "children": [
@@ -68,6 +68,7 @@ protected:
         Write("prefabs/Coin.json", R"({"name": "Coin", "components": [{"type": "Marker", "value": 5}]})");
         Write("settings/Tuning.json", R"({"type": "Tuning", "targetFPS": 30, "gameName": "Tunnix",
             "entries": [{"label": "x", "count": 3}], "level": "prefabs/Coin.json"})");
+        Write("settings/Other.json", R"({"type": "OtherTuning", "on": true})");
         Write("sounds/Pop.wav", "RIFF");
         Write("scenes/Every.json", kEveryKindScene);
     }
@@ -138,6 +139,9 @@ protected:
         EXPECT_EQ(x->marker.Get(), markers[1]) << "a component id picks that very component";
         EXPECT_EQ(x->anchor.Get(), &child.transform()) << "an object id names its transform";
         EXPECT_EQ(x->tuning, assets.Get<Tuning>("settings/Tuning.json"));
+        EXPECT_EQ(x->shared, assets.Get<OtherTuning>("settings/Other.json"));
+        ASSERT_NE(x->shared, nullptr);
+        EXPECT_TRUE(x->shared->on);
         EXPECT_EQ(x->sound.path, "sounds/Pop.wav");
     }
 
