@@ -1,21 +1,26 @@
 #pragma once
 // BuildSettings: the identity of the build and its frame rate (a settings asset).
 
+#include "engine/content/FieldTable.h"
+#include "engine/content/SettingsAsset.h"
+
 #include <string>
 
 namespace Vorrel {
 
-class BuildSettings {
+class BuildSettings : public engine::SettingsAsset {
 public:
     static constexpr const char* kMenuName = "Lumbrix/BuildSettings";
     static constexpr const char* kDefaultAssetName = "BuildSettings";
 
-    std::string gameIcon;  // sprite path; not read by the running game
+    engine::AssetPath gameIcon;  // a sprite; not read by the running game
     std::string gameName = "Write Name Here";
     std::string companyName = "Lumbrix";
     std::string bundleID = "com.lumbrix.gamename";
     std::string gameVersion = "0.1";
     int targetFPS = 60;
+
+    static const engine::FieldTable& Fields();
 };
 
 }  // namespace Vorrel

@@ -19,6 +19,17 @@ engine::Event<glm::vec2> Controller::OnTouchDrag;
 engine::Event<glm::vec2> Controller::OnTouchRelease;
 engine::Event<glm::vec2> Controller::OnStartPosChanged;
 
+const engine::FieldTable& Controller::Fields() {
+    using F = engine::FieldsOf<Controller>;
+    static const engine::FieldTable table = F::Table({
+        F::Member<&Controller::mainCamera>("mainCamera"),
+        F::Member<&Controller::maxDistanceStartToDrag>("maxDistanceStartToDrag"),
+        F::Member<&Controller::bannerHeight>("bannerHeight"),
+        F::Member<&Controller::durationSwipe>("durationSwipe"),
+    });
+    return table;
+}
+
 void Controller::Awake() { Instance = this; }
 
 void Controller::Start() {

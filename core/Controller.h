@@ -9,6 +9,7 @@
 // by exactly one release, at the latest at game end. A cancelled touch counts as a release: the
 // finger is gone and would otherwise stay tracked until the next game start.
 
+#include "engine/content/FieldTable.h"
 #include "engine/event/Event.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -52,6 +53,8 @@ public:
 
     void TouchOnStart();
     void GameManager_OnGameEnd(bool victory);
+
+    static const engine::FieldTable& Fields();
 
 protected:
     void Awake() override;

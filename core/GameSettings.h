@@ -1,12 +1,16 @@
 #pragma once
 // GameSettings: presentation switches for the screens, the HUD and the cameras (a settings asset).
 
+#include "engine/content/FieldTable.h"
+#include "engine/content/SettingsAsset.h"
+
 namespace Vorrel {
 
 /// Which tutorial hint the start screen shows.
 enum class eTutoOnScreen { None = 0, TapSwerve = 1, TapHold = 2, TapSlide = 3, VirtualStickTuto = 4 };
+const engine::EnumTable& EnumNames(eTutoOnScreen);
 
-class GameSettings {
+class GameSettings : public engine::SettingsAsset {
 public:
     static constexpr const char* kMenuName = "Lumbrix/GameSettings";
     static constexpr const char* kDefaultAssetName = "GameSettings";
@@ -15,6 +19,8 @@ public:
     eTutoOnScreen tutoOnStartScreen = eTutoOnScreen::None;
     bool disableTapToPlayText = false;
     bool forceFpsCamera = false;
+
+    static const engine::FieldTable& Fields();
 };
 
 }  // namespace Vorrel

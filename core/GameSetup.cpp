@@ -1,9 +1,32 @@
 #include "core/GameSetup.h"
 
+#include "core/BuildSettings.h"
+#include "core/Controller.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/LevelManager.h"
+#include "core/LevelSettings.h"
+#include "core/Loader.h"
+#include "core/SaveManager.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "services/MonetizationSettings.h"
 
 void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
-    (void)registry;  // the game's components join here as they are written
+    using namespace Vorrel;
+    registry.AddComponent<SaveManager>();
+    registry.AddComponent<Loader>();
+    registry.AddComponent<GameManager>();
+    registry.AddComponent<Controller>();
+    registry.AddComponent<LevelManager>();
+    // Engine components that the game's scenes use.
+    registry.AddComponent<engine::Camera>();
+    registry.AddComponent<engine::Light>();
+    registry.AddSettings<BuildSettings>();
+    registry.AddSettings<GameSettings>();
+    registry.AddSettings<LevelSettings>();
+    registry.AddSettings<Monetization::MonetizationSettings>();
 }
 
 bool GameSetup::Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir) {

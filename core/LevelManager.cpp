@@ -11,6 +11,15 @@ namespace Vorrel {
 
 engine::Ref<LevelManager> LevelManager::Instance;
 
+const engine::FieldTable& LevelManager::Fields() {
+    using F = engine::FieldsOf<LevelManager>;
+    static const engine::FieldTable table = F::Table({
+        F::Member<&LevelManager::levelSettings>("levelSettings"),
+        F::Member<&LevelManager::gameContainer>("gameContainer"),
+    });
+    return table;
+}
+
 void LevelManager::Awake() { Instance = this; }
 
 void LevelManager::Start() {
@@ -22,6 +31,9 @@ void LevelManager::Start() {
 }
 
 void LevelManager::CreateCurrentLevel(bool /*isVictory*/) {
+    // Without a save record the game scene was opened first and the boot scene is on its way
+    // (the hub asked for it): there is no level number to build for.
+    if (!SaveManager::saveContainer) return;
     if (!levelSettings) {
         engine::Log::Error("object \"" + gameObject().name + "\": LevelManager has no levelSettings; no level is built");
         return;

@@ -4,6 +4,7 @@
 // the save. Each rebuild empties the game container completely first.
 
 #include "core/LevelSettings.h"
+#include "engine/content/FieldTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -14,7 +15,7 @@ public:
     static engine::Ref<LevelManager> Instance;
 
     /// The catalogue (a shared settings asset).
-    LevelSettings* levelSettings = nullptr;
+    const LevelSettings* levelSettings = nullptr;
     /// Parent of the built level; other parts may put run-time objects under it too.
     engine::Ref<engine::Transform> gameContainer;
     int currentWorldNumber = 0;
@@ -28,6 +29,8 @@ public:
     void OnGameEnd(bool isVictory);
     LevelSettings::LevelType GetLevelTypeOnStepLevel(int i) const;
     LevelSettings::LevelType GetCurrentLevelType() const;
+
+    static const engine::FieldTable& Fields();
 
 protected:
     void Awake() override;

@@ -8,6 +8,47 @@ namespace Vorrel {
 
 using engine::Log;
 
+const engine::EnumTable& EnumNames(LevelSettings::LevelProgressionType) {
+    static const engine::EnumTable table{"LevelProgressionType", {{"None", 0}, {"Bar", 1}, {"Step", 2}}};
+    return table;
+}
+
+const engine::EnumTable& EnumNames(LevelSettings::LevelType) {
+    static const engine::EnumTable table{"LevelType", {{"Normal", 0}, {"Bonus", 1}, {"Boss", 2}}};
+    return table;
+}
+
+const engine::FieldTable& LevelSettings::SubLevel::Fields() {
+    using F = engine::FieldsOf<SubLevel>;
+    static const engine::FieldTable table = F::Table({
+        F::Member<&SubLevel::level>("level"),
+        F::Member<&SubLevel::levelType>("levelType"),
+        F::Member<&SubLevel::backGroundColor>("backGroundColor"),
+    });
+    return table;
+}
+
+const engine::FieldTable& LevelSettings::WorldLevel::Fields() {
+    using F = engine::FieldsOf<WorldLevel>;
+    static const engine::FieldTable table = F::Table({F::Member<&WorldLevel::subLevels>("subLevels")});
+    return table;
+}
+
+const engine::FieldTable& LevelSettings::Fields() {
+    using F = engine::FieldsOf<LevelSettings>;
+    static const engine::FieldTable table = F::Table({
+        F::Member<&LevelSettings::forceLevel>("forceLevel"),
+        F::Member<&LevelSettings::levelProgressionTypeOnStartScreen>("levelProgressionTypeOnStartScreen"),
+        F::Member<&LevelSettings::levelProgressionTypeOnGameplay>("levelProgressionTypeOnGameplay"),
+        F::Member<&LevelSettings::levelProgressionType>("levelProgressionType"),
+        F::Member<&LevelSettings::hasChangingBackgrounds>("hasChangingBackgrounds"),
+        F::Member<&LevelSettings::simpleLevels>("simpleLevels"),
+        F::Member<&LevelSettings::worldLevels>("worldLevels"),
+        F::Member<&LevelSettings::worldEnvironmentSprites>("worldEnvironmentSprites"),
+    });
+    return table;
+}
+
 int LevelSettings::SavedLevel() {
     return SaveManager::saveContainer ? SaveManager::saveContainer->progression.level : 1;
 }
@@ -65,7 +106,7 @@ int LevelSettings::GetCurrentStepLevelWorldIndex() const {
     return Walk(SavedLevel()).stepIndex;
 }
 
-bool LevelSettings::CheckHasLevels() {
+bool LevelSettings::CheckHasLevels() const {
     using T = LevelProgressionType;
     if (levelProgressionTypeOnStartScreen == T::Step || levelProgressionTypeOnGameplay == T::Step)
         levelProgressionType = T::Step;
@@ -96,7 +137,7 @@ const LevelSettings::SubLevel* LevelSettings::CurrentSubLevel() const {
     return &simpleLevels[size_t(l % long(simpleLevels.size()))];
 }
 
-engine::GameObject* LevelSettings::GetLevel() {
+engine::GameObject* LevelSettings::GetLevel() const {
     const SubLevel* s = CurrentSubLevel();
     if (!s) return nullptr;
     if (hasChangingBackgrounds)

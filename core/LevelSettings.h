@@ -3,6 +3,8 @@
 // to build, either from a flat list that repeats forever (progress bar) or by walking a cycle of
 // worlds, each a short run of sub-levels (steps).
 
+#include "engine/content/FieldTable.h"
+#include "engine/content/SettingsAsset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
@@ -11,34 +13,43 @@
 
 namespace Vorrel {
 
-class LevelSettings {
+class LevelSettings : public engine::SettingsAsset {
 public:
+    static constexpr const char* kMenuName = "Lumbrix/LevelSettings";
+    static constexpr const char* kDefaultAssetName = "LevelSettings";
+
     enum class LevelProgressionType { None = 0, Bar = 1, Step = 2 };
     enum class LevelType { Normal = 0, Bonus = 1, Boss = 2 };
+    friend const engine::EnumTable& EnumNames(LevelProgressionType);
+    friend const engine::EnumTable& EnumNames(LevelType);
 
     struct SubLevel {
         engine::Ref<engine::GameObject> level;  // template root
         LevelType levelType = LevelType::Normal;
         glm::vec4 backGroundColor{0.19f, 0.27f, 0.47f, 1.0f};
+        static const engine::FieldTable& Fields();
     };
     struct WorldLevel {
         std::vector<SubLevel> subLevels;
+        static const engine::FieldTable& Fields();
     };
 
     int forceLevel = -1;
     LevelProgressionType levelProgressionTypeOnStartScreen = LevelProgressionType::None;
     LevelProgressionType levelProgressionTypeOnGameplay = LevelProgressionType::None;
-    /// The effective type, recomputed by CheckHasLevels.
-    LevelProgressionType levelProgressionType = LevelProgressionType::None;
+    /// The effective type, recomputed by CheckHasLevels (so it may change on a shared asset).
+    mutable LevelProgressionType levelProgressionType = LevelProgressionType::None;
     bool hasChangingBackgrounds = false;
     std::vector<SubLevel> simpleLevels;
     std::vector<WorldLevel> worldLevels;
-    std::vector<std::string> worldEnvironmentSprites;  // sprite paths, one per world
+    std::vector<engine::AssetPath> worldEnvironmentSprites;  // one sprite per world
+
+    static const engine::FieldTable& Fields();
 
     /// Recomputes the effective type; true when a level can be built with it.
-    bool CheckHasLevels();
+    bool CheckHasLevels() const;
     /// The template of the current level (sets the main camera's background when asked to).
-    engine::GameObject* GetLevel();
+    engine::GameObject* GetLevel() const;
     int GetCurrentWorldNumber() const;
     int GetCurrentWorldIndex() const;
     int GetCurrentStepLevelWorldIndex() const;

@@ -1,11 +1,22 @@
 #include "core/Loader.h"
 
 #include "engine/platform/Log.h"
+#include "engine/content/FieldTable.h"
+#include "engine/time/Time.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "services/SdkManager.h"
 
 namespace Vorrel {
+
+const engine::FieldTable& Loader::Fields() {
+    using F = engine::FieldsOf<Loader>;
+    static const engine::FieldTable table = F::Table({
+        F::Member<&Loader::isGameLoaded>("isGameLoaded"),
+        F::Member<&Loader::buildSettings>("buildSettings"),
+    });
+    return table;
+}
 
 void Loader::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 

@@ -12,6 +12,8 @@ public:
     bool isGameLoaded = false;
     const BuildSettings* buildSettings = nullptr;
 
+    static const engine::FieldTable& Fields();
+
     /// Loads the game scenes once; later calls do nothing.
     void LoadGameScene();
 

@@ -1,6 +1,8 @@
 // The level catalogue: flat list, world walk, effective progression type.
 
+#include "core/GameSetup.h"
 #include "core/LevelSettings.h"
+#include "engine/content/AssetCache.h"
 #include "core/SaveManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
@@ -149,4 +151,28 @@ TEST_F(CatalogueTest, BackgroundColourIsAppliedOnlyWhenAsked) {
     settings.hasChangingBackgrounds = true;
     settings.GetLevel();
     EXPECT_EQ(camera.backgroundColor, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
+}
+
+TEST(ShippedCatalogue, FlatListAndWorldWalkWorkOnTheGamesContent) {
+    engine::Engine e;
+    e.log().echoProblems = false;
+    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
+    engine::AssetCache& assets = e.Module<engine::AssetCache>();
+    assets.SetRoot(std::string(TUNNIX_SOURCE_DIR) + "/content");
+    const LevelSettings* flat = assets.Get<LevelSettings>("settings/LevelSettings.json");
+    const LevelSettings* worlds = assets.Get<LevelSettings>("settings/LevelSettingsWorlds.json");
+    ASSERT_TRUE(flat && worlds);
+    SaveManager::NewContainer();
+    ASSERT_TRUE(flat->CheckHasLevels());
+    ASSERT_TRUE(worlds->CheckHasLevels());
+    std::vector<std::string> flatNames, worldNames;
+    for (int level = 1; level <= 6; ++level) {
+        SaveManager::saveContainer->progression.level = level;
+        flatNames.push_back(flat->GetLevel()->name);
+        worldNames.push_back(worlds->GetLevel()->name + " w" + std::to_string(worlds->GetCurrentWorldNumber()));
+    }
+    EXPECT_EQ(flatNames, (std::vector<std::string>{"Level 1", "Level 2", "Level 3", "Level 1", "Level 2", "Level 3"}));
+    EXPECT_EQ(worldNames, (std::vector<std::string>{"Level 1 w1", "Level 2 w1", "Level 3 w1", "Level 2 w2", "Level 3 w2",
+                                                    "Level 1 w3"}));
+    SaveManager::saveContainer.reset();
 }

@@ -1,0 +1,72 @@
+// The real game's start-up, run headless: scenes, the first level, the save file.
+
+#include "RunTunnix.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Boot {
+    RunResult run;
+    std::vector<nlohmann::json> trace;
+    std::vector<std::string> Kind(const char* kind) const {
+        std::vector<std::string> out;
+        for (const auto& l : trace)
+            if (l["kind"] == kind) out.push_back(l["name"].get<std::string>() + (l.contains("mode") ? ":" + l["mode"].get<std::string>() : ""));
+        return out;
+    }
+};
+
+Boot RunGame(const TempDir& dir, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", dir / "data", "--trace", dir / "trace.jsonl"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Boot b;
+    b.run = RunTunnix(args);
+    b.trace = ParseTrace(ReadFile(dir / "trace.jsonl"));
+    return b;
+}
+
+}  // namespace
+
+TEST(Boot, FreshStartLoadsTheGameScenesBuildsLevelOneAndWritesNoSave) {
+    TempDir dir;
+    Boot b = RunGame(dir);
+    ASSERT_EQ(b.run.code, 0) << b.run.err;
+    EXPECT_EQ(b.Kind("scene"), (std::vector<std::string>{"boot:single", "Gameplay:single", "UI:additive"}));
+    EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"Level 1"}));
+    EXPECT_EQ(b.Kind("hub"), (std::vector<std::string>{"OnLevelCreated"}));
+    EXPECT_TRUE(b.Kind("save").empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "data/Save.s"));
+    EXPECT_TRUE(b.Kind("log").empty()) << b.run.err;
+}
+
+TEST(Boot, AGameSceneOpenedFirstGoesBackToTheBootScene) {
+    TempDir dir;
+    Boot b = RunGame(dir, {"--scene", "Gameplay"});
+    ASSERT_EQ(b.run.code, 0) << b.run.err;
+    EXPECT_EQ(b.Kind("scene"),
+              (std::vector<std::string>{"Gameplay:single", "boot:single", "Gameplay:single", "UI:additive"}));
+    EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"Level 1"})) << "nothing is built before the save is loaded";
+}
+
+TEST(Boot, TheSavedLevelIsBuiltAndADamagedSaveIsKeptAside) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    dir.Write("data/Save.s", "<?xml version=\"1.0\"?><SaveContainer><progression><level>3</level></progression></SaveContainer>");
+    Boot b = RunGame(dir);
+    ASSERT_EQ(b.run.code, 0) << b.run.err;
+    EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"Level 3"}));
+
+    dir.Write("data/Save.s", "<SaveContainer><progression><level>3</lev");
+    Boot damaged = RunGame(dir);
+    ASSERT_EQ(damaged.run.code, 0) << damaged.run.err;
+    EXPECT_EQ(damaged.Kind("level"), (std::vector<std::string>{"Level 1"})) << "a new record, as on a first launch";
+    EXPECT_EQ(ReadFile(dir / "data/Save.s.corrupt-1"), "<SaveContainer><progression><level>3</lev");
+    ASSERT_EQ(damaged.Kind("log"), (std::vector<std::string>{"error"}));
+    EXPECT_NE(damaged.run.err.find("Save.s.corrupt-1"), std::string::npos) << "errors reach stderr too";
+}
+
+TEST(Boot, ShippedContentIsClean) {
+    RunResult r = RunTunnix({"--check-content"});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+}
