@@ -46,6 +46,8 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 l = -normalize(uLightDir);
     vec3 v = normalize(uEye - vWorld);
+    // Thin cards (confetti, quads) are lit on whichever side faces the viewer.
+    if (dot(n, v) < 0.0) n = -n;
     float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0);
     vec3 ambient = mix(toLinear(uGround), toLinear(uSky), n.y * 0.5 + 0.5);
     vec3 light = toLinear(uLightColor);

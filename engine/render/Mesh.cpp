@@ -15,7 +15,8 @@ uint64_t NextMeshId() {
 Mesh::Mesh() : id_(NextMeshId()) {}
 
 Mesh::Mesh(const Mesh& other)
-    : name(other.name), vertices(other.vertices), indices(other.indices), parts(other.parts), id_(NextMeshId()) {}
+    : name(other.name), vertices(other.vertices), indices(other.indices), parts(other.parts),
+      isPlaceholder(other.isPlaceholder), id_(NextMeshId()) {}
 
 MeshPart Mesh::part(size_t i) const {
     if (parts.empty()) return MeshPart{name, 0, uint32_t(indices.size()), glm::vec3(0.0f)};

@@ -25,6 +25,7 @@ struct MeshPart {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     glm::vec3 pivot{0.0f};  // where the part sits in the mesh; its vertices are relative to it
+    int parent = -1;        // index of the part it hangs from (bones are made in this tree)
 };
 
 class Mesh {
@@ -38,6 +39,9 @@ public:
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
     /// Empty means one part covering every index, pivot at the origin (see partCount/part).
     std::vector<MeshPart> parts;
+    /// Stands in for a mesh that could not be loaded: renderers draw it with the magenta
+    /// placeholder material whatever their own material is.
+    bool isPlaceholder = false;
 
     /// Unique for the process; the key under which draw lists and the GPU cache find the mesh.
     uint64_t id() const { return id_; }

@@ -14,12 +14,14 @@ MeshRenderer::MeshRenderer(MeshPtr m, MaterialPtr material) : mesh(std::move(m))
 void MeshRenderer::Collect(DrawList& list, const RenderView& /*view*/) {
     if (!mesh) return;
     const glm::mat4 world = list.WorldMatrix(transform());
+    const Material* placeholder = mesh->isPlaceholder ? Material::Placeholder().get() : nullptr;
     if (mesh->parts.empty()) {
-        list.Add(*mesh, 0, MaterialFor(0), world);
+        list.Add(*mesh, 0, placeholder ? *placeholder : MaterialFor(0), world);
         return;
     }
     for (size_t i = 0; i < mesh->parts.size(); ++i)
-        list.Add(*mesh, uint32_t(i), MaterialFor(i), glm::translate(world, mesh->parts[i].pivot));
+        list.Add(*mesh, uint32_t(i), placeholder ? *placeholder : MaterialFor(i),
+                 glm::translate(world, mesh->parts[i].pivot));
 }
 
 }  // namespace engine

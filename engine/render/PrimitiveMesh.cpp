@@ -1,5 +1,6 @@
 #include "engine/render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -72,8 +73,8 @@ void Arc(std::vector<glm::vec2>& p, std::vector<glm::vec2>& n, float r, float yC
         nn.push_back({std::cos(a) / r, sign * std::sin(a) / yRadius});
     }
     if (reverse) {
-        pp.assign(pp.rbegin(), pp.rend());
-        nn.assign(nn.rbegin(), nn.rend());
+        std::reverse(pp.begin(), pp.end());
+        std::reverse(nn.begin(), nn.end());
     }
     p.insert(p.end(), pp.begin(), pp.end());
     n.insert(n.end(), nn.begin(), nn.end());

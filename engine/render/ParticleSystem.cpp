@@ -1,0 +1,226 @@
+#include "engine/render/ParticleSystem.h"
+
+#include "engine/render/DrawList.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderView.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+namespace {
+
+uint32_t NextSeed() {
+    // Emitters get distinct, repeatable streams (in creation order), apart from the game's own
+    // random numbers so that effects never change a run's game logic.
+    static uint32_t seed = 0x9e3779b9u;
+    seed = seed * 1664525u + 1013904223u;
+    return seed | 1u;
+}
+
+MaterialPtr ParticleMaterial() {
+    MaterialPtr m = Material::Create("Particles", glm::vec4(1.0f), ShaderKind::Unlit);
+    m->renderQueue = Material::kTransparentQueue;
+    m->transparent = true;
+    return m;
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() : rng_(NextSeed()) {
+    static const MaterialPtr shared = ParticleMaterial();
+    SetSharedMaterial(shared);
+}
+
+float ParticleSystem::Rand01() {
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return float(rng_ >> 8) * (1.0f / 16777216.0f);
+}
+
+void ParticleSystem::Play() {
+    autoPlayDecided_ = true;
+    if (emitting_) return;
+    emitting_ = true;
+    cycleTime_ = 0.0f;
+    rateCarry_ = 0.0f;
+}
+
+void ParticleSystem::Stop() {
+    autoPlayDecided_ = true;
+    emitting_ = false;
+}
+
+void ParticleSystem::Clear() {
+    autoPlayDecided_ = true;
+    particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    const Transform& t = transform();
+    const glm::vec3 origin = t.position();
+    const glm::quat rotation = t.rotation();
+    for (int i = 0; i < count; ++i) EmitOne(origin, rotation);
+}
+
+void ParticleSystem::EmitOne(const glm::vec3& origin, const glm::quat& rotation) {
+    if (particles_.capacity() < size_t(std::max(1, maxParticles))) particles_.reserve(size_t(std::max(1, maxParticles)));
+    if (int(particles_.size()) >= maxParticles) return;
+    // A direction in the cone: uniform over the cap's area.
+    const float cosMax = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
+    const float c = 1.0f - Rand01() * (1.0f - cosMax), s = std::sqrt(std::max(0.0f, 1.0f - c * c));
+    const float phi = 6.2831853f * Rand01();
+    const glm::vec3 dir = rotation * glm::vec3(s * std::cos(phi), c, s * std::sin(phi));
+    const float r = shapeRadius * std::sqrt(Rand01()), a = 6.2831853f * Rand01();
+    Particle p;
+    p.position = origin + rotation * glm::vec3(r * std::cos(a), 0.0f, r * std::sin(a));
+    p.velocity = dir * Range(startSpeed);
+    p.rotation = glm::angleAxis(6.2831853f * Rand01(), glm::normalize(glm::vec3(Rand01() - 0.5f, Rand01() - 0.5f, Rand01() - 0.5f) + glm::vec3(0, 0, 1e-3f)));
+    p.spinAxis = glm::normalize(glm::vec3(Rand01() - 0.5f, Rand01() - 0.5f, Rand01() - 0.5f) + glm::vec3(1e-3f, 0, 0));
+    p.spin = Range(spinSpeed) * (Rand01() < 0.5f ? -1.0f : 1.0f);
+    p.color = palette.empty() ? startColor : palette[std::min(palette.size() - 1, size_t(Rand01() * float(palette.size())))];
+    p.age = 0.0f;
+    p.lifetime = std::max(1e-3f, Range(startLifetime));
+    p.size = Range(startSize);
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Update() {
+    const Time& time = Time::Get();
+    Simulate(useUnscaledTime ? time.unscaledDeltaTime() : time.deltaTime());
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (!autoPlayDecided_) {
+        autoPlayDecided_ = true;
+        if (playOnAwake) Play();
+    }
+    // Age and move; the dead are swapped out (order inside the system does not matter).
+    const float keep = std::max(0.0f, 1.0f - drag * dt);
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity.y -= gravity * dt;
+        p.velocity *= keep;
+        p.position += p.velocity * dt;
+        if (p.spin != 0.0f) p.rotation = glm::angleAxis(glm::radians(p.spin * dt), p.spinAxis) * p.rotation;
+        ++i;
+    }
+    if (!emitting_) return;
+    const float to = cycleTime_ + dt;
+    if (to < duration) {
+        EmitWindow(cycleTime_, to, false);
+        cycleTime_ = to;
+    } else if (looping && duration > 0.0f) {
+        EmitWindow(cycleTime_, duration, false);
+        cycleTime_ = std::min(to - duration, duration);  // a step longer than a cycle runs one more
+        EmitWindow(0.0f, cycleTime_, false);
+    } else {
+        EmitWindow(cycleTime_, duration, true);
+        emitting_ = false;
+    }
+}
+
+void ParticleSystem::EmitWindow(float from, float to, bool inclusiveEnd) {
+    // Bursts whose time falls in [from, to) of the cycle, and the rate's share of the span.
+    const Transform& t = transform();
+    const glm::vec3 origin = t.position();
+    const glm::quat rotation = t.rotation();
+    for (const ParticleBurst& b : bursts)
+        if (b.time >= from && (b.time < to || (inclusiveEnd && b.time <= to)))
+            for (int i = 0; i < b.count; ++i) EmitOne(origin, rotation);
+    rateCarry_ += rateOverTime * std::max(0.0f, to - from);
+    for (; rateCarry_ >= 1.0f; rateCarry_ -= 1.0f) EmitOne(origin, rotation);
+}
+
+void ParticleSystem::ApplyPreset(ParticlePreset preset) {
+    switch (preset) {
+        case ParticlePreset::Confetti: {
+            looping = false;
+            duration = 0.5f;
+            rateOverTime = 0.0f;
+            bursts = {{0.0f, 80}, {0.25f, 40}};
+            maxParticles = 300;
+            startLifetime = {2.5f, 3.5f};
+            startSpeed = {6.0f, 10.0f};
+            startSize = {0.18f, 0.3f};
+            spinSpeed = {180.0f, 540.0f};
+            spread = 35.0f;
+            shapeRadius = 0.3f;
+            gravity = 6.0f;
+            drag = 0.9f;
+            palette = {{1.0f, 0.36f, 0.42f, 1}, {1.0f, 0.8f, 0.25f, 1}, {0.3f, 0.78f, 1.0f, 1},
+                       {0.5f, 0.9f, 0.45f, 1}, {0.78f, 0.5f, 1.0f, 1}};
+            sizeOverLifetime = {1.0f, 0.8f};
+            colorOverLifetime = {{1, 1, 1, 1}, {1, 1, 1, 0}};
+            shape = ParticleShape::Flake;
+            MaterialPtr m = Material::Create("Confetti", glm::vec4(1.0f), ShaderKind::Lit);
+            m->renderQueue = Material::kTransparentQueue;
+            m->transparent = true;
+            SetSharedMaterial(m);
+            break;
+        }
+        case ParticlePreset::Sparkle: {
+            looping = false;
+            duration = 0.2f;
+            rateOverTime = 0.0f;
+            bursts = {{0.0f, 24}};
+            maxParticles = 100;
+            startLifetime = {0.35f, 0.7f};
+            startSpeed = {1.5f, 3.5f};
+            startSize = {0.12f, 0.22f};
+            spinSpeed = {90.0f, 360.0f};
+            spread = 180.0f;
+            shapeRadius = 0.1f;
+            gravity = 0.0f;
+            drag = 3.0f;
+            palette.clear();
+            startColor = {1.0f, 0.96f, 0.7f, 1.0f};
+            sizeOverLifetime = {1.0f, 0.0f};
+            colorOverLifetime = {{1, 1, 1, 1}, {1, 0.85f, 0.5f, 0}};
+            shape = ParticleShape::Billboard;
+            MaterialPtr m = Material::Create("Sparkle", glm::vec4(1.0f), ShaderKind::Unlit);
+            m->renderQueue = Material::kTransparentQueue;
+            m->transparent = true;
+            SetSharedMaterial(m);
+            break;
+        }
+    }
+}
+
+void ParticleSystem::Collect(DrawList& list, const RenderView& view) {
+    if (particles_.empty()) return;
+    const Mesh& quad = *PrimitiveMesh::Get(PrimitiveType::Quad);
+    const Material& m = MaterialFor(0);
+    const glm::mat4 facing = glm::mat4_cast(view.rotation);
+    for (const Particle& p : particles_) {
+        const float t = p.age / p.lifetime;
+        const float size = p.size * sizeOverLifetime.Evaluate(t);
+        if (size <= 0.0f) continue;
+        glm::mat4 model;
+        if (shape == ParticleShape::Flake) {
+            model = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation);
+            model = glm::scale(model, glm::vec3(size, size * 0.6f, size));
+        } else {
+            // Facing the camera, rolled by the particle's spin (a diamond at rest).
+            float roll = glm::radians(45.0f + p.spin * p.age);
+            model = glm::translate(glm::mat4(1.0f), p.position) * facing;
+            model = glm::rotate(model, roll, glm::vec3(0, 0, 1));
+            model = glm::scale(model, glm::vec3(size));
+        }
+        list.Add(quad, 0, m, model, p.color * colorOverLifetime.Evaluate(t) * m.color);
+    }
+}
+
+}  // namespace engine

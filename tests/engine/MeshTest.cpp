@@ -1,0 +1,223 @@
+// Generated primitives, the JSON mesh format (and its errors), and skinned meshes whose parts
+// follow bones.
+
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshFile.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+
+#include "support/TempDir.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(PrimitiveMesh, SizesAndOutwardUnitNormals) {
+    struct Case {
+        PrimitiveType type;
+        glm::vec3 min, max;
+        glm::vec3 centre;  // normals point away from it (closed convex shapes)
+        bool convex;
+    } cases[] = {
+        {PrimitiveType::Cube, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}, true},
+        {PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}, true},
+        {PrimitiveType::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, {0, 0, 0}, true},
+        {PrimitiveType::Cylinder, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, {0, 0, 0}, true},
+        {PrimitiveType::Bubble, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.4f, 0.5f}, {0, 0.1f, 0}, true},
+        {PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}, {0, -1, 0}, false},
+        {PrimitiveType::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, 1}, false},
+    };
+    for (const Case& c : cases) {
+        const Mesh& m = *PrimitiveMesh::Get(c.type);
+        const char* name = PrimitiveMesh::Name(c.type);
+        EXPECT_EQ(PrimitiveMesh::FromName(name), c.type);
+        ASSERT_FALSE(m.indices.empty()) << name;
+        EXPECT_EQ(m.indices.size() % 3, 0u) << name;
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        int inward = 0;
+        for (const MeshVertex& v : m.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << name;
+            inward += glm::dot(v.normal, v.position - c.centre) < -1e-4f;
+        }
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(lo[a], c.min[a], 1e-4f) << name << " axis " << a;
+            EXPECT_NEAR(hi[a], c.max[a], 1e-4f) << name << " axis " << a;
+        }
+        EXPECT_EQ(inward, 0) << name << ": a normal points inwards";
+        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
+    }
+    // Surface areas against the closed forms catch folded or missing rings (a fold once made
+    // capsules look like drops while every vertex still lay on the right surface).
+    const float pi = 3.14159265f;
+    struct Area {
+        PrimitiveType type;
+        float area;
+    } areas[] = {
+        {PrimitiveType::Cube, 6.0f},
+        {PrimitiveType::Sphere, pi},                              // 4 pi r^2, r = 0.5
+        {PrimitiveType::Capsule, pi + 2.0f * pi * 0.5f * 1.0f},   // sphere + side of the 1-long middle
+        {PrimitiveType::Cylinder, 2.0f * pi * 0.5f * 2.0f + 2.0f * pi * 0.25f},
+        {PrimitiveType::Plane, 100.0f},
+        {PrimitiveType::Quad, 1.0f},
+    };
+    for (const Area& a : areas) {
+        const Mesh& m = *PrimitiveMesh::Get(a.type);
+        float area = 0;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            glm::vec3 p0 = m.vertices[m.indices[i]].position, p1 = m.vertices[m.indices[i + 1]].position,
+                      p2 = m.vertices[m.indices[i + 2]].position;
+            area += 0.5f * glm::length(glm::cross(p1 - p0, p2 - p0));
+        }
+        EXPECT_NEAR(area, a.area, a.area * 0.02f) << PrimitiveMesh::Name(a.type);
+    }
+}
+
+TEST(MeshFile, PartsPivotsParentsShapesAndTriangles) {
+    std::string error;
+    MeshPtr m = MeshFile::Parse(R"({
+      "name": "Thing",
+      "parts": [
+        { "name": "Body", "pivot": [0, 1, 0], "color": [1, 0, 0],
+          "shapes": [ { "primitive": "Cube", "position": [0, 0.5, 0], "scale": [2, 1, 1] } ] },
+        { "name": "Flag", "parent": "Body", "pivot": [0, 2, 0],
+          "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 2], "color": [0, 0, 1, 0.5] }
+      ]})", "thing.json", error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->name, "Thing");
+    ASSERT_EQ(m->parts.size(), 2u);
+    EXPECT_EQ(m->parts[0].name, "Body");
+    EXPECT_EQ(m->parts[0].pivot, glm::vec3(0, 1, 0));
+    EXPECT_EQ(m->parts[0].parent, -1);
+    EXPECT_EQ(m->parts[1].parent, 0);
+    EXPECT_EQ(m->parts[0].indexCount, 36u);
+    EXPECT_EQ(m->parts[1].firstIndex, 36u);
+    EXPECT_EQ(m->parts[1].indexCount, 3u);
+    // The cube shape is scaled and moved inside its part; colours tint the vertices.
+    glm::vec3 hi(-1e9f);
+    for (uint32_t i = 0; i < 36; ++i) hi = glm::max(hi, m->vertices[m->indices[i]].position);
+    EXPECT_NEAR(hi.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(hi.y, 1.0f, 1e-5f);
+    EXPECT_EQ(m->vertices[m->indices[0]].color, Mesh::PackColor(1, 0, 0));
+    const MeshVertex& flag = m->vertices[m->indices[36]];
+    EXPECT_EQ(flag.color, Mesh::PackColor(0, 0, 1, 0.5f));
+    EXPECT_NEAR(std::abs(flag.normal.z), 1.0f, 1e-5f) << "flat normal made for a triangle without normals";
+}
+
+TEST(MeshFile, ErrorsNameTheFilePartAndField) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"{ nope", "m.json: not valid JSON"},
+        {R"({"parts": []})", "m.json: expected an object with a non-empty \"parts\" list"},
+        {R"({"parts": [{"pivot": [0, 0, 0]}]})", "m.json: part \"\", field \"name\": every part needs a name (bones are found by it)"},
+        {R"({"parts": [{"name": "A", "shapes": [{"primitive": "Teapot"}]}]})",
+         "m.json: part \"A\", field \"shapes.primitive\": expected one of Cube, Sphere, Capsule, Cylinder, Plane, Quad, Bubble"},
+        {R"({"parts": [{"name": "A", "parent": "B", "shapes": [{"primitive": "Cube"}]}]})",
+         "m.json: part \"A\", field \"parent\": must name a part listed before this one"},
+        {R"({"parts": [{"name": "A", "pivot": [0, 0], "shapes": [{"primitive": "Cube"}]}]})",
+         "m.json: part \"A\", field \"pivot\": expected [x, y, z] numbers"},
+        {R"({"parts": [{"name": "A", "vertices": [[0,0,0]], "triangles": [0, 0, 3]}]})",
+         "m.json: part \"A\", field \"triangles\": index 3 is not a vertex of this part"},
+        {R"({"parts": [{"name": "A"}]})", "m.json: part \"A\", field \"shapes\": the part has neither shapes nor triangles"},
+        {R"({"parts": [{"name": "A", "shapes": [{"primitive": "Cube"}]}, {"name": "A", "shapes": [{"primitive": "Cube"}]}]})",
+         "m.json: part \"A\", field \"name\": two parts have this name"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(MeshFile::Parse(c.text, "m.json", error), nullptr) << c.message;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST(MeshFile, AMissingFileIsLoggedAndDrawnAsAMagentaPlaceholder) {
+    Engine e;
+    e.log().echoProblems = false;
+    std::vector<std::string> errors;
+    e.log().AddListener([&](LogLevel l, std::string_view t) {
+        if (l == LogLevel::Error) errors.emplace_back(t);
+    });
+    TempDir dir;
+    MeshPtr missing = MeshFile::Load(dir / "Hero.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Hero.json"), std::string::npos) << errors[0];
+    EXPECT_EQ(missing, MeshFile::Placeholder());
+    dir.Write("Broken.json", R"({"parts": [{"name": "A"}]})");
+    EXPECT_EQ(MeshFile::Load(dir / "Broken.json"), MeshFile::Placeholder());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("Broken.json: part \"A\""), std::string::npos) << errors[1];
+
+    GameObject& o = GameObject::Create("Hero");
+    o.AddComponent<MeshRenderer>(missing, Material::Create("skin", {0, 1, 0, 1}));
+    const DrawList& list = e.Module<RenderSystem>().BuildDrawList(RenderView{});
+    ASSERT_EQ(list.drawCalls(), 1u);
+    EXPECT_EQ(list.batches()[0]->instances[0].color, glm::vec4(1, 0, 1, 1)) << "magenta whatever the material";
+    EXPECT_EQ(list.batches()[0]->shader, ShaderKind::Unlit);
+}
+
+TEST(SkinnedMeshRenderer, PartsFollowBonesMadeInThePartTree) {
+    Engine e;
+    std::string error;
+    auto parse = [&](const char* text) {
+        MeshPtr m = MeshFile::Parse(text, "skin.json", error);
+        EXPECT_TRUE(m) << error;
+        return m;
+    };
+    MeshPtr body = parse(R"({"parts": [
+        {"name": "Body", "pivot": [0, 1, 0], "shapes": [{"primitive": "Cube"}]},
+        {"name": "ArmL", "parent": "Body", "pivot": [-0.5, 1.5, 0], "shapes": [{"primitive": "Cube"}]}]})");
+    GameObject& man = GameObject::Create("Man");
+    man.transform().SetPosition({10, 0, 0});
+    auto& skin = man.AddComponent<SkinnedMeshRenderer>(body);
+    ASSERT_EQ(skin.bones().size(), 2u);
+    Transform* bodyBone = skin.bones()[0].Get();
+    Transform* arm = skin.bones()[1].Get();
+    ASSERT_TRUE(bodyBone && arm);
+    EXPECT_EQ(arm->parent(), bodyBone) << "bones follow the part tree";
+    EXPECT_EQ(arm->localPosition(), glm::vec3(-0.5f, 0.5f, 0)) << "placed at the pivot, relative to the parent part";
+
+    auto partPositions = [&] {
+        DrawList list;
+        list.Begin({}, {0, 0, 1});
+        skin.Collect(list, RenderView{});
+        list.Finish();
+        std::vector<glm::vec3> out;
+        for (const DrawBatch* b : list.batches()) out.push_back(glm::vec3(b->instances[0].model[3]));
+        return out;
+    };
+    auto before = partPositions();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[1], glm::vec3(9.5f, 1.5f, 0));
+    bodyBone->SetLocalPosition({0, 2, 0});  // an animator lifting the body carries the arm
+    auto after = partPositions();
+    EXPECT_EQ(after[0], glm::vec3(10, 2, 0));
+    EXPECT_EQ(after[1], glm::vec3(9.5f, 2.5f, 0));
+
+    // A skin swap rebinds by name: existing bones are kept, new names get bones.
+    MeshPtr armor = parse(R"({"parts": [
+        {"name": "Body", "pivot": [0, 1, 0], "shapes": [{"primitive": "Sphere"}]},
+        {"name": "Cape", "parent": "Body", "pivot": [0, 1.2, -0.3], "shapes": [{"primitive": "Quad"}]}]})");
+    skin.SetSharedMesh(armor);
+    EXPECT_EQ(skin.sharedMesh(), armor);
+    ASSERT_EQ(skin.bones().size(), 2u);
+    EXPECT_EQ(skin.bones()[0].Get(), bodyBone);
+    ASSERT_TRUE(skin.bones()[1]);
+    EXPECT_EQ(skin.bones()[1]->gameObject().name, "Cape");
+
+    // Without bone creation, unbound parts sit at their pivots under the renderer.
+    GameObject& statue = GameObject::Create("Statue");
+    statue.transform().SetPosition({0, 0, 5});
+    auto& fixed = statue.AddComponent<SkinnedMeshRenderer>();
+    fixed.createMissingBones = false;
+    fixed.SetSharedMesh(body);
+    EXPECT_FALSE(fixed.bones()[1]);
+    EXPECT_EQ(statue.transform().childCount(), 0u);
+}
