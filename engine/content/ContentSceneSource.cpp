@@ -13,9 +13,13 @@ bool ContentSceneSource::Build(const std::string& name, std::vector<TemplateObje
 
 bool ContentSceneSource::Build(const std::string& name, std::vector<TemplateObject>& roots, ContentErrors& errors) {
     const std::string path = ScenePath(name);
+    const std::string shown = AssetCache::DisplayPath(path);
+    if (std::string bad = AssetCache::CheckPath(path); !bad.empty()) {
+        errors.Add(shown, {}, "", "\"" + name + "\" is not a scene name");
+        return false;
+    }
     JsonValue doc;
     if (!assets_.ReadDocument(path, doc, errors)) return false;
-    const std::string shown = AssetCache::DisplayPath(path);
     if (!doc.isObject()) {
         errors.Add(shown, doc.pos, "", "a scene is an object {\"objects\": [...]}, found " + doc.Describe());
         return false;
@@ -47,7 +51,7 @@ bool ContentSceneSource::ReadBuildList(std::vector<std::string>& names, ContentE
     const size_t before = errors.size();
     std::vector<std::string> out;
     for (const JsonValue& item : doc.items()) {
-        if (!item.isString() || item.string().empty()) {
+        if (!item.isString() || item.string().empty() || !AssetCache::CheckPath(ScenePath(item.string())).empty()) {
             errors.Add(shown, item.pos, "", "expected a scene name, found " + item.Describe());
         } else if (!assets_.Exists(ScenePath(item.string()))) {
             errors.Add(shown, item.pos, "", "scene \"" + item.string() + "\" has no file " +

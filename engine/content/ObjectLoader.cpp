@@ -143,7 +143,10 @@ void ObjectLoader::AddComponents(GameObject& o, const JsonValue& list, const std
         }
         const ComponentType* ct = registry.FindComponent(type->string());
         if (!ct || !ct->create) {
-            reader_.Error(type->pos, subject, "components", "no component type \"" + type->string() + "\" is registered");
+            reader_.Error(type->pos, subject, "components",
+                          type->string() == "Transform"
+                              ? "the Transform is built in: write \"position\", \"rotation\" and \"scale\" on the object"
+                              : "no component type \"" + type->string() + "\" is registered");
             continue;
         }
         std::string componentSubject = subject + " component \"" + type->string() + "\"";

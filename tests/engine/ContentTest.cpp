@@ -225,6 +225,10 @@ const BrokenCase kBrokenCases[] = {
     {"unknown field",
      {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Marker", "valeu": 3}]})")}},
      {"content/scenes/S.json:2:58: object \"A\" (id 1) component \"Marker\" field \"valeu\": Marker has no such field"}},
+    {"the Transform written as a component",
+     {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Transform"}]})")}},
+     {"content/scenes/S.json:2:48: object \"A\" (id 1) field \"components\": the Transform is built in: write "
+      "\"position\", \"rotation\" and \"scale\" on the object"}},
     {"unknown object key",
      {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "postion": [0, 0, 0]})")}},
      {"content/scenes/S.json:2:24: object \"A\" (id 1) field \"postion\": objects have no such field (they have id, "
@@ -441,7 +445,7 @@ TEST_F(ContentFixture, ASceneWithOneErrorLeavesTheRunningScenesAsTheyWere) {
 }
 
 TEST_F(ContentFixture, BuildListErrorsNameEveryBadEntry) {
-    Write("scenes/build.json", R"(["boot", "Gone", 3, "boot"])");
+    Write("scenes/build.json", R"(["boot", "Gone", 3, "boot", "../boot"])");
     Write("scenes/boot.json", "{}");
     std::vector<std::string> build;
     EXPECT_FALSE(source.ReadBuildList(build, errors));
@@ -449,7 +453,11 @@ TEST_F(ContentFixture, BuildListErrorsNameEveryBadEntry) {
                                   "content/scenes/build.json:1:10: scene \"Gone\" has no file content/scenes/Gone.json",
                                   "content/scenes/build.json:1:18: expected a scene name, found 3",
                                   "content/scenes/build.json:1:21: scene \"boot\" is listed twice",
+                                  "content/scenes/build.json:1:29: expected a scene name, found \"../boot\"",
                               }));
+    std::vector<TemplateObject> roots;
+    EXPECT_FALSE(source.Build("../scenes/boot", roots, errors)) << "scene names stay inside the content folder";
+    EXPECT_EQ(errors.lines().back(), "content/scenes/../scenes/boot.json: \"../scenes/boot\" is not a scene name");
 }
 
 TEST_F(ContentFixture, CheckReportsEveryBrokenFileOnceAndPassesCleanContent) {
