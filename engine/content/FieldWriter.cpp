@@ -13,19 +13,21 @@ namespace {
 // "#RRGGBB[AA]" when every channel is exactly a byte value, so the hex form loses nothing.
 bool HexColour(const float* c, int n, std::string& out) {
     static const char* hex = "0123456789ABCDEF";
-    out = "#";
+    char text[10] = "#";
     for (int i = 0; i < n; ++i) {
         float scaled = std::round(c[i] * 255.0f);
         if (scaled < 0 || scaled > 255 || float(scaled) / 255.0f != c[i]) return false;
         int b = int(scaled);
-        out += hex[b >> 4];
-        out += hex[b & 15];
+        text[1 + 2 * i] = hex[b >> 4];
+        text[2 + 2 * i] = hex[b & 15];
     }
+    out.assign(text, size_t(1 + 2 * n));
     return true;
 }
 
 JsonValue Colour(const float* c, int n) {
     std::string s;
+    if (n == 4 && c[3] == 1.0f && HexColour(c, 3, s)) return JsonValue::String(s);  // opaque: "#RRGGBB"
     if (HexColour(c, n, s)) return JsonValue::String(s);
     JsonValue a = JsonValue::Array();
     for (int i = 0; i < n; ++i) a.Add(FieldWriter::Float(c[i]));

@@ -18,13 +18,18 @@ void JsonWriter::Break(int indent) {
     out_.append(size_t(indent) * 2, ' ');
 }
 
-// Arrays of at most 8 plain values (no containers) stay on one line: [1, 2, 3], [0.5, 1, 0, 0].
+// Arrays without objects whose one-line form is short stay on one line: [1, 2, 3],
+// [0.5, "#FF0000"], [[0, 0], [1, 1]].
 bool JsonWriter::FitsOnOneLine(const JsonValue& v) {
     if (v.isObject()) return v.members().empty();
     if (!v.isArray()) return true;
-    if (v.items().size() > 8) return false;
-    for (const JsonValue& item : v.items())
-        if (item.isArray() || item.isObject()) return false;
+    size_t length = 0;
+    for (const JsonValue& item : v.items()) {
+        if (item.isObject() && !item.members().empty()) return false;
+        if (item.isArray() && !FitsOnOneLine(item)) return false;
+        length += Write(item).size() + 2;
+        if (length > 72) return false;
+    }
     return true;
 }
 
