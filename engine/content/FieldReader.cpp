@@ -1,6 +1,7 @@
 #include "engine/content/FieldReader.h"
 
 #include "engine/content/AssetCache.h"
+#include "engine/content/FieldWriter.h"
 #include "engine/scene/Transform.h"
 
 #include <charconv>
@@ -50,7 +51,7 @@ void FieldReader::ReadFields(const FieldTable& table, void* owner, const JsonVal
                              std::initializer_list<std::string_view> reserved) {
     subject_ = subject;
     path_.clear();
-    FieldsOf(table, owner, object, reserved);
+    ReadMembers(table, owner, object, reserved);
 }
 
 bool FieldReader::Read(const ValueType& type, const JsonValue& json, void* value, std::string_view subject,
@@ -60,7 +61,7 @@ bool FieldReader::Read(const ValueType& type, const JsonValue& json, void* value
     return Value(type, json, value);
 }
 
-void FieldReader::FieldsOf(const FieldTable& table, void* owner, const JsonValue& object,
+void FieldReader::ReadMembers(const FieldTable& table, void* owner, const JsonValue& object,
                            std::initializer_list<std::string_view> reserved) {
     const size_t base = path_.size();
     for (const JsonValue::Member& m : object.members()) {
@@ -178,7 +179,7 @@ bool FieldReader::CurveValue(const JsonValue& json, Curve& out) {
         if (!Numbers(k, v, n, "a curve key of numbers")) return false;
         if (!keys.empty() && !(v[0] > keys.back().time))
             return Fail(k, "curve keys must be in increasing time order; this key's time does not come after " +
-                               JsonValue::Number(keys.back().time).Describe());
+                               FieldWriter::Float(keys.back().time).Describe());
         keys.push_back({v[0], v[1], v[2], v[3]});
     }
     out = Curve(std::move(keys));
@@ -260,7 +261,7 @@ bool FieldReader::List(const ValueType& type, const JsonValue& json, void* value
 bool FieldReader::RecordValue(const ValueType& type, const JsonValue& json, void* value) {
     if (!json.isObject()) return Expect(json, "a " + type.name + " record {field: value, ...}");
     size_t before = errors_.size();
-    FieldsOf(type.record(), value, json, {});
+    ReadMembers(type.record(), value, json, {});
     return errors_.size() == before;
 }
 

@@ -55,7 +55,7 @@ private:
     bool Reference(const ValueType& type, const JsonValue& json, void* value);
     bool SettingsRef(const ValueType& type, const JsonValue& json, void* value);
     bool FileRef(const JsonValue& json, AssetPath& out);
-    void FieldsOf(const FieldTable& table, void* owner, const JsonValue& object,
+    void ReadMembers(const FieldTable& table, void* owner, const JsonValue& object,
                   std::initializer_list<std::string_view> reserved);
 
     std::string file_;

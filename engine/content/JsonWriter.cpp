@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 
@@ -73,6 +74,8 @@ void JsonWriter::Scalar(const JsonValue& v) {
             } else {
                 auto r = std::to_chars(buf, buf + sizeof buf, v.number());
                 out_.append(buf, r.ptr);
+                // Keep a whole number written with a fraction a fraction ("found 1.0", not "found 1").
+                if (std::string_view(buf, size_t(r.ptr - buf)).find_first_of(".e") == std::string_view::npos) out_ += ".0";
             }
             return;
         }

@@ -241,6 +241,10 @@ const BrokenCase kBrokenCases[] = {
       "found \"3\"",
       "content/scenes/S.json:2:98: object \"A\" (id 1) component \"Everything\" field \"big\": expected an integer, "
       "found 2.5"}},
+    {"a whole number written with a fraction for an int",
+     {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Marker", "value": 2.0}]})")}},
+     {"content/scenes/S.json:2:67: object \"A\" (id 1) component \"Marker\" field \"value\": expected an integer, "
+      "found 2.0"}},
     {"a float too large for a float",
      {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Everything", "speed": -1e39}]})")}},
      {"content/scenes/S.json:2:71: object \"A\" (id 1) component \"Everything\" field \"speed\": -1e+39 is too large "
