@@ -58,17 +58,18 @@ public:
         return *this;
     }
 
-    /// Adds `target->method` (a member function; its parameters must accept Args). When T is an
-    /// Object the entry dies with it; otherwise remove it before `target` goes.
-    template <class T, class... P>
-    void Add(T* target, void (T::*method)(P...)) { Push(MakeMember(target, method)); }
-    template <class T, class... P>
-    void Add(T* target, void (T::*method)(P...) const) { Push(MakeMember(target, method)); }
+    /// Adds `target->method`: a member function of T or of a base of T (virtual ones dispatch as
+    /// usual); its parameters must accept Args. When T is an Object the entry dies with it;
+    /// otherwise remove it before `target` goes.
+    template <class T, class C, class... P, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+    void Add(T* target, void (C::*method)(P...)) { Push(MakeMember<T, C>(target, method)); }
+    template <class T, class C, class... P, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+    void Add(T* target, void (C::*method)(P...) const) { Push(MakeMember<T, C>(target, method)); }
     /// Removes the most recent registration of `target->method`; no-op when there is none.
-    template <class T, class... P>
-    void Remove(T* target, void (T::*method)(P...)) { RemoveMatch(MakeMember(target, method)); }
-    template <class T, class... P>
-    void Remove(T* target, void (T::*method)(P...) const) { RemoveMatch(MakeMember(target, method)); }
+    template <class T, class C, class... P, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+    void Remove(T* target, void (C::*method)(P...)) { RemoveMatch(MakeMember<T, C>(target, method)); }
+    template <class T, class C, class... P, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+    void Remove(T* target, void (C::*method)(P...) const) { RemoveMatch(MakeMember<T, C>(target, method)); }
 
     /// Adds a free function; Remove(function) takes its most recent registration away.
     template <class Fn, class = std::enable_if_t<std::is_same_v<Fn, void (*)(Args...)>>>
@@ -150,12 +151,13 @@ private:
         if (list && --list->refs == 0) delete list;
     }
 
-    template <class T, class M>
+    template <class T, class C, class M>
     static Entry MakeMember(T* target, M method) {
         static_assert(sizeof(M) <= sizeof(Entry::method), "member function pointer too large");
         Entry e;
-        e.invoke = &CallMember<T, M>;
-        e.object = const_cast<std::remove_const_t<T>*>(target);
+        e.invoke = &CallMember<C, M>;
+        // Stored as the class that declares the method, so base adjustments happen once, here.
+        e.object = const_cast<std::remove_const_t<C>*>(static_cast<const C*>(target));
         if constexpr (std::is_base_of_v<Object, T>) e.target = target ? target->handle() : Handle{};
         std::memcpy(e.method, &method, sizeof(M));
         return e;
@@ -166,11 +168,11 @@ private:
         std::memcpy(e.method, &function, sizeof function);
         return e;
     }
-    template <class T, class M>
+    template <class C, class M>
     static void CallMember(const Entry& e, const Args&... args) {
         M method;
         std::memcpy(&method, e.method, sizeof(M));
-        (static_cast<T*>(e.object)->*method)(args...);
+        (static_cast<C*>(e.object)->*method)(args...);
     }
     static void CallFunction(const Entry& e, const Args&... args) {
         void (*function)(Args...);

@@ -58,6 +58,16 @@ public:
     }
 
     explicit operator bool() const { return bool(frame_); }
+
+    /// `co_await Other()` inside a sequence: starts Other on the same component (it runs at once
+    /// up to its first wait) and resumes this one when it ends, as `co_await StartSequence(...)`.
+    struct Awaiter {
+        Sequence* child;
+        bool await_ready() const { return false; }
+        bool await_suspend(Frame waiter);  // false: the child already ended, go on at once
+        void await_resume() const {}
+    };
+    Awaiter operator co_await() && { return Awaiter{this}; }
     /// Gives the routine to the caller (the runner), leaving this empty.
     Frame Release() { return std::exchange(frame_, {}); }
 

@@ -70,6 +70,11 @@ void SequenceHandle::await_suspend(Sequence::Frame waiter) const {
     waiter.promise().runner->Suspend(waiter.promise().slot, SequenceRunner::WaitKind::Sequence, 0.0, *this);
 }
 
+bool Sequence::Awaiter::await_suspend(Frame waiter) {
+    SequenceRunner* runner = waiter.promise().runner;
+    return runner->StartChild(waiter.promise().slot, std::move(*child));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Component entry points
 
@@ -178,6 +183,16 @@ void SequenceRunner::Resume(uint32_t slot) {
     s.running = false;
     if (frame.done()) End(slot, !s.stopRequested);
     else if (s.stopRequested) End(slot, false);
+}
+
+bool SequenceRunner::StartChild(uint32_t waiterSlot, Sequence child) {
+    const Handle owner = slots_[waiterSlot].owner;
+    auto* c = dynamic_cast<Component*>(HandleTable::Get().Resolve(owner));
+    if (!c) return false;
+    const SequenceHandle h = Start(*c, std::move(child));
+    if (!IsRunning(h)) return false;
+    Suspend(waiterSlot, WaitKind::Sequence, 0.0, h);
+    return true;
 }
 
 void SequenceRunner::Suspend(uint32_t slot, WaitKind kind, double seconds, SequenceHandle awaited) {

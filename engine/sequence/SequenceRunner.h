@@ -64,6 +64,9 @@ public:
     // Called by the awaitables of SequenceWaits.h and SequenceHandle.
     enum class WaitKind : uint8_t { Frame, GameTime, RealTime, Sequence };
     void Suspend(uint32_t slot, WaitKind kind, double seconds = 0.0, SequenceHandle awaited = {});
+    /// `co_await Sequence`: starts `child` on the waiter's component; true when the waiter must
+    /// suspend until it ends.
+    bool StartChild(uint32_t waiterSlot, Sequence child);
     /// Called by the promise when an exception escaped the routine.
     void Failed(uint32_t slot, std::string_view what);
 

@@ -6,10 +6,12 @@
 //                         wait began. Game time follows the time scale: at scale 0 it never ends.
 //   WaitRealSeconds(t)    the same on real time, which ignores the time scale.
 //   co_await handle       until another sequence ends (SequenceHandle.h).
+//   co_await Other()      starts Other on the same component and waits until it ends (Sequence.h).
 // Time is compared with a tolerance of a microsecond, so a wait of exactly N frame steps ends
 // after N frames despite rounding in the summed clock.
 
 #include "engine/sequence/Sequence.h"
+#include "engine/sequence/SequenceHandle.h"  // handles are waits too
 
 namespace engine {
 

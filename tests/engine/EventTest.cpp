@@ -29,6 +29,16 @@ struct Plain {
     void OnHit(int value) { gRecord += mark + std::to_string(value); }
 };
 
+// A handler declared in a base class and overridden, added through the derived pointer.
+class Mover : public Component {
+public:
+    virtual void OnStart() { gRecord += "base"; }
+};
+class Runner : public Mover {
+public:
+    void OnStart() override { gRecord += "runner"; }
+};
+
 void FreeHit(int value) { gRecord += "f" + std::to_string(value); }
 
 // A class-wide event, as game hubs declare them.
@@ -85,6 +95,20 @@ TEST_F(EventTest, AddRemoveTable) {
         ev.Raise(1);
         EXPECT_EQ(gRecord, c.expected) << c.name;
     }
+}
+
+TEST_F(EventTest, InheritedVirtualHandlerAndNoArguments) {
+    Event<> ev;
+    Runner& r = GameObject::Create("runner").AddComponent<Runner>();
+    ev.Add(&r, &Mover::OnStart);
+    ev.Add(&r, &Runner::OnStart);
+    ev.Raise();
+    EXPECT_EQ(gRecord, "runnerrunner");
+    ev.Remove(static_cast<Mover*>(&r), &Mover::OnStart);  // the same registration, named via the base
+    gRecord.clear();
+    ev.Raise();
+    EXPECT_EQ(gRecord, "runner");
+    EXPECT_EQ(ev.count(), 1u);
 }
 
 TEST_F(EventTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {

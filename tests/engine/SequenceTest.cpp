@@ -257,6 +257,34 @@ TEST_F(SequenceTest, WaitingForAnotherSequence) {
     EXPECT_EQ(log, "pcP" + next + "!");
 }
 
+Sequence Inner(std::string* log, int frames) {
+    *log += "i";
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    *log += "I" + std::to_string(FrameNow());
+}
+
+Sequence Outer(std::string* log) {
+    co_await Inner(log, 2);  // started on the same component, awaited
+    *log += "O" + std::to_string(FrameNow());
+    co_await Inner(log, 0);  // ends inside its first step: no frame lost
+    *log += "!" + std::to_string(FrameNow());
+}
+
+TEST_F(SequenceTest, AwaitingASequenceValueRunsItAsAChild) {
+    std::string log;
+    const long f = FrameNow();
+    host->StartSequence(Outer(&log));
+    EXPECT_EQ(log, "i");
+    Step(3);
+    const std::string end = std::to_string(f + 2);
+    EXPECT_EQ(log, "iI" + end + "O" + end + "iI" + end + "!" + end);
+    // Children belong to the component too: deactivating it stops both.
+    log.clear();
+    host->StartSequence(Outer(&log));
+    host->gameObject().SetActive(false);
+    EXPECT_EQ(SequenceRunner::Current()->count(), 0u);
+}
+
 Sequence Counter(int* n) {
     ++*n;
     co_await NextFrame();
