@@ -3,6 +3,7 @@
 #include "engine/content/ContentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/JsonReader.h"
+#include "engine/content/NameHint.h"
 #include "engine/content/ObjectLoader.h"
 #include "engine/platform/Log.h"
 
@@ -136,7 +137,9 @@ void AssetCache::LoadSettings(const std::string& path, Entry& e) {
     }
     const SettingsType* st = registry_.FindSettings(type->string());
     if (!st) {
-        e.errors.Add(shown, type->pos, "", "no settings asset type \"" + type->string() + "\" is registered");
+        e.errors.Add(shown, type->pos, "",
+                     "no settings asset type \"" + type->string() + "\" is registered" +
+                         NameHint::DidYouMean(type->string(), registry_.SettingsNames()));
         return;
     }
     std::unique_ptr<SettingsAsset> asset(st->create());

@@ -33,4 +33,16 @@ const SettingsType* ContentRegistry::FindSettings(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<std::string_view> ContentRegistry::ComponentNames() const {
+    std::vector<std::string_view> names;
+    for (const ComponentType* t : components_) names.push_back(ContentName(*t));
+    return names;
+}
+
+std::vector<std::string_view> ContentRegistry::SettingsNames() const {
+    std::vector<std::string_view> names;
+    for (const SettingsType& t : settings_) names.push_back(t.name);
+    return names;
+}
+
 }  // namespace engine

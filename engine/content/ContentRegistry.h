@@ -53,6 +53,9 @@ public:
     /// The component type content files call `name`, or null.
     const ComponentType* FindComponent(std::string_view name) const;
     const SettingsType* FindSettings(std::string_view name) const;
+    /// Every registered name, for "did you mean" hints.
+    std::vector<std::string_view> ComponentNames() const;
+    std::vector<std::string_view> SettingsNames() const;
     /// The name content files use for a component type.
     static std::string_view ContentName(const ComponentType& type) { return ShortTypeName(type.name); }
 

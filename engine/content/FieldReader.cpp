@@ -2,6 +2,7 @@
 
 #include "engine/content/AssetCache.h"
 #include "engine/content/FieldWriter.h"
+#include "engine/content/NameHint.h"
 #include "engine/scene/Transform.h"
 
 #include <charconv>
@@ -72,7 +73,9 @@ void FieldReader::ReadMembers(const FieldTable& table, void* owner, const JsonVa
         path_ += (base ? "." : "") + m.key;
         const Field* f = table.Find(m.key);
         if (!f) {
-            Error(m.keyPos, subject_, path_, table.typeName + " has no such field");
+            std::vector<std::string_view> names;
+            for (const Field& known : table.fields) names.push_back(known.name);
+            Error(m.keyPos, subject_, path_, table.typeName + " has no such field" + NameHint::DidYouMean(m.key, names));
             continue;
         }
         Value(*f->type, m.value, f->access(owner));

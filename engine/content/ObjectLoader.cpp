@@ -2,6 +2,7 @@
 
 #include "engine/content/AssetCache.h"
 #include "engine/content/ContentRegistry.h"
+#include "engine/content/NameHint.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -146,7 +147,8 @@ void ObjectLoader::AddComponents(GameObject& o, const JsonValue& list, const std
             reader_.Error(type->pos, subject, "components",
                           type->string() == "Transform"
                               ? "the Transform is built in: write \"position\", \"rotation\" and \"scale\" on the object"
-                              : "no component type \"" + type->string() + "\" is registered");
+                              : "no component type \"" + type->string() + "\" is registered" +
+                                    NameHint::DidYouMean(type->string(), registry.ComponentNames()));
             continue;
         }
         std::string componentSubject = subject + " component \"" + type->string() + "\"";

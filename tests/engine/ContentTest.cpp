@@ -219,12 +219,14 @@ const BrokenCase kBrokenCases[] = {
     {"malformed JSON: a key twice",
      {{"scenes/S.json", Scene(R"({"id": 1, "id": 2})")}},
      {"content/scenes/S.json:2:11: malformed JSON: member \"id\" appears twice in this object"}},
-    {"unknown component type",
-     {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Nope"}]})")}},
-     {"content/scenes/S.json:2:48: object \"A\" (id 1) field \"components\": no component type \"Nope\" is registered"}},
+    {"unknown component types, one close to a registered name",
+     {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Nope"}, {"type": "marekr"}]})")}},
+     {"content/scenes/S.json:2:48: object \"A\" (id 1) field \"components\": no component type \"Nope\" is registered",
+      "content/scenes/S.json:2:66: object \"A\" (id 1) field \"components\": no component type \"marekr\" is "
+      "registered (did you mean \"Marker\"?)"}},
     {"unknown field",
      {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Marker", "valeu": 3}]})")}},
-     {"content/scenes/S.json:2:58: object \"A\" (id 1) component \"Marker\" field \"valeu\": Marker has no such field"}},
+     {"content/scenes/S.json:2:58: object \"A\" (id 1) component \"Marker\" field \"valeu\": Marker has no such field (did you mean \"value\"?)"}},
     {"the Transform written as a component",
      {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Transform"}]})")}},
      {"content/scenes/S.json:2:48: object \"A\" (id 1) field \"components\": the Transform is built in: write "
@@ -310,7 +312,7 @@ const BrokenCase kBrokenCases[] = {
      {{"settings/T.json", "{\"type\": \"Tuning\",\n \"targetFPS\": \"sixty\", \"gameNme\": \"X\"}"},
       {"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Everything", "tuning": "settings/T.json"}]})")}},
      {"content/settings/T.json:2:15: Tuning field \"targetFPS\": expected an integer, found \"sixty\"",
-      "content/settings/T.json:2:24: Tuning field \"gameNme\": Tuning has no such field",
+      "content/settings/T.json:2:24: Tuning field \"gameNme\": Tuning has no such field (did you mean \"gameName\"?)",
       "content/scenes/S.json:2:72: object \"A\" (id 1) component \"Everything\" field \"tuning\": asset "
       "\"settings/T.json\" has errors"}},
     {"settings asset of an unknown type; an id inside a settings asset",
@@ -318,7 +320,7 @@ const BrokenCase kBrokenCases[] = {
       {"settings/T.json", R"({"type": "Tuning", "level": 4})"},
       {"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Everything", "tuning": "settings/U.json"}, )"
                               R"({"type": "Everything", "tuning": "settings/T.json"}]})")}},
-     {"content/settings/U.json:1:10: no settings asset type \"Tunning\" is registered",
+     {"content/settings/U.json:1:10: no settings asset type \"Tunning\" is registered (did you mean \"Tuning\"?)",
       "content/scenes/S.json:2:72: object \"A\" (id 1) component \"Everything\" field \"tuning\": asset "
       "\"settings/U.json\" has errors",
       "content/settings/T.json:1:29: Tuning field \"level\": refers to id 4, but this file holds no objects",
