@@ -9,7 +9,8 @@ namespace engine {
 
 namespace {
 
-const char* kObjectKeys = "id, name, tag, layer, active, position, rotation, scale, template, parent, components, children";
+const char* kObjectKeys =
+    "id, name, tag, layer, active, position, rotation, scale, template, overrides, parent, components, children";
 
 std::string Subject(const std::string& name, const JsonValue* id) {
     std::string s = "object \"" + name + "\"";
@@ -83,12 +84,13 @@ TemplateObject ObjectLoader::BuildObject(const JsonValue& desc, bool topLevel, c
         return nullptr;
     }
     TemplateObject o = MakeObject(desc, subject);
-    for (const JsonValue::Member& m : desc.members()) ApplyKey(*o, m, subject, topLevel, parent);
+    const bool isInstance = desc.Find("template") != nullptr;
+    for (const JsonValue::Member& m : desc.members()) ApplyKey(*o, m, subject, topLevel, isInstance, parent);
     return o;
 }
 
 void ObjectLoader::ApplyKey(GameObject& o, const JsonValue::Member& m, const std::string& subject, bool topLevel,
-                            const JsonValue** parent) {
+                            bool isInstance, const JsonValue** parent) {
     const std::string& key = m.key;
     const JsonValue& v = m.value;
     Transform& t = o.transform();
@@ -121,7 +123,10 @@ void ObjectLoader::ApplyKey(GameObject& o, const JsonValue::Member& m, const std
         else if (!v.isInteger()) fail("expected the id of the parent object, found " + v.Describe());
         else *parent = &v;
     } else if (key == "components") {
-        AddComponents(o, v, subject);
+        AddComponents(o, v, subject, false);
+    } else if (key == "overrides") {
+        if (!isInstance) fail("only a template instance (an object with \"template\") has overrides");
+        else AddComponents(o, v, subject, true);
     } else if (key == "children") {
         AddChildren(o, v, subject);
     } else {
@@ -129,22 +134,25 @@ void ObjectLoader::ApplyKey(GameObject& o, const JsonValue::Member& m, const std
     }
 }
 
-void ObjectLoader::AddComponents(GameObject& o, const JsonValue& list, const std::string& subject) {
+// "components" adds new components; "overrides" (template instances only) sets fields of the
+// first component of each type the copied root already has.
+void ObjectLoader::AddComponents(GameObject& o, const JsonValue& list, const std::string& subject, bool overrides) {
+    const char* key = overrides ? "overrides" : "components";
     if (!list.isArray()) {
-        reader_.Error(list.pos, subject, "components", "expected a list of components, found " + list.Describe());
+        reader_.Error(list.pos, subject, key, "expected a list of components, found " + list.Describe());
         return;
     }
     ContentRegistry& registry = assets_.registry();
     for (const JsonValue& desc : list.items()) {
         const JsonValue* type = desc.isObject() ? desc.Find("type") : nullptr;
         if (!type || !type->isString()) {
-            reader_.Error(desc.pos, subject, "components",
+            reader_.Error(desc.pos, subject, key,
                           "expected a component {\"type\": \"Name\", ...fields}, found " + desc.Describe());
             continue;
         }
         const ComponentType* ct = registry.FindComponent(type->string());
         if (!ct || !ct->create) {
-            reader_.Error(type->pos, subject, "components",
+            reader_.Error(type->pos, subject, key,
                           type->string() == "Transform"
                               ? "the Transform is built in: write \"position\", \"rotation\" and \"scale\" on the object"
                               : "no component type \"" + type->string() + "\" is registered" +
@@ -152,7 +160,14 @@ void ObjectLoader::AddComponents(GameObject& o, const JsonValue& list, const std
             continue;
         }
         std::string componentSubject = subject + " component \"" + type->string() + "\"";
-        Component& c = o.AddComponent(*ct, ct->create());
+        Component* found = nullptr;
+        for (Component* existing : o.components())
+            if (!found && &existing->type() == ct) found = existing;
+        if (overrides && !found) {
+            reader_.Error(type->pos, subject, key, "the template's root has no " + type->string() + " to override");
+            continue;
+        }
+        Component& c = overrides ? *found : o.AddComponent(*ct, ct->create());
         if (const JsonValue* id = desc.Find("id")) {
             if (!id->isInteger()) reader_.Error(id->pos, componentSubject, "id", "expected an integer id, found " + id->Describe());
             else RegisterId(*id, c, componentSubject);

@@ -8,6 +8,8 @@
 //     "position": [0, 0, 0], "rotation": [0, 90, 0] (Euler degrees), "scale": [1, 1, 1],
 //     "template": "prefabs/Coin.json",  this object is a copy of that template's root (the keys
 //                                       here override its name, pose, flags; components add)
+//     "overrides": [ {"type": "Coin", "value": 5} ],  template instances: fields set on the first
+//                                       component of that type the copied root has
 //     "parent": 3,                    top-level entries only: become a child of object 3
 //     "components": [ {"type": "LevelManager", "id": 13, "enabled": true, ...fields} ],
 //     "children": [ ...object descriptions... ]
@@ -50,8 +52,8 @@ private:
     TemplateObject BuildObject(const JsonValue& desc, bool topLevel, const JsonValue** parent, std::string& subject);
     TemplateObject MakeObject(const JsonValue& desc, std::string& subject);
     void ApplyKey(GameObject& o, const JsonValue::Member& m, const std::string& subject, bool topLevel,
-                  const JsonValue** parent);
-    void AddComponents(GameObject& o, const JsonValue& list, const std::string& subject);
+                  bool isInstance, const JsonValue** parent);
+    void AddComponents(GameObject& o, const JsonValue& list, const std::string& subject, bool overrides);
     void AddChildren(GameObject& o, const JsonValue& list, const std::string& subject);
     void RegisterId(const JsonValue& id, Object& object, const std::string& subject);
     void LinkParents(std::vector<TopLevel>& top);

@@ -231,10 +231,19 @@ const BrokenCase kBrokenCases[] = {
      {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Transform"}]})")}},
      {"content/scenes/S.json:2:48: object \"A\" (id 1) field \"components\": the Transform is built in: write "
       "\"position\", \"rotation\" and \"scale\" on the object"}},
+    {"overrides on an object that copies no template; an override of a component the template lacks",
+     {{"prefabs/P.json", R"({"name": "P", "components": [{"type": "Plain"}]})"},
+      {"scenes/S.json", "{\"objects\": [\n"
+                        "{\"id\": 1, \"name\": \"A\", \"overrides\": []},\n"
+                        "{\"id\": 2, \"template\": \"prefabs/P.json\", \"overrides\": [{\"type\": \"Marker\"}]}\n]}"}},
+     {"content/scenes/S.json:2:37: object \"A\" (id 1) field \"overrides\": only a template instance (an object with "
+      "\"template\") has overrides",
+      "content/scenes/S.json:3:64: object \"P\" (id 2) field \"overrides\": the template's root has no Marker to "
+      "override"}},
     {"unknown object key",
      {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "postion": [0, 0, 0]})")}},
      {"content/scenes/S.json:2:24: object \"A\" (id 1) field \"postion\": objects have no such field (they have id, "
-      "name, tag, layer, active, position, rotation, scale, template, parent, components, children)"}},
+      "name, tag, layer, active, position, rotation, scale, template, overrides, parent, components, children)"}},
     {"wrong kinds: a string for an int, a number for a vector, a fraction for an int",
      {{"scenes/S.json",
        Scene(R"({"id": 1, "name": "A", "position": 5, "components": [{"type": "Everything", "count": "3", "big": 2.5}]})")}},
@@ -369,7 +378,8 @@ protected:
         Write("prefabs/Pair.json", R"({
           "name": "Pair",
           "children": [
-            {"id": 1, "template": "prefabs/Turret.json", "name": "Left", "position": [-1, 0, 0]},
+            {"id": 1, "template": "prefabs/Turret.json", "name": "Left", "position": [-1, 0, 0],
+             "overrides": [{"type": "Marker", "value": 9}]},
             {"template": "prefabs/Turret.json", "name": "Right", "position": [1, 0, 0],
              "components": [{"type": "Marker", "buddy": 1}]}
           ]
@@ -416,6 +426,9 @@ TEST_F(ContentTemplates, NestedTemplatesCopyWithOverridesAndTheirOwnReferences) 
     right.GetComponents(rightMarkers);
     ASSERT_EQ(rightMarkers.size(), 2u) << "the instance's own component is added to the template's";
     EXPECT_EQ(rightMarkers[1]->buddy.Get(), &left) << "a reference across instances follows the copy";
+    EXPECT_EQ(left.GetComponent<Marker>()->value, 9) << "overridden on this instance";
+    EXPECT_EQ(rightMarkers[0]->value, 7) << "the other instance keeps the template's value";
+    EXPECT_EQ(assets.GetTemplate("prefabs/Turret.json")->GetComponent<Marker>()->value, 7) << "the template is untouched";
 }
 
 // ---------------------------------------------------------------------------------------------
