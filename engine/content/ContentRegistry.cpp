@@ -13,7 +13,7 @@ void ContentRegistry::AddComponentType(const ComponentType& type) {
 }
 
 void ContentRegistry::AddSettingsType(SettingsType type) {
-    if (const SettingsType* existing = FindSettings(type.name)) {
+    if ([[maybe_unused]] const SettingsType* existing = FindSettings(type.name)) {
         assert(existing->fields == type.fields && "two settings classes share an unqualified name");
         return;
     }
