@@ -178,6 +178,20 @@ void Animator::Apply(const Poses& poses) {
     }
 }
 
+const FieldTable& Animator::Fields() {
+    using F = FieldsOf<Animator>;
+    static const FieldTable table = F::Table({
+        F::Member<&Animator::walkBool>("walkBool"),
+        F::Member<&Animator::speedFloat>("speedFloat"),
+        F::Member<&Animator::danceTrigger>("danceTrigger"),
+        F::Member<&Animator::popTrigger>("popTrigger"),
+        F::Member<&Animator::runThreshold>("runThreshold"),
+        F::Member<&Animator::speed>("speed"),
+        F::Member<&Animator::blendTime>("blendTime"),
+    });
+    return table;
+}
+
 void Animator::Update() { Advance(Time::Get().deltaTime()); }
 
 void Animator::Advance(float dt) {

@@ -15,6 +15,7 @@
 // Each part is posed as its rest pose (taken the first time the animator runs) plus the clip's
 // offsets, so other code must not move the parts while an animator drives them.
 
+#include "engine/content/FieldTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -57,6 +58,8 @@ public:
     float clipTime() const { return clipTime_; }
     /// Advances by `dt` seconds and poses the parts (Update calls it with the frame time).
     void Advance(float dt);
+
+    static const FieldTable& Fields();
 
 protected:
     void Update() override;

@@ -96,6 +96,19 @@ RenderView Camera::MakeView() const {
     return v;
 }
 
+const FieldTable& Camera::Fields() {
+    using F = FieldsOf<Camera>;
+    static const FieldTable table = F::Table({
+        F::Member<&Camera::orthographic>("orthographic"),
+        F::Member<&Camera::fieldOfView>("fieldOfView"),
+        F::Member<&Camera::orthographicSize>("orthographicSize"),
+        F::Member<&Camera::nearClipPlane>("nearClipPlane"),
+        F::Member<&Camera::farClipPlane>("farClipPlane"),
+        F::Member<&Camera::backgroundColor>("backgroundColor"),
+    });
+    return table;
+}
+
 void Camera::OnEnable() {
     if (Engine::Instance) Engine::Instance->Module<RenderSystem>().AddCamera(*this);
 }

@@ -9,6 +9,7 @@
 // `Camera::main()` is the enabled camera on an active object tagged "MainCamera", else the first
 // enabled one; the renderer draws the frame from it.
 
+#include "engine/content/FieldTable.h"
 #include "engine/render/Ray.h"
 #include "engine/render/RenderView.h"
 #include "engine/scene/Component.h"
@@ -52,6 +53,8 @@ public:
 
     /// The view the renderer draws with.
     RenderView MakeView() const;
+
+    static const FieldTable& Fields();
 
 protected:
     void OnEnable() override;

@@ -7,6 +7,16 @@ namespace engine {
 
 glm::vec3 Light::direction() const { return transform().forward(); }
 
+const FieldTable& Light::Fields() {
+    using F = FieldsOf<Light>;
+    static const FieldTable table = F::Table({
+        F::Member<&Light::color>("color"),
+        F::Member<&Light::intensity>("intensity"),
+        F::Member<&Light::wrap>("wrap"),
+    });
+    return table;
+}
+
 void Light::OnEnable() {
     if (Engine::Instance) Engine::Instance->Module<RenderSystem>().AddLight(*this);
 }

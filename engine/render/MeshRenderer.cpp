@@ -1,6 +1,10 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/content/AssetCache.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshFile.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,6 +13,28 @@ namespace engine {
 
 MeshRenderer::MeshRenderer(MeshPtr m, MaterialPtr material) : mesh(std::move(m)) {
     if (material) SetSharedMaterial(std::move(material));
+}
+
+MeshPtr LoadContentMesh(const AssetPath& file) {
+    const std::string full = Engine::Instance ? Engine::Instance->Module<AssetCache>().FullPath(file.path) : file.path;
+    return MeshFile::Load(full);
+}
+
+void MeshRenderer::Awake() {
+    Renderer::Awake();
+    if (mesh) return;
+    if (!meshFile.empty()) mesh = LoadContentMesh(meshFile);
+    else mesh = PrimitiveMesh::Get(primitive);
+}
+
+const FieldTable& MeshRenderer::Fields() {
+    using F = FieldsOf<MeshRenderer>;
+    static const FieldTable table = F::Table({
+        F::Member<&MeshRenderer::materialAssets>("materialAssets"),
+        F::Member<&MeshRenderer::meshFile>("meshFile"),
+        F::Member<&MeshRenderer::primitive>("primitive"),
+    });
+    return table;
 }
 
 void MeshRenderer::Collect(DrawList& list, const RenderView& /*view*/) {

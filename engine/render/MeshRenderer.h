@@ -2,10 +2,15 @@
 // MeshRenderer: draws a mesh at its object's transform, every part at its pivot, part i with
 // material slot i (or the last slot).
 
+#include "engine/content/FieldTable.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+/// Loads a mesh file named by a content path (placeholder and an error when it fails).
+MeshPtr LoadContentMesh(const AssetPath& file);
 
 class MeshRenderer : public Renderer {
 public:
@@ -14,8 +19,16 @@ public:
 
     /// The drawn mesh (shared); null draws nothing.
     MeshPtr mesh;
+    /// Content: where the mesh comes from when the renderer wakes without one: a mesh file
+    /// (content path) or else a primitive.
+    AssetPath meshFile;
+    PrimitiveType primitive = PrimitiveType::None;
 
     void Collect(DrawList& list, const RenderView& view) override;
+    static const FieldTable& Fields();
+
+protected:
+    void Awake() override;
 };
 
 }  // namespace engine

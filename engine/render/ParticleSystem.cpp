@@ -32,6 +32,59 @@ MaterialPtr ParticleMaterial() {
 
 }  // namespace
 
+const EnumTable& EnumNames(ParticleShape) {
+    static const EnumTable t{"ParticleShape", {{"Billboard", 0}, {"Flake", 1}}};
+    return t;
+}
+
+const EnumTable& EnumNames(ParticlePreset) {
+    static const EnumTable t{"ParticlePreset", {{"None", 0}, {"Confetti", 1}, {"Sparkle", 2}}};
+    return t;
+}
+
+const FieldTable& ParticleBurst::Fields() {
+    using F = FieldsOf<ParticleBurst>;
+    static const FieldTable table = F::Table({
+        F::Member<&ParticleBurst::time>("time"),
+        F::Member<&ParticleBurst::count>("count"),
+    });
+    return table;
+}
+
+const FieldTable& ParticleSystem::Fields() {
+    using F = FieldsOf<ParticleSystem>;
+    static const FieldTable table = F::Table({
+        F::Member<&ParticleSystem::materialAssets>("materialAssets"),
+        F::Member<&ParticleSystem::playOnAwake>("playOnAwake"),
+        F::Member<&ParticleSystem::looping>("looping"),
+        F::Member<&ParticleSystem::duration>("duration"),
+        F::Member<&ParticleSystem::rateOverTime>("rateOverTime"),
+        F::Member<&ParticleSystem::bursts>("bursts"),
+        F::Member<&ParticleSystem::maxParticles>("maxParticles"),
+        F::Member<&ParticleSystem::useUnscaledTime>("useUnscaledTime"),
+        F::Member<&ParticleSystem::startLifetime>("startLifetime"),
+        F::Member<&ParticleSystem::startSpeed>("startSpeed"),
+        F::Member<&ParticleSystem::startSize>("startSize"),
+        F::Member<&ParticleSystem::spinSpeed>("spinSpeed"),
+        F::Member<&ParticleSystem::spread>("spread"),
+        F::Member<&ParticleSystem::shapeRadius>("shapeRadius"),
+        F::Member<&ParticleSystem::startColor>("startColor"),
+        F::Member<&ParticleSystem::palette>("palette"),
+        F::Member<&ParticleSystem::gravity>("gravity"),
+        F::Member<&ParticleSystem::drag>("drag"),
+        F::Member<&ParticleSystem::sizeOverLifetime>("sizeOverLifetime"),
+        F::Member<&ParticleSystem::colorOverLifetime>("colorOverLifetime"),
+        F::Member<&ParticleSystem::shape>("shape"),
+        F::Member<&ParticleSystem::preset>("preset"),
+    });
+    return table;
+}
+
+void ParticleSystem::Awake() {
+    Renderer::Awake();
+    if (preset != ParticlePreset::None) ApplyPreset(preset);
+}
+
 ParticleSystem::ParticleSystem() : rng_(NextSeed()) {
     static const MaterialPtr shared = ParticleMaterial();
     SetSharedMaterial(shared);
@@ -144,8 +197,9 @@ void ParticleSystem::EmitWindow(float from, float to, bool inclusiveEnd) {
     for (; rateCarry_ >= 1.0f; rateCarry_ -= 1.0f) EmitOne(origin, rotation);
 }
 
-void ParticleSystem::ApplyPreset(ParticlePreset preset) {
-    switch (preset) {
+void ParticleSystem::ApplyPreset(ParticlePreset look) {
+    switch (look) {
+        case ParticlePreset::None: break;
         case ParticlePreset::Confetti: {
             looping = false;
             duration = 0.5f;
@@ -162,8 +216,11 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
             drag = 0.9f;
             palette = {{1.0f, 0.36f, 0.42f, 1}, {1.0f, 0.8f, 0.25f, 1}, {0.3f, 0.78f, 1.0f, 1},
                        {0.5f, 0.9f, 0.45f, 1}, {0.78f, 0.5f, 1.0f, 1}};
-            sizeOverLifetime = {1.0f, 0.8f};
-            colorOverLifetime = {{1, 1, 1, 1}, {1, 1, 1, 0}};
+            sizeOverLifetime = Curve::Linear(0.0f, 1.0f, 1.0f, 0.8f);
+            colorOverLifetime.Clear();
+            colorOverLifetime.AddAlphaKey(0.0f, 1.0f);
+            colorOverLifetime.AddAlphaKey(0.8f, 1.0f);
+            colorOverLifetime.AddAlphaKey(1.0f, 0.0f);
             shape = ParticleShape::Flake;
             MaterialPtr m = Material::Create("Confetti", glm::vec4(1.0f), ShaderKind::Lit);
             m->renderQueue = Material::kTransparentQueue;
@@ -187,8 +244,12 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
             drag = 3.0f;
             palette.clear();
             startColor = {1.0f, 0.96f, 0.7f, 1.0f};
-            sizeOverLifetime = {1.0f, 0.0f};
-            colorOverLifetime = {{1, 1, 1, 1}, {1, 0.85f, 0.5f, 0}};
+            sizeOverLifetime = Curve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+            colorOverLifetime.Clear();
+            colorOverLifetime.AddColourKey(0.0f, {1.0f, 1.0f, 1.0f});
+            colorOverLifetime.AddColourKey(1.0f, {1.0f, 0.85f, 0.5f});
+            colorOverLifetime.AddAlphaKey(0.0f, 1.0f);
+            colorOverLifetime.AddAlphaKey(1.0f, 0.0f);
             shape = ParticleShape::Billboard;
             MaterialPtr m = Material::Create("Sparkle", glm::vec4(1.0f), ShaderKind::Unlit);
             m->renderQueue = Material::kTransparentQueue;

@@ -14,6 +14,9 @@
 // Simulation runs in Update on game time (or real time with `useUnscaledTime`); its storage is
 // sized by `maxParticles` on the first emission, so steady state allocates nothing.
 
+#include "engine/content/Curve.h"
+#include "engine/content/FieldTable.h"
+#include "engine/content/Gradient.h"
 #include "engine/render/Renderer.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -29,23 +32,14 @@ enum class ParticleShape : unsigned char {
     Flake,      // a small card tumbling in 3D (confetti)
 };
 
-enum class ParticlePreset : unsigned char { Confetti, Sparkle };
-
-/// A straight ramp over a particle's life (0 = birth, 1 = death).
-struct LifeRamp {
-    float start = 1.0f;
-    float end = 1.0f;
-    float Evaluate(float t) const { return start + (end - start) * t; }
-};
-struct LifeColorRamp {
-    glm::vec4 start{1.0f};
-    glm::vec4 end{1.0f};
-    glm::vec4 Evaluate(float t) const { return start + (end - start) * t; }
-};
+enum class ParticlePreset : unsigned char { None, Confetti, Sparkle };
+const EnumTable& EnumNames(ParticleShape);
+const EnumTable& EnumNames(ParticlePreset);
 
 struct ParticleBurst {
     float time = 0.0f;  // seconds after the cycle starts
-    int count = 10;
+    int32_t count = 10;
+    static const FieldTable& Fields();
 };
 
 class ParticleSystem : public Renderer {
@@ -58,7 +52,7 @@ public:
     float duration = 1.0f;        // seconds of one emission cycle
     float rateOverTime = 0.0f;    // particles per second while emitting
     std::vector<ParticleBurst> bursts{{0.0f, 30}};
-    int maxParticles = 500;
+    int32_t maxParticles = 500;
     bool useUnscaledTime = false;
 
     // ---- birth ----
@@ -75,9 +69,14 @@ public:
     // ---- over life ----
     float gravity = 0.0f;  // units per second squared, pulling along world -y
     float drag = 0.0f;     // fraction of speed lost per second
-    LifeRamp sizeOverLifetime;
-    LifeColorRamp colorOverLifetime;  // multiplies the birth colour
+    /// Size multiplier over normalised age (0 = birth, 1 = death).
+    Curve sizeOverLifetime = Curve::Constant(1.0f);
+    /// Multiplies the birth colour over normalised age (no keys: white, opaque).
+    Gradient colorOverLifetime;
     ParticleShape shape = ParticleShape::Billboard;
+    /// Content: a ready-made look applied when the emitter wakes (replacing the settings above);
+    /// None keeps them as authored.
+    ParticlePreset preset = ParticlePreset::None;
 
     // ---- control ----
     void Play();
@@ -109,8 +108,10 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     void Collect(DrawList& list, const RenderView& view) override;
+    static const FieldTable& Fields();
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:

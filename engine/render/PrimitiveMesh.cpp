@@ -1,5 +1,7 @@
 #include "engine/render/PrimitiveMesh.h"
 
+#include "engine/content/EnumTable.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -136,6 +138,7 @@ Mesh MakeShape(PrimitiveType type) {
         case PrimitiveType::Plane: return Plane();
         case PrimitiveType::Quad: return Quad();
         case PrimitiveType::Bubble: return Bubble();
+        case PrimitiveType::None: break;
     }
     return Cube();
 }
@@ -148,7 +151,16 @@ Mesh PrimitiveMesh::Make(PrimitiveType type) {
     return m;
 }
 
+const EnumTable& EnumNames(PrimitiveType) {
+    static const EnumTable table{"PrimitiveType",
+                                 {{"Cube", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3}, {"Plane", 4},
+                                  {"Quad", 5}, {"Bubble", 6}, {"None", 7}}};
+    return table;
+}
+
 const MeshPtr& PrimitiveMesh::Get(PrimitiveType type) {
+    static const MeshPtr none;
+    if (type == PrimitiveType::None) return none;
     static std::array<MeshPtr, kNames.size()> made;
     MeshPtr& slot = made[size_t(type)];
     if (!slot) slot = std::make_shared<Mesh>(Make(type));
@@ -161,6 +173,8 @@ std::optional<PrimitiveType> PrimitiveMesh::FromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* PrimitiveMesh::Name(PrimitiveType type) { return kNames[size_t(type)]; }
+const char* PrimitiveMesh::Name(PrimitiveType type) {
+    return type == PrimitiveType::None ? "None" : kNames[size_t(type)];
+}
 
 }  // namespace engine

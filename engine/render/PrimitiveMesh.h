@@ -17,11 +17,13 @@
 
 namespace engine {
 
-enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Bubble };
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Bubble, None };
+/// Names for content files ("Cube" ... "Bubble", "None").
+const struct EnumTable& EnumNames(PrimitiveType);
 
 class PrimitiveMesh {
 public:
-    /// The shared mesh of `type`. Do not edit it; copy it (Mesh's copy constructor) instead.
+    /// The shared mesh of `type` (null for None). Do not edit it; copy it instead.
     static const MeshPtr& Get(PrimitiveType type);
     /// "Cube", "Sphere", ... (as content names them); nullopt for unknown names.
     static std::optional<PrimitiveType> FromName(std::string_view name);

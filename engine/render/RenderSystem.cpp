@@ -162,7 +162,7 @@ void RenderSystem::DrawFrame(int width, int height) {
     lighting.ambientGround = ambientGroundColor;
     if (Light* l = mainLight()) {
         lighting.lightDirection = l->direction();
-        lighting.lightColor = l->color * l->intensity;
+        lighting.lightColor = glm::vec3(l->color) * l->intensity;
         lighting.wrap = l->wrap;
     } else {
         lighting.lightColor = glm::vec3(0.0f);

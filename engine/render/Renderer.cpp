@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/MaterialAsset.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 
@@ -8,7 +9,17 @@ namespace engine {
 Renderer::Renderer() : materials_{Material::Default()}, owned_{false} {}
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), materials_(other.materials_), owned_(other.materials_.size(), false) {}
+    : Component(other), materialAssets(other.materialAssets), materials_(other.materials_),
+      owned_(other.materials_.size(), false), assetsApplied_(other.assetsApplied_) {}
+
+void Renderer::Awake() {
+    if (assetsApplied_) return;
+    assetsApplied_ = true;
+    if (materialAssets.empty()) return;
+    std::vector<MaterialPtr> made;
+    for (const MaterialAsset* a : materialAssets) made.push_back(a ? a->material() : nullptr);
+    SetSharedMaterials(std::move(made));
+}
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
     materials_[0] = material ? std::move(material) : Material::Default();

@@ -11,7 +11,10 @@
 //     own it, so its first material() call makes its own copy too.
 
 #include "engine/render/Material.h"
+#include "engine/render/MaterialAsset.h"
 #include "engine/scene/Component.h"
+
+#include <span>
 
 #include <span>
 #include <vector>
@@ -35,12 +38,18 @@ public:
     /// True once material(slot) made this renderer's own copy (and no shared one was set since).
     bool hasOwnMaterial(size_t slot = 0) const { return slot < owned_.size() && owned_[slot]; }
 
+    /// Content: material files for the slots; they replace the shared materials when the
+    /// renderer wakes (once: copies keep whatever their original had by then).
+    std::vector<const MaterialAsset*> materialAssets;
+
     /// Adds this renderer's draws for `view`. Called by RenderSystem once per drawn frame.
     virtual void Collect(DrawList& list, const RenderView& view) = 0;
 
 protected:
     Renderer();
     Renderer(const Renderer& other);
+    /// Applies `materialAssets`. Subclasses that override Awake call this first.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     /// The material drawn for part `part`: its slot, or the last slot when there are fewer.
@@ -53,6 +62,7 @@ private:
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;
     size_t systemSlot_ = SIZE_MAX;  // index in RenderSystem's list while registered
+    bool assetsApplied_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include "engine/render/DrawList.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,7 +27,22 @@ void SkinnedMeshRenderer::SetSharedMesh(MeshPtr mesh) {
     if (awakened()) BindBones();
 }
 
-void SkinnedMeshRenderer::Awake() { BindBones(); }
+void SkinnedMeshRenderer::Awake() {
+    Renderer::Awake();
+    if (!mesh_ && !meshFile.empty()) mesh_ = LoadContentMesh(meshFile);
+    BindBones();
+}
+
+const FieldTable& SkinnedMeshRenderer::Fields() {
+    using F = FieldsOf<SkinnedMeshRenderer>;
+    static const FieldTable table = F::Table({
+        F::Member<&SkinnedMeshRenderer::materialAssets>("materialAssets"),
+        F::Member<&SkinnedMeshRenderer::meshFile>("meshFile"),
+        F::Member<&SkinnedMeshRenderer::rootBone>("rootBone"),
+        F::Member<&SkinnedMeshRenderer::createMissingBones>("createMissingBones"),
+    });
+    return table;
+}
 
 void SkinnedMeshRenderer::BindBones() {
     bones_.clear();

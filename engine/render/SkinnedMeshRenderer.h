@@ -8,6 +8,7 @@
 // the mesh's part tree, placed at the parts' pivots. Parts without a bone are drawn at
 // renderer * translate(pivot), like a MeshRenderer would.
 
+#include "engine/content/FieldTable.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Ref.h"
@@ -31,7 +32,11 @@ public:
     /// The bone of each part (empty Ref = drawn at its pivot).
     const std::vector<Ref<Transform>>& bones() const { return bones_; }
 
+    /// Content: the mesh file loaded when the renderer wakes without a mesh.
+    AssetPath meshFile;
+
     void Collect(DrawList& list, const RenderView& view) override;
+    static const FieldTable& Fields();
 
 protected:
     void Awake() override;

@@ -20,6 +20,18 @@ void VirtualCamera::UpdatePose(float dt) {
     }
 }
 
+const FieldTable& VirtualCamera::Fields() {
+    using F = FieldsOf<VirtualCamera>;
+    static const FieldTable table = F::Table({
+        F::Member<&VirtualCamera::priority>("priority"),
+        F::Member<&VirtualCamera::follow>("follow"),
+        F::Member<&VirtualCamera::lookAt>("lookAt"),
+        F::Member<&VirtualCamera::followOffset>("followOffset"),
+        F::Member<&VirtualCamera::damping>("damping"),
+    });
+    return table;
+}
+
 void VirtualCamera::OnEnable() {
     if (Engine::Instance) Engine::Instance->Module<RenderSystem>().AddVirtualCamera(*this);
 }

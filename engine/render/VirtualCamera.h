@@ -8,6 +8,7 @@
 // look-at target the camera turns to face it; without one it keeps the virtual camera's own
 // rotation. The virtual camera's own transform is moved to the pose too.
 
+#include "engine/content/FieldTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -19,7 +20,7 @@ namespace engine {
 
 class VirtualCamera : public Component {
 public:
-    int priority = 10;
+    int32_t priority = 10;
     Ref<Transform> follow;
     Ref<Transform> lookAt;
     glm::vec3 followOffset{0.0f, 6.0f, -8.0f};
@@ -30,6 +31,8 @@ public:
     void UpdatePose(float dt);
     /// Sets the pose at once (no damping), e.g. when it goes live.
     void SnapPose() { UpdatePose(0.0f); }
+
+    static const FieldTable& Fields();
 
 protected:
     void OnEnable() override;

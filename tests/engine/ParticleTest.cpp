@@ -131,8 +131,9 @@ TEST(ParticleSystem, DrawsOneBlendedInstancePerParticleWithColourAndSizeOverLife
     ParticleWorld w;
     ParticleSystem& ps = w.Spawn();
     ps.startColor = {1.0f, 0.5f, 0.0f, 1.0f};
-    ps.colorOverLifetime = {{1, 1, 1, 1}, {1, 1, 1, 0}};
-    ps.sizeOverLifetime = {1.0f, 0.0f};
+    ps.colorOverLifetime.AddAlphaKey(0.0f, 1.0f);
+    ps.colorOverLifetime.AddAlphaKey(1.0f, 0.0f);
+    ps.sizeOverLifetime = Curve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
     ps.startSize = {2.0f, 2.0f};
     ps.Emit(40);
     ps.Simulate(0.5f);  // half of the 1 s life
