@@ -17,6 +17,7 @@
 //      then runs its completion callback. A duration <= 0 ends on its first frame.
 //   Its target (the object given when it was started) being destroyed ends it silently, checked
 //   by generation handle before every write, so accessors may hold the target's raw pointer.
+//   Deactivating the target's object does not pause or end its tweens.
 //
 // Memory: tweens, chains and chain steps live in pools sized by SetCapacity. Past a capacity the
 // pool doubles once, with a warning; otherwise starting and ending tweens allocates nothing.

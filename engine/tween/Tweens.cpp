@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 
 #include <cmath>
 
@@ -62,18 +63,25 @@ struct LocalRotation {
     void Write(const glm::vec4& v) { t->SetLocalRotation(glm::normalize(UnpackTweenRotation(v))); }
 };
 
-// Turns towards a point: the point is stored as the end value and becomes the rotation that
-// Transform::LookAt would give from where the transform is when the tween begins.
+// Turns towards a point: the point is stored as the end value and becomes, when the tween
+// begins, the rotation Transform::LookAt would give from where the transform is then (same axes:
+// forward = +z; a point on the transform itself keeps the current rotation).
 struct LookAt {
     Transform* t;
     glm::vec3 up;
     void Read(glm::vec4& out) const { out = PackTweenValue(t->rotation()); }
     void Write(const glm::vec4& v) { t->SetRotation(glm::normalize(UnpackTweenRotation(v))); }
     void Aim(glm::vec4& end) const {
-        const glm::quat before = t->rotation();
-        t->LookAt(glm::vec3(end), up);
-        end = PackTweenValue(t->rotation());
-        t->SetRotation(before);
+        glm::vec3 f = glm::vec3(end) - t->position();
+        if (glm::dot(f, f) < 1e-12f) {
+            end = PackTweenValue(t->rotation());
+            return;
+        }
+        f = glm::normalize(f);
+        glm::vec3 r = glm::cross(up, f);
+        if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);  // looking straight up/down
+        r = glm::normalize(r);
+        end = PackTweenValue(glm::quat_cast(glm::mat3(r, glm::cross(f, r), f)));
     }
 };
 
