@@ -118,7 +118,7 @@ SequenceRunner* SequenceRunner::Find() { return Engine::Instance ? Engine::Insta
 void SequenceRunner::Reserve(size_t sequences) {
     slots_.reserve(sequences);
     free_.reserve(sequences);
-    order_.reserve(sequences);
+    order_.reserve(sequences * 2);  // live ones plus the holes of one frame
     waiters_.reserve(64);
 }
 
@@ -146,7 +146,7 @@ void SequenceRunner::LinkOwner(uint32_t slot, Handle owner) {
 void SequenceRunner::UnlinkOwner(uint32_t slot) {
     Slot& s = slots_[slot];
     if (s.prevOwned != kNone) slots_[s.prevOwned].nextOwned = s.nextOwned;
-    else owners_[s.owner.index].head = s.nextOwned;
+    else if (owners_[s.owner.index].head == slot) owners_[s.owner.index].head = s.nextOwned;
     if (s.nextOwned != kNone) slots_[s.nextOwned].prevOwned = s.prevOwned;
     s.prevOwned = s.nextOwned = kNone;
 }

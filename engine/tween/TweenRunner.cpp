@@ -249,10 +249,16 @@ void TweenRunner::EndChain(uint32_t slot, bool complete) {
 size_t TweenRunner::Cancel(const Object& target) {
     const Handle h = target.handle();
     size_t n = 0;
-    for (uint32_t i = 0; i < tweens_.size(); ++i)
-        if (tweens_[i].serial != 0 && tweens_[i].target == h) EndTween(i, false), ++n;
-    for (uint32_t i = 0; i < chains_.size(); ++i)
-        if (chains_[i].serial != 0 && chains_[i].target == h) EndChain(i, false), ++n;
+    for (uint32_t i = 0; i < tweens_.size(); ++i) {
+        if (tweens_[i].serial == 0 || tweens_[i].target != h) continue;
+        EndTween(i, false);
+        ++n;
+    }
+    for (uint32_t i = 0; i < chains_.size(); ++i) {
+        if (chains_[i].serial == 0 || chains_[i].target != h) continue;
+        EndChain(i, false);
+        ++n;
+    }
     return n;
 }
 
