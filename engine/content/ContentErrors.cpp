@@ -17,6 +17,7 @@ void ContentErrors::Add(std::string_view file, JsonPos pos, std::string_view sub
 }
 
 void ContentErrors::AddLine(std::string line) {
+    ++reported_;
     if (std::find(lines_.begin(), lines_.end(), line) != lines_.end()) return;
     lines_.push_back(std::move(line));
 }

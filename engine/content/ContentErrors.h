@@ -23,12 +23,16 @@ public:
 
     bool empty() const { return lines_.empty(); }
     size_t size() const { return lines_.size(); }
+    /// How many errors were reported, repeats included: compare before and after an operation
+    /// to learn whether it failed (size() does not grow when a line repeats).
+    size_t reported() const { return reported_; }
     const std::vector<std::string>& lines() const { return lines_; }
     /// Every line, each ending with '\n' except the last.
     std::string Text() const;
 
 private:
     std::vector<std::string> lines_;
+    size_t reported_ = 0;
 };
 
 }  // namespace engine

@@ -48,7 +48,7 @@ bool ContentSceneSource::ReadBuildList(std::vector<std::string>& names, ContentE
         errors.Add(shown, doc.pos, "", "the build list is an array of scene names, boot scene first, e.g. [\"boot\"]");
         return false;
     }
-    const size_t before = errors.size();
+    const size_t before = errors.reported();
     std::vector<std::string> out;
     for (const JsonValue& item : doc.items()) {
         if (!item.isString() || item.string().empty() || !AssetCache::CheckPath(ScenePath(item.string())).empty()) {
@@ -62,7 +62,7 @@ bool ContentSceneSource::ReadBuildList(std::vector<std::string>& names, ContentE
             out.push_back(item.string());
         }
     }
-    if (errors.size() != before) return false;
+    if (errors.reported() != before) return false;
     names = std::move(out);
     return true;
 }

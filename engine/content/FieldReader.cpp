@@ -263,9 +263,9 @@ bool FieldReader::List(const ValueType& type, const JsonValue& json, void* value
 
 bool FieldReader::RecordValue(const ValueType& type, const JsonValue& json, void* value) {
     if (!json.isObject()) return Expect(json, "a " + type.name + " record {field: value, ...}");
-    size_t before = errors_.size();
+    size_t before = errors_.reported();
     ReadMembers(type.record(), value, json, {});
-    return errors_.size() == before;
+    return errors_.reported() == before;
 }
 
 bool FieldReader::Reference(const ValueType& type, const JsonValue& json, void* value) {

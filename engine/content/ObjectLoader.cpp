@@ -24,7 +24,7 @@ ObjectLoader::ObjectLoader(const std::string& file, AssetCache& assets, ContentE
     : assets_(assets), errors_(errors), reader_(AssetCache::DisplayPath(file), assets, errors, &ids_) {}
 
 bool ObjectLoader::Build(const JsonValue& list, std::vector<TemplateObject>& roots) {
-    const size_t before = errors_.size();
+    const size_t before = errors_.reported();
     std::vector<TopLevel> top;
     if (!list.isArray()) {
         reader_.Error(list.pos, "", "objects", "expected a list of object descriptions, found " + list.Describe());
@@ -41,7 +41,7 @@ bool ObjectLoader::Build(const JsonValue& list, std::vector<TemplateObject>& roo
         const FieldTable& table = *p.component->type().fields;
         reader_.ReadFields(table, table.fromComponent(*p.component), *p.desc, p.subject, {"type", "id", "enabled"});
     }
-    if (errors_.size() != before) return false;  // `top` frees everything built
+    if (errors_.reported() != before) return false;  // `top` frees everything built
     for (TopLevel& t : top)
         if (t.object) roots.push_back(std::move(t.object));
     return true;

@@ -463,6 +463,15 @@ TEST_F(ContentFixture, ASceneWithOneErrorLeavesTheRunningScenesAsTheyWere) {
                                                 "field \"value\": expected an integer, found true"));
 }
 
+TEST_F(ContentFixture, ABrokenSceneFailsAgainWhenItsErrorsAreAlreadyListed) {
+    Write("scenes/S.json", R"({"objects": [{"name": "A", "layer": -1}]})");
+    std::vector<TemplateObject> roots;
+    EXPECT_FALSE(BuildScene("S", roots));
+    EXPECT_FALSE(BuildScene("S", roots)) << "the same error, already in the list, still fails the load";
+    EXPECT_TRUE(roots.empty());
+    EXPECT_EQ(errors.size(), 1u) << "and is listed once";
+}
+
 TEST_F(ContentFixture, BuildListErrorsNameEveryBadEntry) {
     Write("scenes/build.json", R"(["boot", "Gone", 3, "boot", "../boot"])");
     Write("scenes/boot.json", "{}");
