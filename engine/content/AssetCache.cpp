@@ -9,7 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <algorithm>
 
 namespace engine {
 
@@ -46,14 +46,19 @@ bool AssetCache::Exists(std::string_view path) const {
 }
 
 bool AssetCache::ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const {
-    std::ifstream in(FullPath(path), std::ios::binary);
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(FullPath(path), ec)) in.open(FullPath(path), std::ios::binary | std::ios::ate);
+    std::string text;
+    if (in) {
+        text.resize(size_t(std::max<std::streamoff>(0, in.tellg())));
+        in.seekg(0);
+        in.read(text.data(), std::streamsize(text.size()));
+    }
     if (!in) {
         errors.Add(DisplayPath(path), {}, "", "cannot read the file");
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
     JsonReader::Result r = JsonReader::Parse(text, doc);
     if (!r.ok) {
         errors.Add(DisplayPath(path), r.errorPos, "", "malformed JSON: " + r.error);

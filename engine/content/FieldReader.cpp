@@ -70,7 +70,8 @@ void FieldReader::ReadMembers(const FieldTable& table, void* owner, const JsonVa
         for (std::string_view r : reserved) skip = skip || m.key == r;
         if (skip) continue;
         path_.resize(base);
-        path_ += (base ? "." : "") + m.key;
+        if (base) path_ += '.';
+        path_ += m.key;
         const Field* f = table.Find(m.key);
         if (!f) {
             std::vector<std::string_view> names;

@@ -37,9 +37,11 @@ bool ObjectLoader::Build(const JsonValue& list, std::vector<TemplateObject>& roo
         if (t.object) top.push_back(std::move(t));
     }
     LinkParents(top);
+    std::string subject;
     for (const PendingFields& p : pending_) {
         const FieldTable& table = *p.component->type().fields;
-        reader_.ReadFields(table, table.fromComponent(*p.component), *p.desc, p.subject, {"type", "id", "enabled"});
+        ComponentSubject(p, subject);
+        reader_.ReadFields(table, table.fromComponent(*p.component), *p.desc, subject, {"type", "id", "enabled"});
     }
     if (errors_.reported() != before) return false;  // `top` frees everything built
     for (TopLevel& t : top)
@@ -159,7 +161,6 @@ void ObjectLoader::AddComponents(GameObject& o, const JsonValue& list, const std
                                     NameHint::DidYouMean(type->string(), registry.ComponentNames()));
             continue;
         }
-        std::string componentSubject = subject + " component \"" + type->string() + "\"";
         Component* found = nullptr;
         for (Component* existing : o.components())
             if (!found && &existing->type() == ct) found = existing;
@@ -168,17 +169,35 @@ void ObjectLoader::AddComponents(GameObject& o, const JsonValue& list, const std
             continue;
         }
         Component& c = overrides ? *found : o.AddComponent(*ct, ct->create());
+        if (objectSubjects_.empty() || objectSubjects_.back() != subject) objectSubjects_.push_back(subject);
+        PendingFields pending{&c, &desc, type, objectSubjects_.size() - 1};
+        pending_.push_back(pending);
+        std::string componentSubject;
         if (const JsonValue* id = desc.Find("id")) {
-            if (!id->isInteger()) reader_.Error(id->pos, componentSubject, "id", "expected an integer id, found " + id->Describe());
-            else RegisterId(*id, c, componentSubject);
+            if (!id->isInteger()) {
+                reader_.Error(id->pos, ComponentSubject(pending, componentSubject), "id",
+                              "expected an integer id, found " + id->Describe());
+            } else if (!ids_.emplace(id->integer(), &c).second) {
+                RegisterId(*id, c, ComponentSubject(pending, componentSubject));  // reports the clash
+            }
         }
         if (const JsonValue* enabled = desc.Find("enabled")) {
             if (!enabled->isBool())
-                reader_.Error(enabled->pos, componentSubject, "enabled", "expected true or false, found " + enabled->Describe());
+                reader_.Error(enabled->pos, ComponentSubject(pending, componentSubject), "enabled",
+                              "expected true or false, found " + enabled->Describe());
             else c.SetEnabled(enabled->boolean());
         }
-        pending_.push_back({&c, &desc, std::move(componentSubject)});
     }
+}
+
+// 'object "A" (id 1) component "Marker"', made only when needed: most components have no error
+// before their fields are read, and then one buffer serves them all.
+const std::string& ObjectLoader::ComponentSubject(const PendingFields& p, std::string& out) const {
+    out = objectSubjects_[p.objectSubject];
+    out += " component \"";
+    out += p.type->string();
+    out += '"';
+    return out;
 }
 
 void ObjectLoader::AddChildren(GameObject& o, const JsonValue& list, const std::string& subject) {

@@ -42,7 +42,8 @@ private:
     struct PendingFields {
         Component* component;
         const JsonValue* desc;
-        std::string subject;
+        const JsonValue* type;  // the "type" value
+        size_t objectSubject;   // index in objectSubjects_
     };
     struct TopLevel {
         TemplateObject object;
@@ -56,6 +57,7 @@ private:
     void AddComponents(GameObject& o, const JsonValue& list, const std::string& subject, bool overrides);
     void AddChildren(GameObject& o, const JsonValue& list, const std::string& subject);
     void RegisterId(const JsonValue& id, Object& object, const std::string& subject);
+    const std::string& ComponentSubject(const PendingFields& p, std::string& out) const;
     void LinkParents(std::vector<TopLevel>& top);
 
     AssetCache& assets_;
@@ -63,6 +65,7 @@ private:
     FieldReader::IdTable ids_;
     FieldReader reader_;
     std::vector<PendingFields> pending_;
+    std::vector<std::string> objectSubjects_;  // of objects with components, in build order
 };
 
 }  // namespace engine

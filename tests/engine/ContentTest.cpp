@@ -213,6 +213,7 @@ std::string Scene(const std::string& object) { return "{\"objects\": [\n" + obje
 
 const BrokenCase kBrokenCases[] = {
     {"missing scene file", {}, {"content/scenes/S.json: cannot read the file"}},
+    {"a folder where the scene file should be", {{"scenes/S.json/inside.txt", ""}}, {"content/scenes/S.json: cannot read the file"}},
     {"malformed JSON: a missing comma",
      {{"scenes/S.json", "{\"objects\": [\n{\"id\": 1 \"name\": \"A\"}\n]}"}},
      {"content/scenes/S.json:2:10: malformed JSON: expected ',' or '}' after an object member, found '\"'"}},
