@@ -1,5 +1,6 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -10,9 +11,9 @@
 namespace engine {
 
 namespace {
-bool Matches(const DrawBatch& b, const Mesh& mesh, uint32_t part, const Material& m) {
+bool Matches(const DrawBatch& b, const Mesh& mesh, uint32_t part, const Material& m, const GlyphAtlas* atlas) {
     return b.meshId == mesh.id() && b.part == part && b.shader == m.shader && b.renderQueue == m.renderQueue &&
-           b.transparent == m.isTransparent();
+           b.transparent == m.isTransparent() && b.atlas == atlas;
 }
 // Translation * rotation * scale written out, without the two matrix products.
 glm::mat4 LocalMatrix(const Transform& t) {
@@ -60,12 +61,12 @@ void DrawList::Begin(const glm::vec3& eye, const glm::vec3& forward) {
     for (CachedMatrix& c : matrixCache_) c.transform = nullptr;
 }
 
-DrawBatch& DrawList::FindBatch(const Mesh& mesh, uint32_t part, const Material& material) {
+DrawBatch& DrawList::FindBatch(const Mesh& mesh, uint32_t part, const Material& material, const GlyphAtlas* atlas) {
     // Renderers of one kind tend to come in runs, so the last batch is tried first.
-    if (lastBatch_ < batches_.size() && Matches(batches_[lastBatch_], mesh, part, material))
+    if (lastBatch_ < batches_.size() && Matches(batches_[lastBatch_], mesh, part, material, atlas))
         return batches_[lastBatch_];
     for (size_t i = 0; i < batches_.size(); ++i)
-        if (Matches(batches_[i], mesh, part, material)) {
+        if (Matches(batches_[i], mesh, part, material, atlas)) {
             lastBatch_ = i;
             return batches_[i];
         }
@@ -75,8 +76,23 @@ DrawBatch& DrawList::FindBatch(const Mesh& mesh, uint32_t part, const Material& 
     b.shader = material.shader;
     b.renderQueue = material.renderQueue;
     b.transparent = material.isTransparent();
+    b.atlas = atlas;
     lastBatch_ = batches_.size() - 1;
     return b;
+}
+
+void DrawList::AddGlyph(const GlyphAtlas& atlas, const Material& material, const glm::mat4& model,
+                        const glm::vec4& color, const glm::vec4& uvRect) {
+    const Mesh& quad = *PrimitiveMesh::Get(PrimitiveType::Quad);
+    DrawBatch& b = FindBatch(quad, 0, material, &atlas);
+    if (b.instances.empty()) {
+        b.mesh = &quad;
+        b.firstIndex = 0;
+        b.indexCount = uint32_t(quad.indices.size());
+    }
+    b.instances.push_back({model, color, uvRect});
+    if (b.transparent) b.depths.push_back(glm::dot(glm::vec3(model[3]) - eye_, forward_));
+    ++instanceCount_;
 }
 
 void DrawList::Add(const Mesh& mesh, uint32_t part, const Material& material, const glm::mat4& model,
@@ -89,7 +105,7 @@ void DrawList::Add(const Mesh& mesh, uint32_t part, const Material& material, co
         b.firstIndex = p.firstIndex;
         b.indexCount = p.indexCount;
     }
-    b.instances.push_back({model, color});
+    b.instances.push_back({model, color, glm::vec4(0.0f)});
     if (b.transparent) b.depths.push_back(glm::dot(glm::vec3(model[3]) - eye_, forward_));
     ++instanceCount_;
 }
@@ -113,8 +129,8 @@ void DrawList::Finish() {
         ordered_.push_back(&b);
     }
     std::sort(ordered_.begin(), ordered_.end(), [](const DrawBatch* a, const DrawBatch* b) {
-        return std::tie(a->renderQueue, a->transparent, a->shader, a->meshId, a->part) <
-               std::tie(b->renderQueue, b->transparent, b->shader, b->meshId, b->part);
+        return std::tie(a->renderQueue, a->transparent, a->shader, a->meshId, a->part, a->atlas) <
+               std::tie(b->renderQueue, b->transparent, b->shader, b->meshId, b->part, b->atlas);
     });
 }
 

@@ -21,10 +21,14 @@
 
 namespace engine {
 
-/// Per-instance data as the GPU reads it: model matrix then colour (80 bytes).
+class GlyphAtlas;
+
+/// Per-instance data as the GPU reads it: model matrix, colour, and for text the glyph's atlas
+/// rectangle (u0, v0 at the top edge, u1, v1 at the bottom) and outline (96 bytes).
 struct InstanceData {
     glm::mat4 model;
     glm::vec4 color;
+    glm::vec4 uvRect{0.0f};
 };
 
 struct DrawBatch {
@@ -36,6 +40,7 @@ struct DrawBatch {
     ShaderKind shader = ShaderKind::Lit;
     int renderQueue = Material::kGeometryQueue;
     bool transparent = false;
+    const GlyphAtlas* atlas = nullptr;  // text batches: the glyph atlas to sample
     std::vector<InstanceData> instances;
     std::vector<float> depths;  // view depth per instance; blended batches only
 };
@@ -52,6 +57,9 @@ public:
     void Add(const Mesh& mesh, uint32_t part, const Material& material, const glm::mat4& model) {
         Add(mesh, part, material, model, material.color);
     }
+    /// Adds one glyph quad of `atlas` (a unit quad placed by `model`) at `uvRect` in the atlas.
+    void AddGlyph(const GlyphAtlas& atlas, const Material& material, const glm::mat4& model, const glm::vec4& color,
+                  const glm::vec4& uvRect);
     /// The world matrix of `t`, with the matrices of its ancestors cached for this frame (the
     /// scene does not move while the list is built). Much cheaper than walking the chain per draw.
     glm::mat4 WorldMatrix(const Transform& t);
@@ -64,7 +72,7 @@ public:
     size_t instanceCount() const { return instanceCount_; }
 
 private:
-    DrawBatch& FindBatch(const Mesh& mesh, uint32_t part, const Material& material);
+    DrawBatch& FindBatch(const Mesh& mesh, uint32_t part, const Material& material, const GlyphAtlas* atlas = nullptr);
     void SortBackToFront(DrawBatch& b);
 
     const glm::mat4& ParentMatrix(const Transform& t);

@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/text/GlyphAtlas.h"
+
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,10 +15,12 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvRect;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+out vec2 vUv;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     // Inverse transpose of rotation * scale without inverting a matrix per vertex.
@@ -25,6 +29,9 @@ void main() {
     vNormal = m * (aNormal / max(s2, vec3(1e-8)));
     vWorld = world.xyz;
     vColor = aColor * iColor;
+    // Glyph quads: the unit quad's corners pick the glyph's rectangle (v0 belongs to the top).
+    vec2 t = aPosition.xy + 0.5;
+    vUv = vec2(mix(iUvRect.x, iUvRect.z, t.x), mix(iUvRect.w, iUvRect.y, t.y));
     gl_Position = uViewProj * world;
 }
 )";
@@ -65,6 +72,24 @@ in vec3 vWorld;
 in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vColor; }
+)";
+
+// Distance-field text: 0.5 in the atlas is the outline of the glyph; the edge is smoothed over
+// about a pixel whatever the size on screen.
+const char* kTextFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+void main() {
+    float d = texture(uAtlas, vUv).r;
+    float w = max(fwidth(d) * 0.75, 1e-4);
+    float a = smoothstep(0.5 - w, 0.5 + w, d);
+    if (a <= 0.0) discard;
+    outColor = vec4(vColor.rgb, vColor.a * a);
+}
 )";
 
 unsigned Compile(unsigned kind, const char* source, std::string& error) {
@@ -113,7 +138,29 @@ constexpr uint64_t kDropAfterFrames = 600;
 
 }  // namespace
 
+void GlRenderer::BindAtlas(const GlyphAtlas& atlas) {
+    GpuTexture& t = textures_[&atlas];
+    glActiveTexture(GL_TEXTURE0);
+    if (!t.id) {
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (t.version != atlas.version()) {
+        // Glyphs are added on first use, so the atlas is sent again whenever it grew.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.pixels().data());
+        t.version = atlas.version();
+    }
+}
+
 GlRenderer::~GlRenderer() {
+    for (auto& [atlas, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -125,8 +172,8 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    const char* fragments[2] = {kLitFragment, kUnlitFragment};
-    for (int i = 0; i < 2; ++i) {
+    const char* fragments[kPrograms] = {kLitFragment, kUnlitFragment, kTextFragment};
+    for (int i = 0; i < kPrograms; ++i) {
         Program& p = programs_[i];
         p.id = Link(fragments[i], error);
         if (!p.id) return false;
@@ -137,6 +184,7 @@ bool GlRenderer::Init(std::string& error) {
         p.sky = glGetUniformLocation(p.id, "uSky");
         p.ground = glGetUniformLocation(p.id, "uGround");
         p.eye = glGetUniformLocation(p.id, "uEye");
+        p.atlas = glGetUniformLocation(p.id, "uAtlas");
     }
     glGenBuffers(1, &instanceVbo_);
     return true;
@@ -165,7 +213,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(MeshVertex, color));
-    for (unsigned a = 3; a <= 7; ++a) {
+    for (unsigned a = 3; a <= 8; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -193,6 +241,7 @@ void GlRenderer::UseProgram(const Program& p, const RenderView& view, const Scen
     glUseProgram(p.id);
     glm::mat4 vp = view.projection * view.view;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    if (p.atlas >= 0) glUniform1i(p.atlas, 0);
     if (p.lightDir < 0) return;
     glUniform3fv(p.lightDir, 1, glm::value_ptr(l.lightDirection));
     glUniform3fv(p.lightColor, 1, glm::value_ptr(l.lightColor));
@@ -234,7 +283,7 @@ void GlRenderer::Draw(const DrawList& list, const RenderView& view, const SceneL
     size_t index = 0;
     for (const DrawBatch* b : list.batches()) {
         const size_t offset = batchOffsets_[index++];
-        const int kind = b->shader == ShaderKind::Unlit ? 1 : 0;
+        const int kind = int(b->shader);
         if (kind != current) {
             UseProgram(programs_[kind], view, lighting);
             current = kind;
@@ -254,6 +303,8 @@ void GlRenderer::Draw(const DrawList& list, const RenderView& view, const SceneL
         for (unsigned c = 0; c < 4; ++c)
             glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(offset + c * sizeof(glm::vec4)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(offset + offsetof(InstanceData, color)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(offset + offsetof(InstanceData, uvRect)));
+        if (b->atlas) BindAtlas(*b->atlas);
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b->indexCount), GL_UNSIGNED_INT,
                                 (void*)(size_t(b->firstIndex) * sizeof(uint32_t)), GLsizei(b->instances.size()));
     }

@@ -45,14 +45,21 @@ private:
     };
     struct Program {
         unsigned id = 0;
-        int viewProj = -1, lightDir = -1, lightColor = -1, wrap = -1, sky = -1, ground = -1, eye = -1;
+        int viewProj = -1, lightDir = -1, lightColor = -1, wrap = -1, sky = -1, ground = -1, eye = -1, atlas = -1;
     };
+    struct GpuTexture {
+        unsigned id = 0;
+        uint32_t version = UINT32_MAX;
+    };
+    static constexpr int kPrograms = 3;  // indexed by ShaderKind
     GpuMesh& Upload(const Mesh& mesh);
     void UploadInstances(const DrawList& list);
     void DropUnusedMeshes();
     void UseProgram(const Program& p, const RenderView& view, const SceneLighting& l);
+    void BindAtlas(const GlyphAtlas& atlas);
 
-    Program programs_[2];
+    Program programs_[kPrograms];
+    std::unordered_map<const GlyphAtlas*, GpuTexture> textures_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::vector<size_t> batchOffsets_;
     unsigned instanceVbo_ = 0;

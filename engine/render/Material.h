@@ -12,6 +12,7 @@ namespace engine {
 enum class ShaderKind : unsigned char {
     Lit,    // directional light plus sky/ground ambient; the default
     Unlit,  // the colour as is (emissive look, particles, placeholders)
+    Text,   // distance-field glyphs from a font atlas (world text); set by WorldText itself
 };
 
 class Material {

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/render/WorldText.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ void RenderContent::Register(ContentRegistry& registry) {
     registry.AddComponent<SkinnedMeshRenderer>();
     registry.AddComponent<ParticleSystem>();
     registry.AddComponent<Animator>();
+    registry.AddComponent<WorldText>();
     registry.AddSettings<MaterialAsset>();
 }
 
