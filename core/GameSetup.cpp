@@ -8,9 +8,11 @@
 #include "core/LevelSettings.h"
 #include "core/Loader.h"
 #include "core/SaveManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/ui/UiContentTypes.h"
 #include "services/MonetizationSettings.h"
 
 void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
@@ -23,6 +25,8 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     // Engine components that the game's scenes use.
     registry.AddComponent<engine::Camera>();
     registry.AddComponent<engine::Light>();
+    engine::RegisterUiContentTypes(registry);
+    registry.AddComponent<engine::AudioSource>();
     registry.AddSettings<BuildSettings>();
     registry.AddSettings<GameSettings>();
     registry.AddSettings<LevelSettings>();

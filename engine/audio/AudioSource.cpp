@@ -1,8 +1,15 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/FieldTable.h"
 
 namespace engine {
+
+const FieldTable& AudioSource::Fields() {
+    using F = FieldsOf<AudioSource>;
+    static const FieldTable t = F::Table({F::Member<&AudioSource::volume>("volume")});
+    return t;
+}
 
 void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     if (!clip || !isActiveAndEnabled()) return;

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class FieldTable;
+
 class AudioSource final : public Component {
 public:
     /// Multiplies every play of this source, 0..1.
@@ -19,6 +21,8 @@ public:
     void PlayOneShot(const AudioClip* clip, float volumeScale = 1.0f);
     /// Same, with the clip named by content path ("sounds/pop.wav"); a missing file is logged once.
     void PlayOneShot(std::string_view clipPath, float volumeScale = 1.0f);
+
+    static const FieldTable& Fields();
 };
 
 }  // namespace engine

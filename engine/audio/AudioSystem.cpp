@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/content/AssetCache.h"
 #include "engine/platform/Log.h"
 
 #include <SDL.h>
@@ -47,7 +48,7 @@ const AudioClip* AudioSystem::Clip(std::string_view path) {
     std::string key(path);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
     EnsureDevice();
-    std::string file = root_ + "/" + key;
+    std::string file = engine_.Module<AssetCache>().FullPath(key);
     std::unique_ptr<AudioClip> clip;
     std::string problem;
     if (key.empty()) {

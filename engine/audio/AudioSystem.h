@@ -23,10 +23,7 @@ public:
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
 
-    /// The folder content paths are relative to ("content" by default).
-    void SetRoot(std::string dir) { root_ = std::move(dir); }
-
-    /// The clip at content path `path` ("sounds/pop.wav"), loaded once. Null when the file is
+    /// The clip at content path `path` ("sounds/pop.wav", in the AssetCache's folder), loaded once. Null when the file is
     /// missing or unreadable; that is logged once, naming the file.
     const AudioClip* Clip(std::string_view path);
 
@@ -48,7 +45,6 @@ private:
     void EnsureDevice();
 
     Engine& engine_;
-    std::string root_ = "content";
     std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;
     float volume_ = 1.0f;
     Device device_ = Device::Untried;

@@ -55,7 +55,10 @@ Font::~Font() {
 const GlyphMetrics& Font::Glyph(char32_t codepoint) {
     auto it = glyphs_.find(codepoint);
     if (it != glyphs_.end()) return it->second;
-    GlyphMetrics m = ttf_ ? Rasterise(codepoint) : BoxGlyph();
+    GlyphMetrics m;
+    if (ttf_) m = Rasterise(codepoint);
+    else if (codepoint == U' ') m.advance = 0.3f;  // the stand-in keeps words apart
+    else m = BoxGlyph();
     return glyphs_.emplace(codepoint, m).first->second;
 }
 
@@ -117,6 +120,7 @@ GlyphMetrics Font::Rasterise(char32_t codepoint) {
 }
 
 GlyphMetrics Font::BoxGlyph() {
+    if (box_.advance > 0.0f) return box_;  // one box in the atlas serves every character
     // A hollow box, 0.5 em wide and 0.7 em tall, like the usual missing-glyph mark.
     constexpr int boxW = kRasterPixels / 2, boxH = kRasterPixels * 7 / 10, stroke = kRasterPixels / 14;
     int w = RoundUp(boxW + 2 * kRasterPad, kOversample), h = RoundUp(boxH + 2 * kRasterPad, kOversample);
@@ -133,6 +137,7 @@ GlyphMetrics Font::BoxGlyph() {
     m.quadMin = {left, top - float(h) / kRasterPixels};
     m.quadMax = {left + float(w) / kRasterPixels, top};
     m.visible = AddField(coverage, w, h, m);
+    box_ = m;
     return m;
 }
 

@@ -57,6 +57,7 @@ private:
     float lineHeight_ = 1.2f;
     GlyphAtlas atlas_;
     std::unordered_map<char32_t, GlyphMetrics> glyphs_;  // node-based: references stay valid
+    GlyphMetrics box_;                                    // the missing-glyph box, once made
     std::vector<float> distance_;                         // scratch for AddField
     std::vector<uint8_t> field_;                          // scratch for AddField
     bool warnedFull_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // FontLibrary: the fonts of the content folder, each opened once and kept until the engine shuts
 // down (an engine module: `Engine::Instance->Module<FontLibrary>()`). Labels name fonts by
-// content path, "fonts/DejaVuSans.ttf". A font that cannot be opened is logged once, naming the
+// content path (in the AssetCache's folder), "fonts/DejaVuSans.ttf". A font that cannot be opened is logged once, naming the
 // file, and replaced by the placeholder font (boxes, drawn magenta), so text still shows.
 
 #include "engine/scene/Engine.h"
@@ -22,18 +22,13 @@ public:
     explicit FontLibrary(Engine& engine);
     ~FontLibrary() override;
 
-    /// The folder content paths are relative to ("content" by default). Set it before the first
-    /// font is asked for; fonts already open stay as they are.
-    void SetRoot(std::string dir) { root_ = std::move(dir); }
-    const std::string& root() const { return root_; }
-
     /// The font at content path `path`; an empty path gives the default font. Never null.
     Font& Get(std::string_view path);
     /// The shared placeholder font.
     Font& placeholder() { return *placeholder_; }
 
 private:
-    std::string root_ = "content";
+    Engine& engine_;
     std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
     std::unique_ptr<Font> placeholder_;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/AssetCache.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
@@ -23,7 +24,7 @@ struct AudioFixture : ::testing::Test {
     std::vector<std::string> errors;
 
     AudioFixture() {
-        audio.SetRoot(TUNNIX_SOURCE_DIR "/content");
+        e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
         e.log().echoProblems = false;
         e.trace().listener = [this](const nlohmann::json& r) {
             if (r["kind"] == "sound") sounds.push_back(r);
@@ -90,7 +91,7 @@ TEST_F(AudioFixture, SilentSourcesAndBrokenClipsPlayNothing) {
     // A file that is not a WAV is refused by name, like a missing one.
     std::string dir = ::testing::TempDir();
     std::ofstream(dir + "/junk.wav") << "not a sound";
-    audio.SetRoot(dir);
+    e.Module<AssetCache>().SetRoot(dir);
     EXPECT_EQ(audio.Clip("junk.wav"), nullptr);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[1].find("junk.wav"), std::string::npos);

@@ -1,6 +1,7 @@
 // Text: UTF-8 decoding, distance fields, layout (wrapping, alignment, measuring) on a font with
 // fixed metrics, and the real shipped fonts through the font library.
 
+#include "engine/content/AssetCache.h"
 #include "engine/scene/Engine.h"
 #include "engine/text/DistanceField.h"
 #include "engine/text/FontLibrary.h"
@@ -161,7 +162,7 @@ TEST(TextLayoutTest, LineSpacingStretchesTheBlockAndMeasureMatchesTheLayout) {
 TEST(FontTest, ShippedFontsLoadWithPlausibleMetricsAndFields) {
     Engine e;
     FontLibrary& fonts = e.Module<FontLibrary>();
-    fonts.SetRoot(TUNNIX_SOURCE_DIR "/content");
+    e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
     for (std::string_view path : {FontLibrary::kDefaultFont, FontLibrary::kBoldFont}) {
         Font& font = fonts.Get(path);
         ASSERT_FALSE(font.isPlaceholder()) << path;
@@ -197,7 +198,7 @@ TEST(FontTest, MissingFontLogsItsNameOnceAndGivesBoxes) {
         if (level == LogLevel::Error) errors.emplace_back(text);
     });
     FontLibrary& fonts = e.Module<FontLibrary>();
-    fonts.SetRoot(TUNNIX_SOURCE_DIR "/content");
+    e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
     Font& font = fonts.Get("fonts/Nope.ttf");
     EXPECT_TRUE(font.isPlaceholder());
     EXPECT_EQ(&fonts.Get("fonts/Nope.ttf"), &font);

@@ -1,0 +1,93 @@
+#include "engine/ui/Label.h"
+
+#include "engine/content/EnumTable.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+const EnumTable& EnumNames(TextAlign) {
+    static const EnumTable t{"TextAlign", {{"Left", 0}, {"Center", 1}, {"Right", 2}}};
+    return t;
+}
+const EnumTable& EnumNames(TextVerticalAlign) {
+    static const EnumTable t{"TextVerticalAlign", {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}}};
+    return t;
+}
+
+namespace {
+bool SameStyle(const TextStyle& a, const TextStyle& b) {
+    return a.size == b.size && a.align == b.align && a.verticalAlign == b.verticalAlign && a.wrap == b.wrap &&
+           a.lineSpacing == b.lineSpacing;
+}
+}  // namespace
+
+Label::Label(const Label& other)
+    : Graphic(other), text(other.text), font(other.font), fontSize(other.fontSize), alignment(other.alignment),
+      verticalAlignment(other.verticalAlignment), wrap(other.wrap), lineSpacing(other.lineSpacing),
+      outlineWidth(other.outlineWidth), outlineColor(other.outlineColor) {}
+
+Font& Label::ResolveFont() {
+    if (builtFont_ && builtFontPath_ == font) return *builtFont_;
+    builtFontPath_ = font;
+    builtFont_ = &Engine::Instance->Module<FontLibrary>().Get(font);
+    built_ = false;
+    return *builtFont_;
+}
+
+const TextLayout& Label::LayoutFor(const Rect& rect) {
+    Font& f = ResolveFont();
+    TextStyle style{fontSize, alignment, verticalAlignment, wrap, lineSpacing};
+    if (built_ && builtText_ == text && SameStyle(style, builtStyle_) && builtRect_ == rect) return layout_;
+    layout_.Build(text, style, f, rect.min, rect.size());
+    builtText_ = text;  // assignment reuses the string's memory
+    builtStyle_ = style;
+    builtRect_ = rect;
+    built_ = true;
+    return layout_;
+}
+
+const TextLayout& Label::layout() {
+    const RectTransform* rt = GetComponent<RectTransform>();
+    return LayoutFor(rt ? rt->rect() : Rect{});
+}
+
+glm::vec2 Label::preferredSize() {
+    const RectTransform* rt = GetComponent<RectTransform>();
+    TextStyle style{fontSize, alignment, verticalAlignment, wrap, lineSpacing};
+    return TextLayout::Measure(text, style, ResolveFont(), wrap && rt ? rt->rect().width() : 0.0f);
+}
+
+void Label::Populate(UiDrawList& list, const UiDrawState& state) {
+    if (text.empty() || fontSize <= 0.0f) return;
+    const TextLayout& l = LayoutFor(state.rect);
+    Font& f = *builtFont_;
+    UiTexture texture{UiTextureKind::Glyphs, &f.atlas()};
+    UiQuad q;
+    // Outline and field spread in atlas pixels, which is what the shader measures in.
+    float perUnit = float(Font::kFieldPixels) / fontSize;
+    float outline = std::clamp(outlineWidth * perUnit, 0.0f, float(Font::kFieldSpread) - 1.0f);
+    q.params = {float(int(UiDrawMode::Text)), outline, float(Font::kFieldSpread), 0.0f};
+    q.color = f.isPlaceholder() ? glm::vec4(1.0f, 0.0f, 1.0f, color.a) * glm::vec4(1, 1, 1, state.tint.a)
+                                : color * state.tint;
+    q.color2 = outlineColor * glm::vec4(1.0f, 1.0f, 1.0f, state.tint.a);
+    for (const PlacedGlyph& g : l.glyphs()) {
+        const glm::vec2 corners[4] = {g.min, {g.max.x, g.min.y}, g.max, {g.min.x, g.max.y}};
+        for (int i = 0; i < 4; ++i) {
+            q.corners[i] = glm::vec2(state.canvasFromLocal * glm::vec4(corners[i], 0.0f, 1.0f));
+            q.local[i] = corners[i];
+        }
+        // uvMin.y belongs to the glyph's top edge.
+        q.uv[0] = {g.uvMin.x, g.uvMax.y};
+        q.uv[1] = {g.uvMax.x, g.uvMax.y};
+        q.uv[2] = {g.uvMax.x, g.uvMin.y};
+        q.uv[3] = {g.uvMin.x, g.uvMin.y};
+        list.Add(texture, q);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Label: a UI text label. Text is laid out in the element's rect (wrapping, alignment) with a
+// font of the FontLibrary, and drawn from the font's distance-field atlas, which also gives the
+// optional outline. The layout is redone only when the text, the style or the rect changes.
+// A font file that cannot be opened shows the text as magenta boxes.
+
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+
+namespace engine {
+
+class FieldTable;
+class Font;
+struct EnumTable;
+
+const EnumTable& EnumNames(TextAlign);
+const EnumTable& EnumNames(TextVerticalAlign);
+
+class Label final : public Graphic {
+public:
+    std::string text;
+    /// Content path of a TrueType font; empty: the default font.
+    std::string font;
+    /// Em size in canvas units.
+    float fontSize = 60.0f;
+    TextAlign alignment = TextAlign::Center;
+    TextVerticalAlign verticalAlignment = TextVerticalAlign::Middle;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+    /// Outline thickness in canvas units (0: none); limited to about a tenth of the font size.
+    float outlineWidth = 0.0f;
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+    Label() = default;
+    Label(const Label& other);
+
+    /// The layout for the current text and rect (rebuilt when stale).
+    const TextLayout& layout();
+    /// The size the text needs at the rect's width (wrapping) or on one line per '\n'.
+    glm::vec2 preferredSize();
+
+    void Populate(UiDrawList& list, const UiDrawState& state) override;
+    static const FieldTable& Fields();
+
+private:
+    Font& ResolveFont();
+    const TextLayout& LayoutFor(const Rect& rect);
+
+    TextLayout layout_;
+    // What layout_ was built from.
+    std::string builtText_;
+    std::string builtFontPath_;
+    Font* builtFont_ = nullptr;
+    TextStyle builtStyle_;
+    Rect builtRect_;
+    bool built_ = false;
+};
+
+}  // namespace engine

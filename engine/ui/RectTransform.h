@@ -1,0 +1,70 @@
+#pragma once
+// RectTransform: the layout of a UI element inside its parent's rect. It sits beside the object's
+// Transform and drives its local position: the Transform stays the one source of the element's
+// pose (scale, rotation, world position), so tweens and game code that move a Transform move
+// the element too.
+//
+// Layout, in the parent's local space (the parent's RectTransform rect, or the canvas rect):
+//   anchor box   = parent rect scaled by anchorMin..anchorMax
+//   size         = anchor box size + sizeDelta
+//   pivot point  = anchor box min + anchor box size * pivot + anchoredPosition  (= local position)
+//   rect         = [-pivot * size, (1 - pivot) * size] around the pivot, in the element's space
+// Equal anchors pin the element to one point of the parent (size = sizeDelta); anchors 0 and 1
+// stretch it with the parent (sizeDelta is then the margin, negative = inset).
+//
+// The anchored position is kept across parent resizes. Writing the Transform's local position
+// directly (a tween, SetPosition) moves the anchored position by the same amount.
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Rect.h"
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Canvas;
+class FieldTable;
+
+class RectTransform final : public Component {
+public:
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 sizeDelta{100.0f, 100.0f};
+
+    /// The pivot's offset from the anchor reference point, in parent units.
+    glm::vec2 anchoredPosition() const;
+    /// Moves the element (writes the Transform's local x and y at once).
+    void SetAnchoredPosition(glm::vec2 position);
+
+    /// The element's rect in its own local space (the pivot at the origin), from the current
+    /// parent rect. Cost: walks up to the canvas.
+    Rect rect() const;
+    glm::vec2 size() const { return rect().size(); }
+    /// Sets sizeDelta so the size along `axis` (0 = x, 1 = y) becomes `size`, anchors unchanged.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    /// The rect of the parent this element is laid out in, in the parent's local space: the
+    /// parent's RectTransform rect, the canvas rect when the parent is a canvas, else empty.
+    Rect parentRect() const;
+    /// The canvas this element belongs to (nearest in the parent chain), or null.
+    Canvas* canvas() const;
+
+    // ---- used by the UI system's layout walk ----------------------------------------------
+    /// The element's rect given its parent's rect (no walking up).
+    Rect RectIn(const Rect& parent) const;
+    /// Writes the Transform's local x, y for `parent`, keeping the anchored position.
+    void ApplyLayout(const Rect& parent);
+
+    static const FieldTable& Fields();
+
+private:
+    glm::vec2 AnchorReference(const Rect& parent) const;
+    glm::vec2 CurrentAnchored(const Rect& parent) const;
+
+    glm::vec2 anchoredPosition_{0.0f};  // as of the last layout or set
+    glm::vec2 written_{0.0f};           // the local x, y last written to the Transform
+    bool placed_ = false;               // written_ is meaningful
+};
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+struct UiSystem::WalkState {
+    glm::mat4 matrix{1.0f};
+    Rect rect;  // this node's rect, the parent rect of its children
+    float alpha = 1.0f;
+    bool raycasts = true;
+    struct Tint {
+        const Graphic* target;
+        glm::vec4 color;
+    };
+    // Controls above (or on) the node whose state colour may apply to a graphic below.
+    std::array<Tint, 4> tints{};
+    int tintCount = 0;
+    UiDrawList* list = nullptr;  // null: hit testing only
+};
+
+namespace {
+
+glm::mat4 LocalMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    engine.AddSystem(FramePhase::Input, *this);
+    engine.Module<RenderSystem>().AddOverlay(*this, 100);
+    overlayRegistered_ = true;
+}
+
+UiSystem::~UiSystem() {
+    engine_.RemoveSystem(*this);
+    if (RenderSystem* r = engine_.FindModule<RenderSystem>(); r && overlayRegistered_) r->RemoveOverlay(*this);
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+void UiSystem::SortCanvases() {
+    ordered_.assign(canvases_.begin(), canvases_.end());
+    std::stable_sort(ordered_.begin(), ordered_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+void UiSystem::WalkCanvas(Canvas& canvas, Hit* hit) {
+    WalkState root;
+    root.rect = canvas.rect();
+    root.list = hit ? nullptr : &drawList_;
+    Walk(canvas.transform(), root, hit);
+}
+
+void UiSystem::Walk(Transform& node, const WalkState& parent, Hit* hit) {
+    GameObject& go = node.gameObject();
+    if (!go.activeSelf()) return;
+    WalkState s = parent;
+    const bool isCanvas = go.GetComponent<Canvas>() != nullptr;  // the root: its Transform is not applied
+    if (!isCanvas) {
+        RectTransform* rt = go.GetComponent<RectTransform>();
+        if (rt) rt->ApplyLayout(parent.rect);
+        s.rect = rt ? rt->RectIn(parent.rect) : Rect{};
+        glm::mat4 local = LocalMatrix(node);
+        Selectable* control = go.GetComponent<Selectable>();
+        if (control && control->pressed() && control->pressedScale != 1.0f)
+            local = local * glm::scale(glm::mat4(1.0f), glm::vec3(control->pressedScale));
+        s.matrix = parent.matrix * local;
+        if (control && control->isActiveAndEnabled() && s.tintCount < int(s.tints.size()))
+            s.tints[size_t(s.tintCount++)] = {control->tintTarget(), control->StateColor()};
+    }
+    if (CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+        s.alpha = (g->ignoreParentGroups ? 1.0f : s.alpha) * g->alpha;
+        s.raycasts = (g->ignoreParentGroups || s.raycasts) && g->blocksRaycasts;
+    }
+    if (Graphic* graphic = go.GetComponent<Graphic>(); graphic && graphic->isActiveAndEnabled()) {
+        if (s.list && s.alpha > 0.0f) {
+            UiDrawState d{s.matrix, s.rect, glm::vec4(1.0f, 1.0f, 1.0f, s.alpha)};
+            for (int i = 0; i < s.tintCount; ++i)
+                if (s.tints[size_t(i)].target == graphic) d.tint *= s.tints[size_t(i)].color;
+            graphic->Populate(*s.list, d);
+        }
+        if (hit && graphic->raycastTarget && s.raycasts) {
+            glm::vec2 p(glm::inverse(s.matrix) * glm::vec4(hit->canvasPoint, 0.0f, 1.0f));
+            if (s.rect.Contains(p)) hit->graphic = graphic;  // later in draw order is on top
+        }
+    }
+    for (Transform* child : node.children()) Walk(*child, s, hit);
+}
+
+Graphic* UiSystem::HitGraphic(glm::vec2 pixels) {
+    SortCanvases();
+    Hit hit;
+    for (Canvas* c : ordered_) {
+        hit.canvasPoint = c->ScreenToCanvas(pixels);
+        WalkCanvas(*c, &hit);
+    }
+    return hit.graphic;
+}
+
+Selectable* UiSystem::ControlFor(Graphic* graphic) const {
+    if (!graphic) return nullptr;
+    for (Transform* t = &graphic->transform(); t; t = t->parent()) {
+        GameObject& go = t->gameObject();
+        if (Selectable* s = go.GetComponent<Selectable>(); s && s->isActiveAndEnabled())
+            return s->IsInteractable() ? s : nullptr;
+        if (go.GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+Selectable* UiSystem::HitControl(glm::vec2 pixels) { return ControlFor(HitGraphic(pixels)); }
+
+bool UiSystem::IsTouchOverUi(int fingerId) const {
+    for (const Pointer& p : pointers_)
+        if (p.fingerId == fingerId) return p.overUi;
+    return false;
+}
+
+glm::mat4 UiSystem::CanvasMatrix(const Transform& t) const {
+    glm::mat4 m(1.0f);
+    for (const Transform* n = &t; n && !n->gameObject().GetComponent<Canvas>(); n = n->parent()) m = LocalMatrix(*n) * m;
+    return m;
+}
+
+const UiDrawList& UiSystem::BuildDrawList(int, int) {
+    drawList_.Clear();
+    SortCanvases();
+    for (Canvas* c : ordered_) WalkCanvas(*c, nullptr);
+    return drawList_;
+}
+
+void UiSystem::DrawOverlay(int width, int height) {
+    BuildDrawList(width, height);
+    if (drawList_.quadCount() == 0) return;
+    if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
+    renderer_->Draw(drawList_, Canvas::SizeFor(width, height));
+}
+
+void UiSystem::RunPhase(FramePhase phase) {
+    if (phase != FramePhase::Input) return;
+    for (const Touch& touch : engine_.input().touches()) Route(touch);
+}
+
+void UiSystem::Route(const Touch& touch) {
+    auto found = std::find_if(pointers_.begin(), pointers_.end(),
+                              [&](const Pointer& p) { return p.fingerId == touch.fingerId; });
+    auto pointerFor = [&](Selectable& c) {
+        Canvas* canvas = c.gameObject().GetComponentInParent<Canvas>(true);
+        glm::vec2 point = canvas ? canvas->ScreenToCanvas(touch.position) : touch.position;
+        glm::vec2 local(glm::inverse(CanvasMatrix(c.transform())) * glm::vec4(point, 0.0f, 1.0f));
+        return UiPointer{touch.fingerId, touch.position, local};
+    };
+    switch (touch.phase) {
+    case TouchPhase::Began: {
+        if (found != pointers_.end()) pointers_.erase(found);
+        Graphic* graphic = HitGraphic(touch.position);
+        Selectable* control = ControlFor(graphic);
+        pointers_.push_back({touch.fingerId, control, graphic != nullptr});
+        if (control) {
+            ++control->presses_;
+            control->PointerDown(pointerFor(*control));
+        }
+        break;
+    }
+    case TouchPhase::Moved:
+        if (found != pointers_.end())
+            if (Selectable* c = found->control.Get()) c->PointerDrag(pointerFor(*c));
+        break;
+    case TouchPhase::Stationary:
+        break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled: {
+        if (found == pointers_.end()) break;
+        Selectable* c = found->control.Get();
+        pointers_.erase(found);  // before the handlers run: they may start new UI
+        if (!c) break;
+        bool inside = touch.phase == TouchPhase::Ended && HitControl(touch.position) == c;
+        if (c->presses_ > 0) --c->presses_;
+        c->PointerUp(pointerFor(*c), inside);
+        break;
+    }
+    }
+}
+
+}  // namespace engine

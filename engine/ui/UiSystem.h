@@ -1,0 +1,93 @@
+#pragma once
+// UiSystem: the UI's engine module. It keeps the live canvases, routes touches to controls in
+// the input phase, and draws every canvas over the 3D scene as a render overlay.
+//
+// The walk. Drawing and hit testing share one walk of each canvas tree, in draw order: canvases
+// by sort order (then enabling order); within a canvas, depth first, parent before children,
+// children in sibling order. Inactive objects are skipped with their subtrees. On each object
+// the walk lays out its RectTransform in the parent's rect, composes its Transform (plus a
+// pressed control's scale), and applies its CanvasGroup (alpha, interactable, raycasts).
+//
+// Touches, each frame in the input phase, in the order the platform reported them:
+//   began     the top-most raycast-target graphic under the finger is found; the nearest control
+//             on or above its object (within the canvas) is pressed if interactable. A hit on a
+//             graphic without an interactable control presses nothing but still counts as a
+//             touch on the UI (IsTouchOverUi).
+//   moved     the pressed control gets PointerDrag.
+//   ended     PointerUp, inside = the top-most control under the finger is still that control.
+//   cancelled PointerUp, inside = false.
+// Touches are only read: engine::Input keeps them all, so the game's touch list is unchanged.
+//
+// Steady state allocates nothing: the draw list and pointer lists keep their memory.
+
+#include "engine/render/RenderOverlay.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <glm/mat4x4.hpp>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Selectable;
+class UiRenderer;
+
+class UiSystem final : public EngineModule, public FrameSystem, public RenderOverlay {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    // ---- canvases (called by Canvas) ------------------------------------------------------
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    size_t canvasCount() const { return canvases_.size(); }
+
+    // ---- hit testing ------------------------------------------------------------------------
+    /// The top-most raycast-target graphic under screen position `pixels`, or null.
+    Graphic* HitGraphic(glm::vec2 pixels);
+    /// The control a touch at `pixels` would press, or null (nothing, or no interactable
+    /// control at the top-most graphic).
+    Selectable* HitControl(glm::vec2 pixels);
+    /// True while finger `fingerId` is down and its touch began on a UI graphic.
+    bool IsTouchOverUi(int fingerId) const;
+
+    // ---- drawing ----------------------------------------------------------------------------
+    /// Lays out and collects every canvas for a screen of `width` x `height` pixels (no GL).
+    const UiDrawList& BuildDrawList(int width, int height);
+    /// Render overlay: builds the draw list and draws it with OpenGL.
+    void DrawOverlay(int width, int height) override;
+
+    void RunPhase(FramePhase phase) override;
+
+private:
+    struct Hit {
+        glm::vec2 canvasPoint{0.0f};  // the query in canvas units
+        Graphic* graphic = nullptr;   // top-most so far
+    };
+    struct WalkState;
+    void SortCanvases();
+    void Walk(Transform& node, const WalkState& parent, Hit* hit);
+    void WalkCanvas(Canvas& canvas, Hit* hit);
+    Selectable* ControlFor(Graphic* graphic) const;
+    /// The canvas-from-local matrix of `t`, composed from its canvas down.
+    glm::mat4 CanvasMatrix(const Transform& t) const;
+    void Route(const struct Touch& touch);
+
+    Engine& engine_;
+    std::vector<Canvas*> canvases_;  // enabling order
+    std::vector<Canvas*> ordered_;   // draw order, rebuilt each walk
+    UiDrawList drawList_;
+    struct Pointer {
+        int fingerId;
+        Ref<Selectable> control;
+        bool overUi;
+    };
+    std::vector<Pointer> pointers_;
+    std::unique_ptr<UiRenderer> renderer_;
+    bool overlayRegistered_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+// UI layout: rects from anchors, pivots, positions and sizes in canvases of several aspect
+// ratios and in nested parents; anchored positions across resizes and direct Transform moves;
+// and what the draw walk collects (order, group alpha, fills, tints, placeholders, batching).
+
+#include "UiFixture.h"
+
+#include <glm/gtc/epsilon.hpp>
+
+using namespace engine;
+using uitest::UiWorld;
+
+namespace {
+
+::testing::AssertionResult SameRect(const Rect& a, const Rect& b) {
+    auto close = [](glm::vec2 x, glm::vec2 y) { return glm::all(glm::epsilonEqual(x, y, 0.01f)); };
+    if (close(a.min, b.min) && close(a.max, b.max)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "[" << a.min.x << ", " << a.min.y << "]-[" << a.max.x << ", " << a.max.y
+                                         << "] instead of [" << b.min.x << ", " << b.min.y << "]-[" << b.max.x << ", "
+                                         << b.max.y << "]";
+}
+
+}  // namespace
+
+TEST_F(UiWorld, CanvasIs1920UnitsHighAndFollowsTheAspectRatio) {
+    struct Case {
+        int w, h;
+        glm::vec2 size;
+        float scale;
+    } cases[] = {
+        {1080, 1920, {1080, 1920}, 1.0f},   // portrait 9:16
+        {540, 960, {1080, 1920}, 0.5f},     // the desktop window: same units, half the pixels
+        {1920, 1080, {3413.33f, 1920}, 0.5625f},
+        {1170, 2532, {887.2f, 1920}, 1.31875f},
+    };
+    for (const Case& c : cases) {
+        e.app().screenWidth = c.w;
+        e.app().screenHeight = c.h;
+        EXPECT_NEAR(canvas->size().x, c.size.x, 0.05f) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(canvas->size().y, 1920.0f);
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
+        EXPECT_EQ(canvas->ScreenToCanvas({float(c.w), float(c.h)}), canvas->size());
+    }
+}
+
+TEST_F(UiWorld, AnchorsPivotsAndSizesGiveTheseRects) {
+    struct Case {
+        const char* what;
+        int screenW, screenH;
+        glm::vec2 anchorMin, anchorMax, pivot, position, size;
+        Rect expected;
+    } cases[] = {
+        {"centred box", 1080, 1920, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}, {{440, 910}, {640, 1010}}},
+        {"bottom-left corner", 1080, 1920, {0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 50}, {{20, 30}, {120, 80}}},
+        {"top-right corner", 1080, 1920, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100}, {{970, 1810}, {1070, 1910}}},
+        {"full stretch", 1080, 1920, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {{0, 0}, {1080, 1920}}},
+        {"stretch, 20 inset", 1080, 1920, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -40}, {{20, 20}, {1060, 1900}}},
+        {"top bar", 1080, 1920, {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 200}, {{0, 1720}, {1080, 1920}}},
+        {"top bar, offset pivot", 1080, 1920, {0, 1}, {1, 1}, {0, 1}, {50, -10}, {-100, 200}, {{50, 1710}, {1030, 1910}}},
+        {"top-right, landscape", 1920, 1080, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100},
+         {{3303.33f, 1810}, {3403.33f, 1910}}},
+        {"top bar, landscape", 1920, 1080, {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 200}, {{0, 1720}, {3413.33f, 1920}}},
+        {"centred, half-size window", 540, 960, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100},
+         {{440, 910}, {640, 1010}}},
+    };
+    for (const Case& c : cases) {
+        e.app().screenWidth = c.screenW;
+        e.app().screenHeight = c.screenH;
+        RectTransform& rt = Element(c.what, c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
+        EXPECT_TRUE(SameRect(CanvasRect(rt), c.expected)) << c.what;
+        EXPECT_EQ(rt.anchoredPosition(), c.position) << c.what;
+        DestroyImmediate(rt.gameObject());
+    }
+}
+
+TEST_F(UiWorld, NestedElementsLayOutInTheirParentsRect) {
+    // A 400 x 200 panel centred on the canvas: [340, 860]-[740, 1060].
+    RectTransform& panel = Box("Panel", {540, 960}, {400, 200});
+    struct Case {
+        const char* what;
+        glm::vec2 anchorMin, anchorMax, pivot, position, size;
+        Rect expected;
+    } cases[] = {
+        {"middle half, 10 inset vertically", {.25f, 0}, {.75f, 1}, {.5f, .5f}, {0, 0}, {0, -20},
+         {{440, 870}, {640, 1050}}},
+        {"pinned to the panel's top-left", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {50, 50}, {{350, 1000}, {400, 1050}}},
+        {"right edge strip", {1, 0}, {1, 1}, {1, .5f}, {0, 0}, {30, 0}, {{710, 860}, {740, 1060}}},
+    };
+    for (const Case& c : cases) {
+        RectTransform& rt = Element(c.what, c.anchorMin, c.anchorMax, c.pivot, c.position, c.size, &panel.gameObject());
+        EXPECT_TRUE(SameRect(CanvasRect(rt), c.expected)) << c.what;
+        DestroyImmediate(rt.gameObject());
+    }
+    // A grandchild follows when the panel grows: stretch to the panel's full size.
+    RectTransform& fill = Element("Fill", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, &panel.gameObject());
+    RectTransform& dot = Element("Dot", {1, 1}, {1, 1}, {.5f, .5f}, {0, 0}, {10, 10}, &fill.gameObject());
+    panel.sizeDelta = {600, 300};
+    EXPECT_TRUE(SameRect(CanvasRect(fill), {{240, 810}, {840, 1110}}));
+    EXPECT_TRUE(SameRect(CanvasRect(dot), {{835, 1105}, {845, 1115}}));
+}
+
+TEST_F(UiWorld, AnchoredPositionSurvivesResizesAndFollowsTransformMoves) {
+    RectTransform& corner = Element("Corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100});
+    e.app().screenWidth = 1920;  // rotate to landscape: still 10 units from the top-right corner
+    e.app().screenHeight = 1080;
+    EXPECT_TRUE(SameRect(CanvasRect(corner), {{3303.33f, 1810}, {3403.33f, 1910}}));
+
+    // A tween or game code moving the Transform moves the anchored position with it.
+    corner.transform().Translate({-100, -50, 0});
+    EXPECT_EQ(corner.anchoredPosition(), glm::vec2(-110, -60));
+    e.app().screenWidth = 1080;
+    e.app().screenHeight = 1920;
+    EXPECT_TRUE(SameRect(CanvasRect(corner), {{870, 1760}, {970, 1860}}));
+    EXPECT_EQ(corner.anchoredPosition(), glm::vec2(-110, -60));
+
+    // Widths set through the anchors: 350 wide under stretched anchors is a -730 delta.
+    RectTransform& line = Element("Line", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 0}, {0, 8});
+    line.SetSizeWithCurrentAnchors(0, 350);
+    EXPECT_FLOAT_EQ(line.sizeDelta.x, 350 - 1080);
+    EXPECT_EQ(line.size(), glm::vec2(350, 8));
+}
+
+TEST_F(UiWorld, DrawOrderIsHierarchyOrderAndSkipsInactiveSubtrees) {
+    auto image = [&](const char* name, GameObject* parent, float red) -> GameObject& {
+        GameObject& go = Box(name, {100, 100}, {10, 10}, parent).gameObject();
+        go.AddComponent<Image>().color = {red, 0, 0, 1};
+        return go;
+    };
+    GameObject& a = image("A", nullptr, 0.1f);
+    image("A1", &a, 0.2f);
+    GameObject& a2 = image("A2", &a, 0.3f);
+    image("A2x", &a2, 0.4f);
+    image("B", nullptr, 0.5f);
+    GameObject& hidden = image("Hidden", nullptr, 0.9f);
+    image("UnderHidden", &hidden, 0.9f);
+    hidden.SetActive(false);
+    // A second canvas with a higher sort order draws after, though enabled first here... and a
+    // lower one before.
+    GameObject& front = GameObject::Create("Front");
+    front.AddComponent<Canvas>().sortOrder = 5;
+    image("OnFront", &front, 0.7f);
+    GameObject& back = GameObject::Create("Back");
+    back.AddComponent<Canvas>().sortOrder = -1;
+    image("OnBack", &back, 0.05f);
+
+    const UiDrawList& list = ui().BuildDrawList(1080, 1920);
+    std::vector<float> reds;
+    for (size_t q = 0; q < list.quadCount(); ++q) reds.push_back(list.vertices()[q * 4].color.r);
+    EXPECT_EQ(reds, (std::vector<float>{0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.7f}));
+}
+
+TEST_F(UiWorld, GroupAlphaMultipliesDownTheTreeUnlessAGroupStartsAfresh) {
+    GameObject& outer = Box("Outer", {100, 100}, {10, 10}).gameObject();
+    outer.AddComponent<CanvasGroup>().alpha = 0.5f;
+    GameObject& inner = Box("Inner", {100, 100}, {10, 10}, &outer).gameObject();
+    inner.AddComponent<CanvasGroup>().alpha = 0.5f;
+    inner.AddComponent<Image>().color = {1, 1, 1, 0.8f};
+    GameObject& fresh = Box("Fresh", {100, 100}, {10, 10}, &inner).gameObject();
+    auto& group = fresh.AddComponent<CanvasGroup>();
+    group.alpha = 0.9f;
+    group.ignoreParentGroups = true;
+    fresh.AddComponent<Image>();
+    GameObject& gone = Box("Invisible", {100, 100}, {10, 10}, &outer).gameObject();
+    gone.AddComponent<CanvasGroup>().alpha = 0.0f;
+    gone.AddComponent<Image>();
+
+    const UiDrawList& list = ui().BuildDrawList(1080, 1920);
+    ASSERT_EQ(list.quadCount(), 2u);  // alpha 0 draws nothing
+    EXPECT_FLOAT_EQ(list.vertices()[0].color.a, 0.8f * 0.25f);
+    EXPECT_FLOAT_EQ(list.vertices()[4].color.a, 0.9f);
+}
+
+TEST_F(UiWorld, FillAmountIsClampedAndReachesTheShader) {
+    Image& bar = Box("Bar", {540, 960}, {600, 40}).gameObject().AddComponent<Image>();
+    bar.shape = ImageShape::RoundedRectangle;
+    bar.cornerRadius = 100;  // more than half the height: limited to 20
+    bar.fillMethod = FillMethod::Horizontal;
+    struct Case {
+        float set, stored;
+        size_t quads;
+    } cases[] = {{0.3f, 0.3f, 1}, {1.5f, 1.0f, 1}, {-0.2f, 0.0f, 0}, {std::nanf(""), 0.0f, 0}};
+    for (const Case& c : cases) {
+        bar.SetFillAmount(c.set);
+        EXPECT_FLOAT_EQ(bar.fillAmount(), c.stored) << c.set;
+        const UiDrawList& list = ui().BuildDrawList(1080, 1920);
+        ASSERT_EQ(list.quadCount(), c.quads) << c.set;
+        if (!c.quads) continue;
+        const UiVertex& v = list.vertices()[0];
+        EXPECT_EQ(v.params, glm::vec4(float(int(UiDrawMode::RoundedRect)), 300, 20, 20));
+        EXPECT_EQ(v.fill, glm::vec4(1, c.stored, float(int(FillOrigin::Left)), 1));
+        EXPECT_EQ(v.position, glm::vec2(240, 940));
+        EXPECT_EQ(v.local, glm::vec2(-300, -20));
+    }
+}
+
+TEST_F(UiWorld, MissingSpriteAndFontShowMagentaAndNameTheFile) {
+    e.log().echoProblems = false;
+    std::vector<std::string> errors;
+    e.log().AddListener([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    Image& icon = Box("Icon", {100, 100}, {50, 50}).gameObject().AddComponent<Image>();
+    icon.sprite = "sprites/nothing.png";
+    icon.color = {0, 1, 0, 1};
+    Label& label = Box("Label", {500, 500}, {400, 100}).gameObject().AddComponent<Label>();
+    label.font = "fonts/Gone.ttf";
+    label.text = "Hi you";
+    label.color = {0, 0, 1, 1};
+
+    const UiDrawList& list = ui().BuildDrawList(1080, 1920);
+    ui().BuildDrawList(1080, 1920);  // a second frame logs nothing new
+    ASSERT_EQ(list.quadCount(), 1u + 5u);  // the icon, then five boxes (the space draws nothing)
+    EXPECT_EQ(list.vertices()[0].color, glm::vec4(1, 0, 1, 1));
+    EXPECT_EQ(list.vertices()[4].color, glm::vec4(1, 0, 1, 1));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("content/sprites/nothing.png"), std::string::npos);
+    EXPECT_NE(errors[1].find("content/fonts/Gone.ttf"), std::string::npos);
+}
+
+TEST_F(UiWorld, LabelsLayOutInTheirRectAndBatchByTexture) {
+    Box("Back", {540, 960}, {800, 400}).gameObject().AddComponent<Image>();
+    Label& label = Box("Label", {540, 960}, {600, 300}).gameObject().AddComponent<Label>();
+    label.text = "Tap to play, tap again";
+    label.fontSize = 100;
+    label.alignment = TextAlign::Center;
+    Box("Front", {540, 960}, {10, 10}).gameObject().AddComponent<Image>();
+
+    const UiDrawList& list = ui().BuildDrawList(1080, 1920);
+    ASSERT_EQ(list.batches().size(), 3u);  // image | glyphs | image
+    EXPECT_EQ(list.batches()[1].texture.kind, UiTextureKind::Glyphs);
+    EXPECT_EQ(list.batches()[1].indexCount, 6u * 18u);  // 22 characters, 4 spaces
+    // Wrapped to two centred lines within the 600-unit rect, in canvas units.
+    const TextLayout& layout = label.layout();
+    ASSERT_EQ(layout.lines().size(), 2u);
+    for (const TextLine& line : layout.lines()) {
+        EXPECT_LE(line.width, 600.0f);
+        EXPECT_NEAR(line.left + line.width * 0.5f, 0.0f, 0.01f);
+    }
+    for (size_t q = 1; q < 19; ++q) {
+        glm::vec2 p = list.vertices()[q * 4].position;
+        EXPECT_TRUE(p.x > 200 && p.x < 880 && p.y > 780 && p.y < 1140) << q;
+    }
+    // Shorter text on one line is measured the same way it is laid out.
+    label.text = "Go";
+    EXPECT_EQ(label.preferredSize(), label.layout().size());
+    EXPECT_EQ(label.layout().lines().size(), 1u);
+}
