@@ -62,10 +62,10 @@ void UiSystem::SortCanvases() {
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
-void UiSystem::WalkCanvas(Canvas& canvas, Hit* hit) {
+void UiSystem::WalkCanvas(Canvas& canvas, UiDrawList* list, Hit* hit) {
     WalkState root;
     root.rect = canvas.rect();
-    root.list = hit ? nullptr : &drawList_;
+    root.list = list;
     Walk(canvas.transform(), root, hit);
 }
 
@@ -110,7 +110,7 @@ Graphic* UiSystem::HitGraphic(glm::vec2 pixels) {
     Hit hit;
     for (Canvas* c : ordered_) {
         hit.canvasPoint = c->ScreenToCanvas(pixels);
-        WalkCanvas(*c, &hit);
+        WalkCanvas(*c, nullptr, &hit);
     }
     return hit.graphic;
 }
@@ -143,7 +143,7 @@ glm::mat4 UiSystem::CanvasMatrix(const Transform& t) const {
 const UiDrawList& UiSystem::BuildDrawList(int, int) {
     drawList_.Clear();
     SortCanvases();
-    for (Canvas* c : ordered_) WalkCanvas(*c, nullptr);
+    for (Canvas* c : ordered_) WalkCanvas(*c, &drawList_, nullptr);
     return drawList_;
 }
 
@@ -154,8 +154,16 @@ void UiSystem::DrawOverlay(int width, int height) {
     renderer_->Draw(drawList_, Canvas::SizeFor(width, height));
 }
 
+void UiSystem::Layout() {
+    SortCanvases();
+    for (Canvas* c : ordered_) WalkCanvas(*c, nullptr, nullptr);
+}
+
 void UiSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Input) return;
+    // Layout first, in every mode: game code reads UI positions (headless too), and touches
+    // are tested against this frame's rects.
+    Layout();
     for (const Touch& touch : engine_.input().touches()) Route(touch);
 }
 

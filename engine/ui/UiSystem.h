@@ -8,7 +8,8 @@
 // the walk lays out its RectTransform in the parent's rect, composes its Transform (plus a
 // pressed control's scale), and applies its CanvasGroup (alpha, interactable, raycasts).
 //
-// Touches, each frame in the input phase, in the order the platform reported them:
+// Each frame's input phase first lays out every canvas, then routes the frame's touches, in the
+// order the platform reported them:
 //   began     the top-most raycast-target graphic under the finger is found; the nearest control
 //             on or above its object (within the canvas) is pressed if interactable. A hit on a
 //             graphic without an interactable control presses nothing but still counts as a
@@ -54,7 +55,10 @@ public:
     /// True while finger `fingerId` is down and its touch began on a UI graphic.
     bool IsTouchOverUi(int fingerId) const;
 
-    // ---- drawing ----------------------------------------------------------------------------
+    // ---- layout and drawing -----------------------------------------------------------------
+    /// Lays out every canvas (writes the Transforms of their RectTransforms). Runs at the start
+    /// of every frame's input phase, headless too, and again with every draw.
+    void Layout();
     /// Lays out and collects every canvas for a screen of `width` x `height` pixels (no GL).
     const UiDrawList& BuildDrawList(int width, int height);
     /// Render overlay: builds the draw list and draws it with OpenGL.
@@ -70,7 +74,7 @@ private:
     struct WalkState;
     void SortCanvases();
     void Walk(Transform& node, const WalkState& parent, Hit* hit);
-    void WalkCanvas(Canvas& canvas, Hit* hit);
+    void WalkCanvas(Canvas& canvas, UiDrawList* list, Hit* hit);
     Selectable* ControlFor(Graphic* graphic) const;
     /// The canvas-from-local matrix of `t`, composed from its canvas down.
     glm::mat4 CanvasMatrix(const Transform& t) const;

@@ -119,6 +119,15 @@ TEST_F(UiWorld, AnchoredPositionSurvivesResizesAndFollowsTransformMoves) {
     EXPECT_EQ(line.size(), glm::vec2(350, 8));
 }
 
+TEST_F(UiWorld, LayoutRunsEveryFrameHeadlessSoGameCodeSeesPositions) {
+    ASSERT_TRUE(e.app().isHeadless());
+    RectTransform& marker = Element("Marker", {0, 0}, {0, 0}, {.5f, .5f}, {100, 100}, {10, 10});
+    marker.anchorMin = marker.anchorMax = {1, 0};  // re-anchored: takes effect at the next layout
+    EXPECT_EQ(glm::vec2(marker.transform().position()), glm::vec2(100, 100));
+    e.StepHeadless();
+    EXPECT_EQ(glm::vec2(marker.transform().position()), glm::vec2(1180, 100));
+}
+
 TEST_F(UiWorld, DrawOrderIsHierarchyOrderAndSkipsInactiveSubtrees) {
     auto image = [&](const char* name, GameObject* parent, float red) -> GameObject& {
         GameObject& go = Box(name, {100, 100}, {10, 10}, parent).gameObject();
