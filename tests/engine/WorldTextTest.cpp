@@ -1,6 +1,7 @@
 // World-space text labels: glyph quads in one batch per font, placed around the object, turned
 // to the camera on request, and a missing font drawn magenta.
 
+#include "engine/content/AssetCache.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderView.h"
@@ -19,7 +20,7 @@ struct TextWorld {
     Engine e;
     TextWorld() {
         e.log().echoProblems = false;
-        e.Module<FontLibrary>().SetRoot(TUNNIX_SOURCE_DIR "/content");
+        e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
     }
     WorldText& Label(const std::string& text, glm::vec3 pos = {0, 0, 0}) {
         GameObject& o = GameObject::Create("Label");
