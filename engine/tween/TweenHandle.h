@@ -58,48 +58,4 @@ private:
     uint32_t serial_ = 0;
 };
 
-/// A chain of steps run one after the other on one clock: waits and calls, with an optional
-/// delay before the first step and a callback after the last. Like tweens it advances from the
-/// frame after it was started; a call whose time has come runs in the tweens phase of the first
-/// frame at which the waits before it have passed.
-///
-///   StartTweenChain(&board).ThenWait(0.05f).ThenCall([this, x, y] { Fill(x, y); });
-class TweenChain {
-public:
-    TweenChain() = default;
-
-    bool running() const;
-    explicit operator bool() const { return serial_ != 0; }
-
-    /// Appends a wait of `seconds`.
-    TweenChain& ThenWait(float seconds);
-    /// Appends a call.
-    template <class F>
-    TweenChain& ThenCall(F&& callback) {
-        AppendCall(TweenCallback(std::forward<F>(callback)));
-        return *this;
-    }
-    TweenChain& AfterDelay(float seconds);
-    TweenChain& UseRealTime(bool real = true);
-    /// Called after the last step; not when the chain is cancelled or its target destroyed.
-    template <class F>
-    TweenChain& WhenDone(F&& callback) {
-        SetDone(TweenCallback(std::forward<F>(callback)));
-        return *this;
-    }
-
-    /// Ends the chain; remaining calls and the completion callback do not run.
-    void Cancel();
-    /// Runs the remaining calls in order, then the completion callback, now.
-    void Finish();
-
-private:
-    friend class TweenRunner;
-    TweenChain(uint32_t slot, uint32_t serial) : slot_(slot), serial_(serial) {}
-    void AppendCall(TweenCallback callback);
-    void SetDone(TweenCallback callback);
-    uint32_t slot_ = 0;
-    uint32_t serial_ = 0;
-};
-
 }  // namespace engine

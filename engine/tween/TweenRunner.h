@@ -26,6 +26,7 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenAccessor.h"
+#include "engine/tween/TweenChain.h"
 #include "engine/tween/TweenHandle.h"
 
 #include <glm/vec4.hpp>

@@ -26,6 +26,7 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenAccessor.h"
+#include "engine/tween/TweenChain.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenRunner.h"
 
@@ -64,7 +65,7 @@ TweenHandle TweenVector3(const Object* target, const glm::vec3& to, float second
 template <class Get, class Set>
 TweenHandle TweenColor(const Object* target, const glm::vec4& to, float seconds, Get get, Set set);
 
-/// A chain of waits and calls (TweenChain in TweenHandle.h); with a target it is killed with it.
+/// A chain of waits and calls (TweenChain.h); with a target it is killed with it.
 TweenChain StartTweenChain(const Object* target = nullptr);
 
 /// Ends every tween and chain of `target` at once, without callbacks. Returns how many.
