@@ -4,7 +4,8 @@
 //   NextFrame()           the next frame.
 //   WaitSeconds(t)        the first frame at which t seconds of game time have passed since the
 //                         wait began. Game time follows the time scale: at scale 0 it never ends.
-//   WaitRealSeconds(t)    the same on real time, which ignores the time scale.
+//   WaitRealSeconds(t)    the same on real time as the platform reports it
+//                         (Time::realtimeSinceStartup), which ignores the time scale.
 //   co_await handle       until another sequence ends (SequenceHandle.h).
 //   co_await Other()      starts Other on the same component and waits until it ends (Sequence.h).
 // Time is compared with a tolerance of a microsecond, so a wait of exactly N frame steps ends

@@ -7,7 +7,8 @@
 // One tween, in order:
 //   1. Started: it is stored with its end value; nothing is written yet (a ReturnToCurrent tween
 //      writes its start value at once). It first advances in the frame after the one it was
-//      started in, by that frame's delta (game time, or real time when asked).
+//      started in, by that frame's delta: Time::deltaTime, or with UseRealTime the unscaled
+//      Time::unscaledDeltaTime (capped like every frame step, so a hitch does not skip the animation).
 //   2. While the delay lasts it only counts time.
 //   3. When it begins, it reads the property's current value as its start (a relative tween adds
 //      its offset to it; a look-at turns its point into a rotation).
