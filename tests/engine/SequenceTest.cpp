@@ -221,6 +221,17 @@ TEST_F(SequenceTest, ExceptionIsLoggedAndEndsOnlyThatSequence) {
     EXPECT_NE(problems[0].find("Host"), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find("\"host\""), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find("bad step"), std::string::npos) << problems[0];
+
+    // Thrown in the first step, inside StartSequence: logged there, the caller goes on.
+    auto early = []() -> Sequence {
+        throw std::runtime_error("early");
+        co_return;
+    };
+    SequenceHandle h;
+    EXPECT_NO_THROW(h = host->StartSequence(early()));
+    EXPECT_FALSE(h.running());
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[1].find("early"), std::string::npos) << problems[1];
 }
 
 Sequence Child(std::string* log, float seconds) {
