@@ -43,6 +43,13 @@ struct Entry {
 
 class Tuning : public engine::SettingsAsset {
 public:
+    // A nested enum names itself through a friend found by argument-dependent lookup.
+    enum class Mode { Off = 0, Bar = 1, Step = 2 };
+    friend const engine::EnumTable& EnumNames(Mode) {
+        static const engine::EnumTable table{"Mode", {{"Off", 0}, {"Bar", 1}, {"Step", 2}}};
+        return table;
+    }
+    Mode mode = Mode::Off;
     int32_t targetFPS = 60;
     std::string gameName = "Write Name Here";
     std::vector<Entry> entries;
@@ -50,6 +57,7 @@ public:
     static const engine::FieldTable& Fields() {
         using F = engine::FieldsOf<Tuning>;
         static const engine::FieldTable table = F::Table({
+            F::Member<&Tuning::mode>("mode"),
             F::Member<&Tuning::targetFPS>("targetFPS"),
             F::Member<&Tuning::gameName>("gameName"),
             F::Member<&Tuning::entries>("entries"),

@@ -66,7 +66,7 @@ class ContentLoad : public ContentFixture {
 protected:
     void SetUp() override {
         Write("prefabs/Coin.json", R"({"name": "Coin", "components": [{"type": "Marker", "value": 5}]})");
-        Write("settings/Tuning.json", R"({"type": "Tuning", "targetFPS": 30, "gameName": "Tunnix",
+        Write("settings/Tuning.json", R"({"type": "Tuning", "mode": "Step", "targetFPS": 30, "gameName": "Tunnix",
             "entries": [{"label": "x", "count": 3}], "level": "prefabs/Coin.json"})");
         Write("settings/Other.json", R"({"type": "OtherTuning", "on": true})");
         Write("sounds/Pop.wav", "RIFF");
@@ -169,6 +169,7 @@ TEST_F(ContentLoad, SettingsAssetsLoadOnceAndKeepDefaultsForUnsetFields) {
     Write("settings/Bare.json", R"({"type": "Tuning"})");
     const Tuning* t = assets.Get<Tuning>("settings/Tuning.json");
     ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->mode, Tuning::Mode::Step);
     EXPECT_EQ(t->targetFPS, 30);
     EXPECT_EQ(t->gameName, "Tunnix");
     ASSERT_EQ(t->entries.size(), 1u);
