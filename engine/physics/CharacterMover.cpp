@@ -1,0 +1,153 @@
+#include "engine/physics/CharacterMover.h"
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+constexpr float kDegToRad = 0.01745329251994329577f;
+constexpr int kMaxSlides = 3;
+constexpr int kMaxContacts = 6;
+}  // namespace
+
+// What one move touched, one entry per collider (the first contact with it).
+struct CharacterMover::Contacts {
+    PhysicsWorld::SweepResult hits[kMaxContacts];
+    int count = 0;
+    void Add(const PhysicsWorld::SweepResult& r) {
+        for (int i = 0; i < count; ++i)
+            if (hits[i].collider == r.collider) return;
+        if (count < kMaxContacts) hits[count++] = r;
+    }
+};
+
+void CharacterMover::SetRadius(float radius) {
+    radius_ = ClampSize(radius, "radius");
+    ShapeChanged();
+}
+
+void CharacterMover::SetHeight(float height) {
+    height_ = ClampSize(height, "height");
+    ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> CharacterMover::MakeShape(const glm::vec3& /*scale*/) const {
+    return MakeCapsuleShape(1, radius_, std::max(height_, 2.0f * radius_));
+}
+
+void CharacterMover::OnDisable() {
+    Collider::OnDisable();
+    verticalSpeed_ = 0.0f;
+    velocity_ = glm::vec3(0.0f);
+    flags_ = CollisionNone;
+}
+
+bool CharacterMover::SimpleMove(const glm::vec3& speed) {
+    if (!inPhysics()) return false;
+    if (!Finite(speed)) {
+        Log::Error("CharacterMover on \"" + gameObject().name + "\": speed is not finite; not moved");
+        return isGrounded();
+    }
+    const float dt = Time::Get().deltaTime();
+    if (dt <= 0.0f) return isGrounded();
+    if (isGrounded()) verticalSpeed_ = 0.0f;
+    verticalSpeed_ += PhysicsWorld::Get().gravity().y * dt;
+    glm::vec3 before = transform().position();
+    Move({speed.x * dt, verticalSpeed_ * dt, speed.z * dt});
+    if (isGrounded() || ((flags_ & CollidedAbove) && verticalSpeed_ > 0.0f)) verticalSpeed_ = 0.0f;
+    velocity_ = (transform().position() - before) / dt;
+    return isGrounded();
+}
+
+// One move: up (rising part plus the step height when walking on ground), across (sliding along
+// what blocks the way), then down (falling part plus the step height climbed).
+CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
+    if (!inPhysics()) return CollisionNone;
+    if (!Finite(motion)) {
+        Log::Error("CharacterMover on \"" + gameObject().name + "\": motion is not finite; not moved");
+        return collisionFlags();
+    }
+    Transform& t = transform();
+    const glm::vec3 offset = t.rotation() * center();
+    glm::vec3 pos = t.position() + offset;
+    Contacts contacts;
+    uint8_t flags = CollisionNone;
+
+    const glm::vec3 across(motion.x, 0.0f, motion.z);
+    const float rise = std::max(motion.y, 0.0f);
+    const float fall = std::max(-motion.y, 0.0f);
+    const bool canStep = isGrounded() && stepOffset > 0.0f && glm::length(across) > 1e-6f;
+    const float step = canStep ? stepOffset : 0.0f;
+
+    float climbed = 0.0f;
+    if (rise + step > 0.0f) {
+        float up = Advance(pos, {0, 1, 0}, rise + step, contacts, flags).moved;
+        climbed = std::max(up - rise, 0.0f);
+    }
+    Slide(pos, across, contacts, flags);
+    if (climbed + fall > 0.0f) Advance(pos, {0, -1, 0}, climbed + fall, contacts, flags);
+
+    flags_ = flags;
+    t.SetPosition(pos - offset);
+    PhysicsWorld& w = PhysicsWorld::Get();
+    w.SyncCollider(*this);
+    float length = glm::length(motion);
+    glm::vec3 dir = length > 0.0f ? motion / length : glm::vec3(0.0f);
+    for (int i = 0; i < contacts.count; ++i) {
+        const auto& h = contacts.hits[i];
+        w.QueueHit({this, h.collider, h.point, h.normal, dir, length});
+    }
+    return collisionFlags();
+}
+
+CharacterMover::Advanced CharacterMover::Advance(glm::vec3& pos, const glm::vec3& dir, float distance,
+                                                 Contacts& contacts, uint8_t& flags) const {
+    // The sweep reaches a skin further than the move, so a mover resting a skin above the
+    // ground still finds it.
+    auto hit = PhysicsWorld::Get().SweepMover(*this, pos, dir, distance + skinWidth);
+    if (!hit) {
+        pos += dir * distance;
+        return {distance, false, glm::vec3(0.0f)};
+    }
+    float moved = std::clamp(hit->distance - skinWidth, 0.0f, distance);
+    pos += dir * moved;
+    contacts.Add(*hit);
+    const float groundCos = std::cos(slopeLimit * kDegToRad);
+    if (hit->normal.y >= groundCos - 1e-4f) flags |= CollidedBelow;
+    else if (hit->normal.y <= -0.7f) flags |= CollidedAbove;
+    else flags |= CollidedSides;
+    return {moved, true, hit->normal};
+}
+
+void CharacterMover::Slide(glm::vec3& pos, const glm::vec3& delta, Contacts& contacts, uint8_t& flags) const {
+    glm::vec3 remaining = delta;
+    for (int i = 0; i < kMaxSlides; ++i) {
+        float distance = glm::length(remaining);
+        if (distance < 1e-6f) return;
+        glm::vec3 dir = remaining / distance;
+        uint8_t hitFlags = CollisionNone;
+        Advanced a = Advance(pos, dir, distance, contacts, hitFlags);
+        flags |= hitFlags & ~CollidedBelow;  // ground met sideways is not standing on it
+        if (!a.blocked) return;
+        // Keep the part of the rest of the move that runs along the wall, horizontally.
+        glm::vec3 rest = dir * (distance - a.moved);
+        glm::vec3 n(a.normal.x, 0.0f, a.normal.z);
+        float nl = glm::length(n);
+        if (nl < 1e-4f) return;
+        n /= nl;
+        remaining = rest - n * glm::dot(rest, n);
+        if (glm::dot(remaining, delta) <= 0.0f) return;
+    }
+}
+
+}  // namespace engine

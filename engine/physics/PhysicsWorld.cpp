@@ -1,0 +1,789 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/Body.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics/PhysicsProxy.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+// Sections: Bullet setup · registration · transform sync · stepping · triggers · mover hits · queries
+
+namespace engine {
+
+namespace {
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+ColliderProxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr; }
+ColliderProxy* ProxyOf(const btBroadphaseProxy* p) { return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)); }
+
+bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(1e-5f))); }
+bool Near(const glm::quat& a, const glm::quat& b) { return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f; }
+
+// The dynamics world, with the AABB pass limited to bodies that can have moved on their own.
+// Static colliders live only in the broadphase (never in the object array Bullet walks every
+// step), and everything moved by its Transform is updated when the Transform moves.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (b->isActive() && !b->isKinematicObject()) updateSingleAabb(b);
+        }
+    }
+};
+
+}  // namespace
+
+// Which pairs the broadphase keeps: only pairs that can matter. Static-static never; a trigger
+// with anything that moves; a solid pair only when one side is a dynamic body.
+struct PhysicsFilter final : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ColliderProxy* a = ProxyOf(p0);
+        const ColliderProxy* b = ProxyOf(p1);
+        if (!a || !b || a->object == b->object) return false;
+        if (a->mover && a->mover == b->mover) return false;  // parts of one body or mover
+        if (!a->moves && !b->moves) return false;
+        if (!world->LayersCollide(a->object->layer(), b->object->layer())) return false;
+        if (a->trigger || b->trigger) return true;
+        return a->dynamic || b->dynamic;
+    }
+};
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
+    PhysicsFilter filter;
+};
+
+struct PhysicsWorld::Overlap {
+    uint64_t key;  // (smaller serial << 32) | larger serial
+    Ref<Collider> a, b;  // a is the trigger
+    uint32_t sa, sb;
+};
+
+struct PhysicsWorld::TriggerEvent {
+    bool enter;
+    Ref<Collider> a, b;
+    uint32_t sa, sb;
+};
+
+struct PhysicsWorld::PendingHit {
+    Ref<CharacterMover> mover;
+    Ref<Collider> collider;
+    glm::vec3 point, normal, moveDirection;
+    float moveLength;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Bullet setup
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bullet>()) {
+    std::fill(std::begin(layerMasks_), std::end(layerMasks_), 0xFFFFFFFFu);
+    bt_->filter.world = this;
+    bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
+    bt_->world.setForceUpdateAllAabbs(false);
+    bt_->world.setGravity(ToBt(gravity_));
+    overlaps_.reserve(256);
+    newOverlaps_.reserve(256);
+    events_.reserve(64);
+    hits_.reserve(32);
+    hitsRunning_.reserve(32);
+    snapshot_.reserve(64);
+    engine_.AddSystem(FramePhase::Physics, *this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    engine_.RemoveSystem(*this);
+    assert(bodies_.empty() && moving_.empty() && "physics components outlived the world");
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    assert(Engine::Instance && "physics needs a running Engine");
+    return Engine::Instance->Module<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::Find() { return Engine::Instance ? Engine::Instance->FindModule<PhysicsWorld>() : nullptr; }
+
+size_t PhysicsWorld::triggerOverlapCount() const { return overlaps_.size(); }
+
+void PhysicsWorld::SetFixedDeltaTime(float seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0f) {
+        Log::Error("physics: fixed step " + std::to_string(seconds) + " s is not a positive time; kept " +
+                   std::to_string(fixedDeltaTime_));
+        return;
+    }
+    fixedDeltaTime_ = seconds;
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    if (!Finite(g)) {
+        Log::Error("physics: gravity is not finite; kept the old one");
+        return;
+    }
+    gravity_ = g;
+    bt_->world.setGravity(ToBt(g));
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("physics: layers " + std::to_string(a) + " and " + std::to_string(b) + " are not both in 0..31");
+        return;
+    }
+    uint32_t before = layerMasks_[a];
+    if (ignore) {
+        layerMasks_[a] &= ~(1u << b);
+        layerMasks_[b] &= ~(1u << a);
+    } else {
+        layerMasks_[a] |= 1u << b;
+        layerMasks_[b] |= 1u << a;
+    }
+    if (layerMasks_[a] != before) refreshMoving_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration. Any change to an object's colliders or body tears its Bullet state down and
+// builds it again; overlaps are keyed by registration, so they survive a rebuild.
+
+void PhysicsWorld::Add(Collider& c) {
+    assert(!c.proxy_);
+    c.proxy_ = std::make_unique<ColliderProxy>();
+    c.proxy_->collider = &c;
+    c.proxy_->object = &c.gameObject();
+    c.proxy_->serial = nextSerial_++;
+    c.transform().SetTracked(true);
+    if (dynamic_cast<CharacterMover*>(&c)) RebuildTree(c.gameObject());
+    else Rebuild(c.gameObject());
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (!c.proxy_) return;
+    GameObject& o = c.gameObject();
+    TearDown(o);
+    ForgetOverlaps(c.proxy_->serial);
+    c.proxy_.reset();
+    if (dynamic_cast<CharacterMover*>(&c)) RebuildTree(o);
+    else BuildUp(o);
+}
+
+void PhysicsWorld::Add(Body& b) {
+    assert(!b.proxy_);
+    b.proxy_ = std::make_unique<BodyProxy>();
+    b.proxy_->body = &b;
+    b.proxy_->slot = uint32_t(bodies_.size());
+    bodies_.push_back(b.proxy_.get());
+    b.transform().SetTracked(true);
+    RebuildTree(b.gameObject());
+}
+
+void PhysicsWorld::Remove(Body& b) {
+    if (!b.proxy_) return;
+    GameObject& o = b.gameObject();
+    TearDown(o);
+    uint32_t slot = b.proxy_->slot;
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot = slot;
+    bodies_.pop_back();
+    b.proxy_.reset();
+    RebuildTree(o);
+}
+
+void PhysicsWorld::Rebuild(GameObject& o) {
+    TearDown(o);
+    BuildUp(o);
+}
+
+void PhysicsWorld::RebuildTree(GameObject& o) {
+    Rebuild(o);
+    for (Transform* child : o.transform().children()) RebuildTree(child->gameObject());
+}
+
+void PhysicsWorld::TearDown(GameObject& o) {
+    for (Component* comp : o.components()) {
+        if (auto* b = dynamic_cast<Body*>(comp); b && b->proxy_) RemoveBodyObject(*b->proxy_);
+    }
+    for (Component* comp : o.components()) {
+        auto* c = dynamic_cast<Collider*>(comp);
+        if (!c || !c->proxy_) continue;
+        ColliderProxy& p = *c->proxy_;
+        RemoveOwnObject(p);
+        RemoveMoving(p);
+        p.offset.reset();
+        p.shape.reset();
+        p.bt = nullptr;
+        p.body = nullptr;
+    }
+}
+
+void PhysicsWorld::BuildUp(GameObject& o) {
+    BodyProxy* body = nullptr;
+    for (Component* comp : o.components())
+        if (auto* b = dynamic_cast<Body*>(comp); b && b->proxy_) body = b->proxy_.get();
+    Component* mover = nullptr;  // the body or mover this object's colliders move with
+    if (Body* b = o.GetComponentInParent<Body>(); b && b->proxy_) mover = b;
+    if (auto* m = o.GetComponentInParent<CharacterMover>(); m && m->proxy_ && !mover) mover = m;
+
+    for (Component* comp : o.components()) {
+        auto* c = dynamic_cast<Collider*>(comp);
+        if (!c || !c->proxy_) continue;
+        ColliderProxy& p = *c->proxy_;
+        bool isMover = dynamic_cast<CharacterMover*>(c) != nullptr;
+        p.layer = o.layer();
+        p.trigger = c->isTrigger() && !isMover;
+        p.scale = isMover ? glm::vec3(1.0f) : glm::abs(o.transform().lossyScale());
+        p.shape = c->MakeShape(p.scale);
+        p.mover = isMover ? c : mover;
+        p.moves = p.mover != nullptr;
+        p.dynamic = false;
+        if (body && !body->primary && !isMover) {
+            p.role = ProxyRole::BodyShape;
+            p.dynamic = !body->body->isKinematic();
+            body->primary = &p;
+            p.body = body;
+        } else {
+            p.role = isMover ? ProxyRole::Mover : p.moves ? ProxyRole::Follower : ProxyRole::Static;
+            AddOwnObject(p);
+        }
+        if (p.moves) AddMoving(p);
+    }
+    if (body) AddBodyObject(*body);
+}
+
+namespace {
+
+// World pose of a collider's own object: the Transform's pose with the center offset applied.
+// A mover's capsule stays upright whatever the Transform's rotation.
+bool ColliderPose(const ColliderProxy& p, btTransform& out) {
+    const Transform& t = p.object->transform();
+    glm::vec3 pos = t.position();
+    glm::quat rot = t.rotation();
+    if (!Finite(pos) || !Finite(rot)) return false;
+    glm::vec3 offset = p.role == ProxyRole::Mover ? rot * p.collider->center()
+                                                  : rot * (p.collider->center() * t.lossyScale());
+    if (p.role == ProxyRole::Mover) rot = glm::quat(1, 0, 0, 0);
+    out.setOrigin(ToBt(pos + offset));
+    out.setRotation(ToBt(rot));
+    return true;
+}
+
+bool BodyPose(const Transform& t, btTransform& out) {
+    glm::vec3 pos = t.position();
+    glm::quat rot = t.rotation();
+    if (!Finite(pos) || !Finite(rot)) return false;
+    out.setOrigin(ToBt(pos));
+    out.setRotation(ToBt(rot));
+    return true;
+}
+
+void PoseError(const GameObject& o, bool& warned) {
+    if (!warned) Log::Error("physics: \"" + o.name + "\" has a non-finite position or rotation; its collider keeps its last pose");
+    warned = true;
+}
+
+}  // namespace
+
+void PhysicsWorld::AddOwnObject(ColliderProxy& p) {
+    p.own = std::make_unique<btCollisionObject>();
+    btCollisionObject& obj = *p.own;
+    p.bt = &obj;
+    obj.setCollisionShape(p.shape.get());
+    obj.setUserPointer(&p);
+    int flags = p.role == ProxyRole::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj.setCollisionFlags(flags);
+    // Statics are asleep so that sleeping bodies resting on them cost nothing; moving colliders
+    // stay awake so that their pairs are tested every step.
+    obj.forceActivationState(p.role == ProxyRole::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    btTransform pose = btTransform::getIdentity();
+    if (!ColliderPose(p, pose)) PoseError(*p.object, p.poseWarned);
+    obj.setWorldTransform(pose);
+    btVector3 lo, hi;
+    p.shape->getAabb(pose, lo, hi);
+    btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btBroadphaseProxy* handle = bt_->broadphase.createProxy(lo - pad, hi + pad, p.shape->getShapeType(), &obj,
+                                                             int(btBroadphaseProxy::DefaultFilter),
+                                                             int(btBroadphaseProxy::AllFilter), &bt_->dispatcher);
+    obj.setBroadphaseHandle(handle);
+}
+
+void PhysicsWorld::RemoveOwnObject(ColliderProxy& p) {
+    if (!p.own) return;
+    if (btBroadphaseProxy* handle = p.own->getBroadphaseHandle()) {
+        bt_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(handle, &bt_->dispatcher);
+        bt_->broadphase.destroyProxy(handle, &bt_->dispatcher);
+        p.own->setBroadphaseHandle(nullptr);
+    }
+    p.own.reset();
+}
+
+void PhysicsWorld::AddBodyObject(BodyProxy& bp) {
+    Body& body = *bp.body;
+    ColliderProxy* primary = bp.primary;
+    btCollisionShape* shape = &bp.empty;
+    if (primary) {
+        shape = primary->shape.get();
+        glm::vec3 center = primary->collider->center() * body.transform().lossyScale();
+        if (center != glm::vec3(0.0f)) {
+            primary->offset = std::make_unique<btCompoundShape>(false, 1);
+            primary->offset->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(center)), shape);
+            shape = primary->offset.get();
+        }
+    }
+    const bool kinematic = body.isKinematic();
+    btVector3 inertia(0, 0, 0);
+    float mass = kinematic ? 0.0f : body.mass();
+    if (!kinematic) {
+        if (primary) shape->calculateLocalInertia(mass, inertia);
+        else inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a half-metre ball
+    }
+    if (!bp.rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        bp.rb = std::make_unique<btRigidBody>(info);
+    } else {
+        bp.rb->setCollisionShape(shape);
+        bp.rb->setMassProps(mass, inertia);
+    }
+    btRigidBody& rb = *bp.rb;
+    rb.setUserPointer(primary);
+    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (primary && primary->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rb.setCollisionFlags(flags);
+    rb.setFlags(body.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(body.useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
+    rb.setDamping(body.drag(), body.angularDrag());
+    if (kinematic) {
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.activate(true);
+    }
+    btTransform pose = btTransform::getIdentity();
+    if (!BodyPose(body.transform(), pose)) PoseError(body.gameObject(), bp.poseWarned);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    rb.updateInertiaTensor();
+    bp.written = false;
+    bt_->world.addRigidBody(&rb, int(btBroadphaseProxy::DefaultFilter), int(btBroadphaseProxy::AllFilter));
+    bp.inWorld = true;
+    if (primary) primary->bt = &rb;
+}
+
+void PhysicsWorld::RemoveBodyObject(BodyProxy& bp) {
+    if (bp.inWorld) bt_->world.removeRigidBody(bp.rb.get());
+    bp.inWorld = false;
+    if (bp.primary) {
+        bp.primary->bt = nullptr;
+        bp.primary->body = nullptr;
+    }
+    bp.primary = nullptr;
+}
+
+void PhysicsWorld::AddMoving(ColliderProxy& p) {
+    if (p.movingSlot != ColliderProxy::kNoSlot) return;
+    p.movingSlot = uint32_t(moving_.size());
+    moving_.push_back(&p);
+}
+
+void PhysicsWorld::RemoveMoving(ColliderProxy& p) {
+    if (p.movingSlot == ColliderProxy::kNoSlot) return;
+    uint32_t slot = p.movingSlot;
+    moving_[slot] = moving_.back();
+    moving_[slot]->movingSlot = slot;
+    moving_.pop_back();
+    p.movingSlot = ColliderProxy::kNoSlot;
+}
+
+// Pairs that a layer change allows or forbids are found by re-inserting everything that moves.
+void PhysicsWorld::RefreshMoving() {
+    refreshMoving_ = false;
+    std::vector<Ref<GameObject>> objects;
+    for (ColliderProxy* p : moving_) objects.emplace_back(p->object);
+    for (BodyProxy* b : bodies_) objects.emplace_back(&b->body->gameObject());
+    for (auto& ref : objects)
+        if (GameObject* o = ref.Get()) Rebuild(*o);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transform sync
+
+void PhysicsWorld::SyncMoved() {
+    World& w = engine_.world();
+    const std::vector<Transform*>& moved = w.moved();
+    for (size_t i = 0; i < moved.size(); ++i) {
+        GameObject& o = moved[i]->gameObject();
+        for (Component* comp : o.components()) {
+            if (auto* c = dynamic_cast<Collider*>(comp)) {
+                if (c->proxy_ && c->proxy_->role != ProxyRole::BodyShape) SyncProxy(*c->proxy_);
+            } else if (auto* b = dynamic_cast<Body*>(comp)) {
+                if (b->proxy_ && b->proxy_->inWorld) SyncBody(*b->proxy_);
+            }
+        }
+    }
+    w.ClearMoved();
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    if (c.proxy_ && c.proxy_->role != ProxyRole::BodyShape) SyncProxy(*c.proxy_);
+}
+
+void PhysicsWorld::SyncProxy(ColliderProxy& p) {
+    GameObject& o = *p.object;
+    if (o.layer() != p.layer ||
+        (p.role != ProxyRole::Mover && !Near(glm::abs(o.transform().lossyScale()), p.scale))) {
+        Rebuild(o);
+        return;
+    }
+    btTransform pose;
+    if (!ColliderPose(p, pose)) {
+        PoseError(o, p.poseWarned);
+        return;
+    }
+    p.poseWarned = false;
+    p.own->setWorldTransform(pose);
+    bt_->world.updateSingleAabb(p.own.get());
+}
+
+void PhysicsWorld::SyncBody(BodyProxy& bp) {
+    Transform& t = bp.body->transform();
+    GameObject& o = bp.body->gameObject();
+    if (bp.primary && (o.layer() != bp.primary->layer || !Near(glm::abs(t.lossyScale()), bp.primary->scale))) {
+        Rebuild(o);
+        return;
+    }
+    btTransform pose;
+    if (!BodyPose(t, pose)) {
+        PoseError(o, bp.poseWarned);
+        return;
+    }
+    bp.poseWarned = false;
+    btRigidBody& rb = *bp.rb;
+    if (!rb.isKinematicObject()) {
+        // Our own write-back after the last step: nothing to do.
+        if (bp.written && Near(ToGlm(pose.getOrigin()), bp.writtenPosition) &&
+            Near(ToGlm(pose.getRotation()), bp.writtenRotation))
+            return;
+        bp.written = false;
+        rb.activate(true);
+    }
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    bt_->world.updateSingleAabb(&rb);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+void PhysicsWorld::RunPhase(FramePhase phase) {
+    if (phase != FramePhase::Physics) return;
+    DeliverHits();
+    clock_ += engine_.time().deltaTime();
+    int steps = 0;
+    while (clock_ + 1e-9 >= fixedDeltaTime_ && steps < maxStepsPerFrame) {
+        Step(fixedDeltaTime_);
+        clock_ -= fixedDeltaTime_;
+        ++steps;
+    }
+    clock_ = std::min(clock_, double(fixedDeltaTime_) * std::max(maxStepsPerFrame, 1));
+    if (steps == 0) SyncMoved();  // queries see this frame's moves even without a step
+}
+
+void PhysicsWorld::Simulate(float seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0f) {
+        Log::Error("physics: cannot step by " + std::to_string(seconds) + " s; give a positive time");
+        return;
+    }
+    Step(seconds);
+}
+
+void PhysicsWorld::Step(float seconds) {
+    assert(!delivering_ && "physics cannot step from inside a trigger callback");
+    SyncMoved();
+    if (refreshMoving_) RefreshMoving();
+    bt_->world.stepSimulation(seconds, 0, seconds);
+    ++steps_;
+    WriteBackBodies();
+    SyncMoved();  // colliders under bodies follow them
+    CollectOverlaps();
+    DeliverTriggerEvents();
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    for (BodyProxy* bp : bodies_) {
+        btRigidBody& rb = *bp->rb;
+        if (!bp->inWorld || rb.isKinematicObject() || !rb.isActive()) continue;
+        const btTransform& pose = rb.getWorldTransform();
+        bp->writtenPosition = ToGlm(pose.getOrigin());
+        bp->writtenRotation = ToGlm(pose.getRotation());
+        bp->body->transform().SetPositionAndRotation(bp->writtenPosition, bp->writtenRotation);
+        bp->written = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Triggers: the overlaps of this step are read from Bullet's contact manifolds (pairs with a
+// trigger and at least one penetrating point), sorted, and compared with the last step's.
+
+namespace {
+bool Touching(const btPersistentManifold& m) {
+    for (int i = 0; i < m.getNumContacts(); ++i)
+        if (m.getContactPoint(i).getDistance() <= 0.0f) return true;
+    return false;
+}
+}  // namespace
+
+void PhysicsWorld::CollectOverlaps() {
+    newOverlaps_.clear();
+    btDispatcher& d = bt_->dispatcher;
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
+        ColliderProxy* a = ProxyOf(m.getBody0());
+        ColliderProxy* b = ProxyOf(m.getBody1());
+        if (!a || !b || (!a->trigger && !b->trigger) || !Touching(m)) continue;
+        if (!LayersCollide(a->object->layer(), b->object->layer())) continue;
+        // The trigger's side is called first (the older one when both are triggers).
+        if (!a->trigger || (b->trigger && b->serial < a->serial)) std::swap(a, b);
+        uint64_t key = (uint64_t(std::min(a->serial, b->serial)) << 32) | std::max(a->serial, b->serial);
+        newOverlaps_.push_back({key, a->collider, b->collider, a->serial, b->serial});
+    }
+    auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
+    std::sort(newOverlaps_.begin(), newOverlaps_.end(), byKey);
+    newOverlaps_.erase(std::unique(newOverlaps_.begin(), newOverlaps_.end(),
+                                   [](const Overlap& x, const Overlap& y) { return x.key == y.key; }),
+                       newOverlaps_.end());
+    events_.clear();
+    size_t i = 0, j = 0;
+    while (i < overlaps_.size() || j < newOverlaps_.size()) {
+        if (j == newOverlaps_.size() || (i < overlaps_.size() && overlaps_[i].key < newOverlaps_[j].key)) {
+            const Overlap& o = overlaps_[i++];
+            events_.push_back({false, o.a, o.b, o.sa, o.sb});
+        } else if (i == overlaps_.size() || newOverlaps_[j].key < overlaps_[i].key) {
+            const Overlap& o = newOverlaps_[j++];
+            events_.push_back({true, o.a, o.b, o.sa, o.sb});
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    // Entries first, then exits, each in key order.
+    std::stable_partition(events_.begin(), events_.end(), [](const TriggerEvent& e) { return e.enter; });
+    overlaps_.swap(newOverlaps_);
+}
+
+bool PhysicsWorld::StillIn(const Collider* c, uint32_t serial) const {
+    return c && c->proxy_ && c->proxy_->serial == serial;
+}
+
+void PhysicsWorld::ForgetOverlaps(uint32_t serial) {
+    std::erase_if(overlaps_, [serial](const Overlap& o) { return o.sa == serial || o.sb == serial; });
+}
+
+void PhysicsWorld::DeliverTriggerEvents() {
+    delivering_ = true;
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const TriggerEvent e = events_[i];
+        Collider* a = e.a.Get();
+        Collider* b = e.b.Get();
+        if (!StillIn(a, e.sa) || !StillIn(b, e.sb)) continue;
+        Deliver(*a, *b, e.sa, e.sb, e.enter);
+        a = e.a.Get();
+        b = e.b.Get();
+        if (StillIn(a, e.sa) && StillIn(b, e.sb)) Deliver(*b, *a, e.sb, e.sa, e.enter);
+    }
+    delivering_ = false;
+}
+
+// Calls every live component of `self`'s object with `other`. The component list is copied as
+// handles first: a callback may add, remove, disable or destroy components and objects.
+void PhysicsWorld::Deliver(Collider& self, Collider& other, uint32_t selfSerial, uint32_t otherSerial, bool enter) {
+    const size_t base = snapshot_.size();
+    for (Component* c : self.gameObject().components()) snapshot_.push_back(c->handle());
+    Ref<Collider> selfRef(self), otherRef(other);
+    for (size_t k = base; k < snapshot_.size(); ++k) {
+        auto* c = dynamic_cast<Component*>(HandleTable::Get().Resolve(snapshot_[k]));
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Collider* s = selfRef.Get();
+        Collider* o = otherRef.Get();
+        if (!StillIn(s, selfSerial) || !StillIn(o, otherSerial)) break;
+        if (enter) ComponentHooks::TriggerEnter(*c, *o);
+        else ComponentHooks::TriggerExit(*c, *o);
+    }
+    snapshot_.resize(base);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mover hits
+
+void PhysicsWorld::QueueHit(const ControllerColliderHit& hit) {
+    hits_.push_back({hit.controller, hit.collider, hit.point, hit.normal, hit.moveDirection, hit.moveLength});
+}
+
+void PhysicsWorld::DeliverHits() {
+    hitsRunning_.swap(hits_);
+    for (size_t i = 0; i < hitsRunning_.size(); ++i) {
+        const PendingHit& h = hitsRunning_[i];
+        CharacterMover* mover = h.mover.Get();
+        if (!mover || !h.collider) continue;
+        const size_t base = snapshot_.size();
+        for (Component* c : mover->gameObject().components()) snapshot_.push_back(c->handle());
+        for (size_t k = base; k < snapshot_.size(); ++k) {
+            auto* c = dynamic_cast<Component*>(HandleTable::Get().Resolve(snapshot_[k]));
+            mover = h.mover.Get();
+            Collider* collider = h.collider.Get();
+            if (!mover || !collider) break;
+            if (!c || !c->isActiveAndEnabled()) continue;
+            ControllerColliderHit hit{mover, collider, h.point, h.normal, h.moveDirection, h.moveLength};
+            ComponentHooks::ControllerHit(*c, hit);
+        }
+        snapshot_.resize(base);
+    }
+    hitsRunning_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+
+bool QueryWants(const ColliderProxy* p, uint32_t layerMask, bool hitTriggers) {
+    if (!p || (p->trigger && !hitTriggers)) return false;
+    return (layerMask >> p->object->layer()) & 1u;
+}
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryWants(ProxyOf(proxy), layerMask, hitTriggers);
+    }
+    uint32_t layerMask;
+    bool hitTriggers;
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(std::vector<Collider*>& o, uint32_t mask, bool triggers) : out(o), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return QueryWants(ProxyOf(proxy), layerMask, hitTriggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const ColliderProxy* p = ProxyOf(w0->getCollisionObject());
+        if (!p || p->collider == nullptr) p = ProxyOf(w1->getCollisionObject());
+        else if (w0->getCollisionObject() == probe) p = ProxyOf(w1->getCollisionObject());
+        if (p && std::find(out.begin(), out.end(), p->collider) == out.end()) out.push_back(p->collider);
+        return 0;
+    }
+    std::vector<Collider*>& out;
+    const btCollisionObject* probe = nullptr;
+    uint32_t layerMask;
+    bool hitTriggers;
+};
+
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const PhysicsWorld& w, const ColliderProxy& self,
+                  const Transform& root, const btVector3& d)
+        : ClosestConvexResultCallback(from, to), world(w), me(self), tree(root), dir(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ColliderProxy* p = ProxyOf(proxy);
+        if (!p || p == &me || p->trigger) return false;
+        if (!world.LayersCollide(me.object->layer(), p->object->layer())) return false;
+        return !p->object->transform().IsChildOf(tree);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(dir) >= -1e-3f) return 1;  // moving away from or along the surface
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const PhysicsWorld& world;
+    const ColliderProxy& me;
+    const Transform& tree;
+    btVector3 dir;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                uint32_t layerMask, QueryTriggers triggers) const {
+    float length = glm::length(direction);
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || !(length > 0.0f) || !std::isfinite(length)) {
+        Log::Error("physics: ray cast with a non-finite origin or a zero or non-finite direction; no hit");
+        return std::nullopt;
+    }
+    if (maxDistance <= 0.0f) return std::nullopt;
+    glm::vec3 dir = direction / length;
+    // An unbounded ray stops just past the farthest corner of everything in the world.
+    btVector3 lo, hi;
+    bt_->broadphase.getBroadphaseAabb(lo, hi);
+    glm::vec3 far = glm::max(glm::abs(ToGlm(lo) - origin), glm::abs(ToGlm(hi) - origin));
+    float reach = std::min(maxDistance, glm::length(far) + 1.0f);
+    bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    RayCallback cb(from, to, layerMask, hitTriggers);
+    bt_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    const ColliderProxy* p = ProxyOf(cb.m_collisionObject);
+    if (!p) return std::nullopt;
+    RaycastHit hit;
+    hit.point = ToGlm(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * reach;
+    hit.collider = p->collider;
+    hit.body = p->collider->attachedBody();
+    return hit;
+}
+
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
+                                QueryTriggers triggers) const {
+    out.clear();
+    if (!Finite(center) || !std::isfinite(radius)) {
+        Log::Error("physics: sphere overlap with a non-finite center or radius; nothing found");
+        return 0;
+    }
+    if (radius <= 0.0f) return 0;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
+    OverlapCallback cb(out, layerMask, hitTriggers);
+    cb.probe = &probe;
+    bt_->world.contactTest(&probe, cb);
+    return int(out.size());
+}
+
+std::optional<PhysicsWorld::SweepResult> PhysicsWorld::SweepMover(const CharacterMover& mover, const glm::vec3& from,
+                                                                  const glm::vec3& dir, float distance) const {
+    const ColliderProxy* me = mover.proxy_.get();
+    if (!me || !me->shape || distance <= 0.0f) return std::nullopt;
+    btTransform a(btQuaternion::getIdentity(), ToBt(from));
+    btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * distance));
+    SweepCallback cb(a.getOrigin(), b.getOrigin(), *this, *me, mover.transform(), ToBt(dir));
+    bt_->world.convexSweepTest(static_cast<const btConvexShape*>(me->shape.get()), a, b, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    const ColliderProxy* p = ProxyOf(cb.m_hitCollisionObject);
+    if (!p) return std::nullopt;
+    SweepResult r;
+    r.distance = cb.m_closestHitFraction * distance;
+    r.point = ToGlm(cb.m_hitPointWorld);
+    r.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+    r.collider = p->collider;
+    return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+// PhysicsWorld: the engine module that drives Bullet. Made on first use through
+// `Engine::Module<PhysicsWorld>()` (Physics and the components do this), it runs in the physics
+// phase of every frame:
+//   1. mover hits queued since the last phase are delivered (OnControllerColliderHit);
+//   2. game time is added to the step clock; while a whole fixed step is due (at most
+//      maxStepsPerFrame, the rest carried), one step runs:
+//      a. colliders and bodies whose Transforms moved are brought up to date;
+//      b. Bullet steps (gravity, forces, contacts, sleeping);
+//      c. dynamic bodies write their poses to their Transforms;
+//      d. trigger overlaps are compared with the last step's: entries, then exits, are called.
+//
+// Cost model: static colliders sit in Bullet's static tree and cost nothing while nothing moves
+// near them. Only bodies, movers and colliders whose Transforms moved are updated each step, and
+// pairs are formed only where one side moves (static-static pairs never exist).
+// Internal users (colliders, bodies, movers) call the registration functions below.
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
+
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class btBroadphaseProxy;
+class btCollisionObject;
+
+namespace engine {
+
+class Body;
+class CharacterMover;
+class Collider;
+class GameObject;
+struct BodyProxy;
+struct ColliderProxy;
+struct ControllerColliderHit;
+
+class PhysicsWorld final : public EngineModule, public FrameSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    /// The running engine's physics world, made on first use (asserts that an engine runs).
+    static PhysicsWorld& Get();
+    /// The running engine's physics world if one was made, else null.
+    static PhysicsWorld* Find();
+
+    /// Game seconds per fixed step; default 0.02. Non-positive or non-finite values are refused.
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float seconds);
+    /// Bound on steps per frame; game time beyond it is carried to later frames (up to the bound).
+    int maxStepsPerFrame = 16;
+
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& g);
+    bool queriesHitTriggers = true;
+
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool LayersCollide(int a, int b) const { return (layerMasks_[a & 31] >> (b & 31)) & 1u; }
+
+    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                      uint32_t layerMask, QueryTriggers triggers) const;
+    int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
+                      QueryTriggers triggers) const;
+
+    /// Runs one fixed step of `seconds` now (tests and benchmarks; frames call it themselves).
+    void Simulate(float seconds);
+    void RunPhase(FramePhase phase) override;
+
+    /// Steps run since the world was made.
+    long stepCount() const { return steps_; }
+    /// Trigger overlaps alive after the last step.
+    size_t triggerOverlapCount() const;
+
+    // Registration, called by the physics components.
+    void Add(Collider& c);
+    /// The collider leaves physics (disable/destroy); its overlaps end silently.
+    void Remove(Collider& c);
+    void Add(Body& b);
+    void Remove(Body& b);
+    /// Remakes the physics state of one object's colliders and body after a setting changed.
+    void Rebuild(GameObject& o);
+    /// Brings one collider's pose up to date with its Transform now.
+    void SyncCollider(Collider& c);
+    /// Queues a mover hit for delivery in the next physics phase.
+    void QueueHit(const ControllerColliderHit& hit);
+
+    struct SweepResult {
+        float distance = 0.0f;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};
+        Collider* collider = nullptr;
+    };
+    /// Sweeps the mover's capsule from `from` (capsule centre) along unit `dir` for `distance`;
+    /// the closest solid collider it meets head-on, if any (triggers, the mover's own tree and
+    /// layers it ignores are skipped).
+    std::optional<SweepResult> SweepMover(const CharacterMover& mover, const glm::vec3& from, const glm::vec3& dir,
+                                          float distance) const;
+
+private:
+    struct Bullet;
+    struct Overlap;
+    struct TriggerEvent;
+    struct PendingHit;
+    friend struct PhysicsFilter;
+
+    void Step(float seconds);
+    void SyncMoved();
+    void SyncProxy(ColliderProxy& p);
+    void SyncBody(BodyProxy& b);
+    void WriteBackBodies();
+    void CollectOverlaps();
+    void DeliverTriggerEvents();
+    void DeliverHits();
+    void Deliver(Collider& self, Collider& other, uint32_t selfSerial, uint32_t otherSerial, bool enter);
+    void TearDown(GameObject& o);
+    void BuildUp(GameObject& o);
+    void RebuildTree(GameObject& o);
+    void AddOwnObject(ColliderProxy& p);
+    void RemoveOwnObject(ColliderProxy& p);
+    void AddBodyObject(BodyProxy& b);
+    void RemoveBodyObject(BodyProxy& b);
+    void AddMoving(ColliderProxy& p);
+    void RemoveMoving(ColliderProxy& p);
+    void RefreshMoving();
+    void ForgetOverlaps(uint32_t serial);
+    bool StillIn(const Collider* c, uint32_t serial) const;
+
+    Engine& engine_;
+    std::unique_ptr<Bullet> bt_;
+    float fixedDeltaTime_ = 0.02f;
+    double clock_ = 0.0;  // game time not yet stepped
+    long steps_ = 0;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    uint32_t layerMasks_[32];
+    uint32_t nextSerial_ = 1;
+    bool refreshMoving_ = false;
+    bool delivering_ = false;
+
+    std::vector<ColliderProxy*> moving_;  // bodies' colliders, movers and their followers
+    std::vector<BodyProxy*> bodies_;      // every body in physics
+    std::vector<Overlap> overlaps_;       // sorted by key
+    std::vector<Overlap> newOverlaps_;
+    std::vector<TriggerEvent> events_;
+    std::vector<PendingHit> hits_;
+    std::vector<PendingHit> hitsRunning_;
+    std::vector<Handle> snapshot_;
+};
+
+}  // namespace engine
