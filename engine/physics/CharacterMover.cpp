@@ -24,6 +24,7 @@ constexpr int kMaxContacts = 6;
 struct CharacterMover::Contacts {
     PhysicsWorld::SweepResult hits[kMaxContacts];
     int count = 0;
+    float groundY = 0.0f;  // height of the last ground contact
     void Add(const PhysicsWorld::SweepResult& r) {
         for (int i = 0; i < count; ++i)
             if (hits[i].collider == r.collider) return;
@@ -69,8 +70,10 @@ bool CharacterMover::SimpleMove(const glm::vec3& speed) {
     return isGrounded();
 }
 
-// One move: up (rising part plus the step height when walking on ground), across (sliding along
-// what blocks the way), then down (falling part plus the step height climbed).
+// One move: up (the rising part, plus the step height when walking on the ground), across
+// (sliding along what blocks the way), then down (the falling part plus the step height climbed,
+// sliding off edges). A step that does not end on ground is taken back and the move made again
+// without it, so walls higher than the step stop the mover where they stand.
 CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     if (!inPhysics()) return CollisionNone;
     if (!Finite(motion)) {
@@ -79,23 +82,19 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     }
     Transform& t = transform();
     const glm::vec3 offset = t.rotation() * center();
-    glm::vec3 pos = t.position() + offset;
+    const glm::vec3 start = t.position() + offset;
+    glm::vec3 pos = start;
     Contacts contacts;
     uint8_t flags = CollisionNone;
-
-    const glm::vec3 across(motion.x, 0.0f, motion.z);
-    const float rise = std::max(motion.y, 0.0f);
-    const float fall = std::max(-motion.y, 0.0f);
-    const bool canStep = isGrounded() && stepOffset > 0.0f && glm::length(across) > 1e-6f;
-    const float step = canStep ? stepOffset : 0.0f;
-
-    float climbed = 0.0f;
-    if (rise + step > 0.0f) {
-        float up = Advance(pos, {0, 1, 0}, rise + step, contacts, flags).moved;
-        climbed = std::max(up - rise, 0.0f);
+    const bool canStep = isGrounded() && stepOffset > 0.0f && glm::length(glm::vec2(motion.x, motion.z)) > 1e-6f;
+    if (canStep) Try(pos, motion, stepOffset, contacts, flags);
+    const float feet = start.y - 0.5f * std::max(height_, 2.0f * radius_);
+    if (!canStep || !(flags & CollidedBelow) || contacts.groundY - feet > stepOffset + skinWidth) {
+        pos = start;
+        contacts = Contacts();
+        flags = CollisionNone;
+        Try(pos, motion, 0.0f, contacts, flags);
     }
-    Slide(pos, across, contacts, flags);
-    if (climbed + fall > 0.0f) Advance(pos, {0, -1, 0}, climbed + fall, contacts, flags);
 
     flags_ = flags;
     t.SetPosition(pos - offset);
@@ -110,6 +109,18 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     return collisionFlags();
 }
 
+void CharacterMover::Try(glm::vec3& pos, const glm::vec3& motion, float step, Contacts& contacts, uint8_t& flags) const {
+    const float rise = std::max(motion.y, 0.0f);
+    const float fall = std::max(-motion.y, 0.0f);
+    float climbed = 0.0f;
+    if (rise + step > 0.0f) {
+        float up = Advance(pos, {0, 1, 0}, rise + step, contacts, flags).moved;
+        climbed = std::max(up - rise, 0.0f);
+    }
+    Slide(pos, {motion.x, 0.0f, motion.z}, contacts, flags);
+    if (climbed + fall > 0.0f) Descend(pos, climbed + fall, contacts, flags);
+}
+
 CharacterMover::Advanced CharacterMover::Advance(glm::vec3& pos, const glm::vec3& dir, float distance,
                                                  Contacts& contacts, uint8_t& flags) const {
     // The sweep reaches a skin further than the move, so a mover resting a skin above the
@@ -122,11 +133,44 @@ CharacterMover::Advanced CharacterMover::Advance(glm::vec3& pos, const glm::vec3
     float moved = std::clamp(hit->distance - skinWidth, 0.0f, distance);
     pos += dir * moved;
     contacts.Add(*hit);
-    const float groundCos = std::cos(slopeLimit * kDegToRad);
-    if (hit->normal.y >= groundCos - 1e-4f) flags |= CollidedBelow;
-    else if (hit->normal.y <= -0.7f) flags |= CollidedAbove;
+    if (dir.y < -0.5f && IsGround(hit->point, hit->normal)) {
+        flags |= CollidedBelow;
+        contacts.groundY = hit->point.y;
+    } else if (hit->normal.y <= -0.7f) flags |= CollidedAbove;
     else flags |= CollidedSides;
     return {moved, true, hit->normal};
+}
+
+// Ground is a surface no steeper than the slope limit. A capsule resting on an edge meets it
+// with a slanted contact normal, so the surface just beyond the contact is probed with a ray.
+bool CharacterMover::IsGround(const glm::vec3& point, const glm::vec3& normal) const {
+    const float groundCos = std::cos(slopeLimit * kDegToRad);
+    if (normal.y >= groundCos - 1e-4f) return true;
+    if (normal.y < 0.5f) return false;  // far round the cap: the side of a ledge, not its top
+    glm::vec3 across(normal.x, 0.0f, normal.z);
+    float l = glm::length(across);
+    if (l < 1e-6f) return false;
+    PhysicsWorld& w = PhysicsWorld::Get();
+    glm::vec3 probe = point - across / l * 0.02f + glm::vec3(0.0f, 0.05f, 0.0f);
+    auto under = w.Raycast(probe, {0, -1, 0}, 0.1f, w.CollisionMask(gameObject().layer()), QueryTriggers::Ignore);
+    return under && under->normal.y >= groundCos - 1e-4f;
+}
+
+void CharacterMover::Descend(glm::vec3& pos, float distance, Contacts& contacts, uint8_t& flags) const {
+    glm::vec3 remaining(0.0f, -distance, 0.0f);
+    for (int i = 0; i < kMaxSlides; ++i) {
+        float d = glm::length(remaining);
+        if (d < 1e-6f) return;
+        glm::vec3 dir = remaining / d;
+        uint8_t hitFlags = CollisionNone;
+        Advanced a = Advance(pos, dir, d, contacts, hitFlags);
+        flags |= hitFlags;
+        if (!a.blocked || (hitFlags & CollidedBelow)) return;
+        // Slide off what is not ground, as long as the slide still goes down.
+        glm::vec3 rest = dir * (d - a.moved);
+        remaining = rest - a.normal * glm::dot(rest, a.normal);
+        if (remaining.y > -1e-6f) return;
+    }
 }
 
 void CharacterMover::Slide(glm::vec3& pos, const glm::vec3& delta, Contacts& contacts, uint8_t& flags) const {

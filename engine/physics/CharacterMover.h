@@ -59,6 +59,10 @@ private:
     /// Moves `pos` along unit `dir` by up to `distance`, stopping skinWidth short of a surface.
     Advanced Advance(glm::vec3& pos, const glm::vec3& dir, float distance, Contacts& contacts, uint8_t& flags) const;
     void Slide(glm::vec3& pos, const glm::vec3& delta, Contacts& contacts, uint8_t& flags) const;
+    void Descend(glm::vec3& pos, float distance, Contacts& contacts, uint8_t& flags) const;
+    /// One try at a move; `step` is the height climbed first (and given back on the way down).
+    void Try(glm::vec3& pos, const glm::vec3& motion, float step, Contacts& contacts, uint8_t& flags) const;
+    bool IsGround(const glm::vec3& point, const glm::vec3& normal) const;
 
     float radius_ = 0.5f;
     float height_ = 2.0f;

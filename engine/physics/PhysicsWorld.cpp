@@ -719,13 +719,14 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                uint32_t layerMask, QueryTriggers triggers) const {
+                                                uint32_t layerMask, QueryTriggers triggers) {
     float length = glm::length(direction);
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || !(length > 0.0f) || !std::isfinite(length)) {
         Log::Error("physics: ray cast with a non-finite origin or a zero or non-finite direction; no hit");
         return std::nullopt;
     }
     if (maxDistance <= 0.0f) return std::nullopt;
+    SyncMoved();
     glm::vec3 dir = direction / length;
     // An unbounded ray stops just past the farthest corner of everything in the world.
     btVector3 lo, hi;
@@ -749,13 +750,14 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 }
 
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
-                                QueryTriggers triggers) const {
+                                QueryTriggers triggers) {
     out.clear();
     if (!Finite(center) || !std::isfinite(radius)) {
         Log::Error("physics: sphere overlap with a non-finite center or radius; nothing found");
         return 0;
     }
     if (radius <= 0.0f) return 0;
+    SyncMoved();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -768,7 +770,8 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vect
 }
 
 std::optional<PhysicsWorld::SweepResult> PhysicsWorld::SweepMover(const CharacterMover& mover, const glm::vec3& from,
-                                                                  const glm::vec3& dir, float distance) const {
+                                                                  const glm::vec3& dir, float distance) {
+    SyncMoved();
     const ColliderProxy* me = mover.proxy_.get();
     if (!me || !me->shape || distance <= 0.0f) return std::nullopt;
     btTransform a(btQuaternion::getIdentity(), ToBt(from));

@@ -58,11 +58,14 @@ public:
 
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool LayersCollide(int a, int b) const { return (layerMasks_[a & 31] >> (b & 31)) & 1u; }
+    /// The layers that `layer` meets, as a mask.
+    uint32_t CollisionMask(int layer) const { return layerMasks_[layer & 31]; }
 
+    /// Queries first bring moved Transforms up to date, so they see this frame's moves.
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                      uint32_t layerMask, QueryTriggers triggers) const;
+                                      uint32_t layerMask, QueryTriggers triggers);
     int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
-                      QueryTriggers triggers) const;
+                      QueryTriggers triggers);
 
     /// Runs one fixed step of `seconds` now (tests and benchmarks; frames call it themselves).
     void Simulate(float seconds);
@@ -96,7 +99,7 @@ public:
     /// the closest solid collider it meets head-on, if any (triggers, the mover's own tree and
     /// layers it ignores are skipped).
     std::optional<SweepResult> SweepMover(const CharacterMover& mover, const glm::vec3& from, const glm::vec3& dir,
-                                          float distance) const;
+                                          float distance);
 
 private:
     struct Bullet;
