@@ -70,10 +70,10 @@ bool CharacterMover::SimpleMove(const glm::vec3& speed) {
     return isGrounded();
 }
 
-// One move: up (the rising part, plus the step height when walking on the ground), across
-// (sliding along what blocks the way), then down (the falling part plus the step height climbed,
-// sliding off edges). A step that does not end on ground is taken back and the move made again
-// without it, so walls higher than the step stop the mover where they stand.
+// One move: up (the rising part), across (sliding along what blocks the way), then down (the
+// falling part, sliding off edges). When something blocks the way across while the mover walks
+// on the ground, the move is tried again from the start climbing stepOffset first and giving it
+// back on the way down; the climb is kept only if it ends on ground no higher than a step.
 CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     if (!inPhysics()) return CollisionNone;
     if (!Finite(motion)) {
@@ -87,13 +87,25 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     Contacts contacts;
     uint8_t flags = CollisionNone;
     const bool canStep = isGrounded() && stepOffset > 0.0f && glm::length(glm::vec2(motion.x, motion.z)) > 1e-6f;
-    if (canStep) Try(pos, motion, stepOffset, contacts, flags);
-    const float feet = start.y - 0.5f * std::max(height_, 2.0f * radius_);
-    if (!canStep || !(flags & CollidedBelow) || contacts.groundY - feet > stepOffset + skinWidth) {
-        pos = start;
-        contacts = Contacts();
-        flags = CollisionNone;
-        Try(pos, motion, 0.0f, contacts, flags);
+    bool blockedAcross = false;
+    Try(pos, motion, 0.0f, contacts, flags, blockedAcross);
+    if (canStep && blockedAcross) {
+        glm::vec3 stepPos = start;
+        Contacts stepContacts;
+        uint8_t stepFlags = CollisionNone;
+        bool stepBlocked = false;
+        Try(stepPos, motion, stepOffset, stepContacts, stepFlags, stepBlocked);
+        const float feet = start.y - 0.5f * std::max(height_, 2.0f * radius_);
+        bool climbs = (stepFlags & CollidedBelow) && stepContacts.groundY - feet <= stepOffset + skinWidth;
+        // Keep the climb only if it got further along the way than walking into the obstacle.
+        glm::vec2 along(motion.x, motion.z);
+        float gainStep = glm::dot(glm::vec2(stepPos.x - start.x, stepPos.z - start.z), along);
+        float gainFlat = glm::dot(glm::vec2(pos.x - start.x, pos.z - start.z), along);
+        if (climbs && gainStep > gainFlat + 1e-6f) {
+            pos = stepPos;
+            contacts = stepContacts;
+            flags = stepFlags;
+        }
     }
 
     flags_ = flags;
@@ -109,7 +121,8 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     return collisionFlags();
 }
 
-void CharacterMover::Try(glm::vec3& pos, const glm::vec3& motion, float step, Contacts& contacts, uint8_t& flags) const {
+void CharacterMover::Try(glm::vec3& pos, const glm::vec3& motion, float step, Contacts& contacts, uint8_t& flags,
+                         bool& blockedAcross) const {
     const float rise = std::max(motion.y, 0.0f);
     const float fall = std::max(-motion.y, 0.0f);
     float climbed = 0.0f;
@@ -117,7 +130,10 @@ void CharacterMover::Try(glm::vec3& pos, const glm::vec3& motion, float step, Co
         float up = Advance(pos, {0, 1, 0}, rise + step, contacts, flags).moved;
         climbed = std::max(up - rise, 0.0f);
     }
-    Slide(pos, {motion.x, 0.0f, motion.z}, contacts, flags);
+    uint8_t acrossFlags = CollisionNone;
+    Slide(pos, {motion.x, 0.0f, motion.z}, contacts, acrossFlags);
+    blockedAcross = acrossFlags != CollisionNone;
+    flags |= acrossFlags;
     if (climbed + fall > 0.0f) Descend(pos, climbed + fall, contacts, flags);
 }
 

@@ -61,7 +61,8 @@ private:
     void Slide(glm::vec3& pos, const glm::vec3& delta, Contacts& contacts, uint8_t& flags) const;
     void Descend(glm::vec3& pos, float distance, Contacts& contacts, uint8_t& flags) const;
     /// One try at a move; `step` is the height climbed first (and given back on the way down).
-    void Try(glm::vec3& pos, const glm::vec3& motion, float step, Contacts& contacts, uint8_t& flags) const;
+    void Try(glm::vec3& pos, const glm::vec3& motion, float step, Contacts& contacts, uint8_t& flags,
+             bool& blockedAcross) const;
     bool IsGround(const glm::vec3& point, const glm::vec3& normal) const;
 
     float radius_ = 0.5f;

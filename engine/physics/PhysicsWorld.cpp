@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -59,9 +60,15 @@ struct PhysicsFilter final : btOverlapFilterCallback {
     }
 };
 
+// The dispatcher knows its world, so that the near callback can hand trigger pairs to it.
+struct PhysicsDispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    PhysicsWorld* world = nullptr;
+};
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    PhysicsDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -93,6 +100,8 @@ struct PhysicsWorld::PendingHit {
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bullet>()) {
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), 0xFFFFFFFFu);
     bt_->filter.world = this;
+    bt_->dispatcher.world = this;
+    bt_->dispatcher.setNearCallback(&PhysicsWorld::NearCallback);
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setForceUpdateAllAabbs(false);
     bt_->world.setGravity(ToBt(gravity_));
@@ -514,12 +523,27 @@ void PhysicsWorld::Step(float seconds) {
     assert(!delivering_ && "physics cannot step from inside a trigger callback");
     SyncMoved();
     if (refreshMoving_) RefreshMoving();
+    newOverlaps_.clear();  // filled by NearCallback while Bullet steps
     bt_->world.stepSimulation(seconds, 0, seconds);
     ++steps_;
+    RebalanceStaticTree();
     WriteBackBodies();
     SyncMoved();  // colliders under bodies follow them
     CollectOverlaps();
     DeliverTriggerEvents();
+}
+
+// Colliders that stay still for two steps move into the broadphase's static tree one insertion
+// at a time, which leaves a grid of thousands of them badly balanced: ray casts and sweeps then
+// walk far more nodes than they need. After a large batch arrives the tree is rebuilt top-down
+// once (milliseconds for tens of thousands, at load time) and left alone while it stays.
+void PhysicsWorld::RebalanceStaticTree() {
+    btDbvt& fixed = bt_->broadphase.m_sets[1];
+    int grown = fixed.m_leaves - balancedLeaves_;
+    if (grown < 256 || grown < balancedLeaves_ / 8) return;
+    fixed.optimizeTopDown();
+    bt_->broadphase.m_fixedleft = 0;  // no incremental passes over a fresh tree
+    balancedLeaves_ = fixed.m_leaves;
 }
 
 void PhysicsWorld::WriteBackBodies() {
@@ -535,31 +559,57 @@ void PhysicsWorld::WriteBackBodies() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Triggers: the overlaps of this step are read from Bullet's contact manifolds (pairs with a
-// trigger and at least one penetrating point), sorted, and compared with the last step's.
+// Triggers. A trigger pair needs only a yes or no, never contact points: Bullet's narrow phase
+// would find the penetration depth of every overlapping pair (an expensive search), so the near
+// callback answers trigger pairs with Bullet's GJK distance instead and records the overlaps of
+// this step. Every pair in the cache is offered each step, asleep or not, so a resting overlap
+// stays an overlap. The overlaps are then sorted and compared with the last step's.
 
 namespace {
-bool Touching(const btPersistentManifold& m) {
-    for (int i = 0; i < m.getNumContacts(); ++i)
-        if (m.getContactPoint(i).getDistance() <= 0.0f) return true;
-    return false;
+
+// The convex shape of a proxy and its world transform (a body's offset compound holds one child).
+const btConvexShape* ConvexOf(const ColliderProxy& p, btTransform& world) {
+    const btCollisionShape* shape = p.bt->getCollisionShape();
+    world = p.bt->getWorldTransform();
+    if (shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() == 0) return nullptr;
+        world = world * compound->getChildTransform(0);
+        shape = compound->getChildShape(0);
+    }
+    return shape->isConvex() ? static_cast<const btConvexShape*>(shape) : nullptr;
 }
+
+bool Overlapping(const ColliderProxy& a, const ColliderProxy& b) {
+    btTransform ta, tb;
+    const btConvexShape* sa = ConvexOf(a, ta);
+    const btConvexShape* sb = ConvexOf(b, tb);
+    if (!sa || !sb) return false;
+    btGjkEpaSolver2::sResults r;
+    // The distance is between the shapes' cores; their margins are the rest of the shapes.
+    if (!btGjkEpaSolver2::Distance(sa, ta, sb, tb, tb.getOrigin() - ta.getOrigin(), r))
+        return r.status == btGjkEpaSolver2::sResults::Penetrating;
+    return r.distance <= sa->getMargin() + sb->getMargin();
+}
+
 }  // namespace
 
-void PhysicsWorld::CollectOverlaps() {
-    newOverlaps_.clear();
-    btDispatcher& d = bt_->dispatcher;
-    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
-        const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
-        ColliderProxy* a = ProxyOf(m.getBody0());
-        ColliderProxy* b = ProxyOf(m.getBody1());
-        if (!a || !b || (!a->trigger && !b->trigger) || !Touching(m)) continue;
-        if (!LayersCollide(a->object->layer(), b->object->layer())) continue;
-        // The trigger's side is called first (the older one when both are triggers).
-        if (!a->trigger || (b->trigger && b->serial < a->serial)) std::swap(a, b);
-        uint64_t key = (uint64_t(std::min(a->serial, b->serial)) << 32) | std::max(a->serial, b->serial);
-        newOverlaps_.push_back({key, a->collider, b->collider, a->serial, b->serial});
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    ColliderProxy* a = ProxyOf(pair.m_pProxy0);
+    ColliderProxy* b = ProxyOf(pair.m_pProxy1);
+    if (!a || !b || (!a->trigger && !b->trigger)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
     }
+    PhysicsWorld& w = *static_cast<PhysicsDispatcher&>(dispatcher).world;
+    if (!w.LayersCollide(a->object->layer(), b->object->layer()) || !Overlapping(*a, *b)) return;
+    // The trigger's side is called first (the older one when both are triggers).
+    if (!a->trigger || (b->trigger && b->serial < a->serial)) std::swap(a, b);
+    uint64_t key = (uint64_t(std::min(a->serial, b->serial)) << 32) | std::max(a->serial, b->serial);
+    w.newOverlaps_.push_back({key, a->collider, b->collider, a->serial, b->serial});
+}
+
+void PhysicsWorld::CollectOverlaps() {
     auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
     std::sort(newOverlaps_.begin(), newOverlaps_.end(), byKey);
     newOverlaps_.erase(std::unique(newOverlaps_.begin(), newOverlaps_.end(),

@@ -8,7 +8,8 @@
 //      a. colliders and bodies whose Transforms moved are brought up to date;
 //      b. Bullet steps (gravity, forces, contacts, sleeping);
 //      c. dynamic bodies write their poses to their Transforms;
-//      d. trigger overlaps are compared with the last step's: entries, then exits, are called.
+//      d. trigger overlaps (found while Bullet steps) are compared with the last step's:
+//         entries, then exits, are called.
 //
 // Cost model: static colliders sit in Bullet's static tree and cost nothing while nothing moves
 // near them. Only bodies, movers and colliders whose Transforms moved are updated each step, and
@@ -24,7 +25,10 @@
 #include <vector>
 
 class btBroadphaseProxy;
+class btCollisionDispatcher;
 class btCollisionObject;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace engine {
 
@@ -113,7 +117,9 @@ private:
     void SyncProxy(ColliderProxy& p);
     void SyncBody(BodyProxy& b);
     void WriteBackBodies();
+    void RebalanceStaticTree();
     void CollectOverlaps();
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
     void DeliverTriggerEvents();
     void DeliverHits();
     void Deliver(Collider& self, Collider& other, uint32_t selfSerial, uint32_t otherSerial, bool enter);
@@ -138,6 +144,7 @@ private:
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     uint32_t layerMasks_[32];
     uint32_t nextSerial_ = 1;
+    int balancedLeaves_ = 0;  // static tree size at its last rebuild
     bool refreshMoving_ = false;
     bool delivering_ = false;
 
