@@ -10,8 +10,7 @@
 #include "core/SaveManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
+#include "engine/render/RenderContent.h"
 #include "engine/ui/UiContentTypes.h"
 #include "services/MonetizationSettings.h"
 
@@ -22,9 +21,8 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<GameManager>();
     registry.AddComponent<Controller>();
     registry.AddComponent<LevelManager>();
-    // Engine components that the game's scenes use.
-    registry.AddComponent<engine::Camera>();
-    registry.AddComponent<engine::Light>();
+    // The engine's components that the game's scenes use.
+    engine::RenderContent::Register(registry);
     engine::RegisterUiContentTypes(registry);
     registry.AddComponent<engine::AudioSource>();
     registry.AddSettings<BuildSettings>();
