@@ -17,6 +17,11 @@
 //
 // A Sequence value owns its routine until it is started; one that is never started frees it.
 // Frames come from SequenceFramePool, not the general heap.
+//
+// Lifetimes: the frame keeps copies of the parameters (and `this` of a member function), not the
+// captures of a lambda; pass what a lambda sequence needs as parameters. A member sequence of one
+// object started on another component stops with that component, so its own object must outlive
+// it (or be that component).
 
 #include <coroutine>
 #include <cstddef>
