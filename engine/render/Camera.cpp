@@ -91,6 +91,8 @@ RenderView Camera::MakeView() const {
     v.eye = transform().position();
     v.rotation = transform().rotation();
     v.forward = v.rotation * glm::vec3(0, 0, 1);
+    v.nearClip = nearClipPlane;
+    v.farClip = farClipPlane;
     v.width = pixelWidth();
     v.height = pixelHeight();
     return v;

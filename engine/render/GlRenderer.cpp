@@ -3,6 +3,8 @@
 #include "engine/text/GlyphAtlas.h"
 
 #include <epoxy/gl.h>
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
@@ -47,19 +49,37 @@ uniform float uWrap;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uShadowStrength;  // 0 = shadows off
+uniform float uShadowTexel;
+uniform float uNormalOffset;
 out vec4 outColor;
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// Share of the light reaching this point: 3 x 3 filtered comparisons soften the edge.
+float Lightness(vec3 n) {
+    if (uShadowStrength <= 0.0) return 1.0;
+    vec4 c = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
+    vec3 s = c.xyz / c.w * 0.5 + 0.5;
+    if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.25, s.z - 0.0015));
+    return mix(1.0, sum / 9.0, uShadowStrength);
+}
 void main() {
     vec3 n = normalize(vNormal);
     vec3 l = -normalize(uLightDir);
     vec3 v = normalize(uEye - vWorld);
     // Thin cards (confetti, quads) are lit on whichever side faces the viewer.
     if (dot(n, v) < 0.0) n = -n;
-    float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0);
+    float lit = Lightness(n);
+    float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0) * lit;
     vec3 ambient = mix(toLinear(uGround), toLinear(uSky), n.y * 0.5 + 0.5);
     vec3 light = toLinear(uLightColor);
     vec3 base = toLinear(vColor.rgb);
-    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18;
+    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18 * lit * lit;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
     vec3 c = base * (ambient + light * diffuse) + light * spec + toLinear(uSky) * rim;
     outColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);
@@ -92,6 +112,10 @@ void main() {
 }
 )";
 
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
 unsigned Compile(unsigned kind, const char* source, std::string& error) {
     unsigned s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
@@ -107,6 +131,14 @@ unsigned Compile(unsigned kind, const char* source, std::string& error) {
     }
     return s;
 }
+
+unsigned Link(const char* fragment, std::string& error);
+
+constexpr uint64_t kDropAfterFrames = 600;
+
+}  // namespace
+
+namespace {
 
 unsigned Link(const char* fragment, std::string& error) {
     unsigned vs = Compile(GL_VERTEX_SHADER, kVertex, error);
@@ -133,8 +165,6 @@ unsigned Link(const char* fragment, std::string& error) {
     }
     return p;
 }
-
-constexpr uint64_t kDropAfterFrames = 600;
 
 }  // namespace
 
@@ -167,6 +197,9 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.ebo);
     }
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (depthProgram_.id) glDeleteProgram(depthProgram_.id);
     for (Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
 }
@@ -185,7 +218,15 @@ bool GlRenderer::Init(std::string& error) {
         p.ground = glGetUniformLocation(p.id, "uGround");
         p.eye = glGetUniformLocation(p.id, "uEye");
         p.atlas = glGetUniformLocation(p.id, "uAtlas");
+        p.shadowMap = glGetUniformLocation(p.id, "uShadowMap");
+        p.lightViewProj = glGetUniformLocation(p.id, "uLightViewProj");
+        p.shadowStrength = glGetUniformLocation(p.id, "uShadowStrength");
+        p.shadowTexel = glGetUniformLocation(p.id, "uShadowTexel");
+        p.normalOffset = glGetUniformLocation(p.id, "uNormalOffset");
     }
+    depthProgram_.id = Link(kDepthFragment, error);
+    if (!depthProgram_.id) return false;
+    depthProgram_.viewProj = glGetUniformLocation(depthProgram_.id, "uViewProj");
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
@@ -249,6 +290,11 @@ void GlRenderer::UseProgram(const Program& p, const RenderView& view, const Scen
     glUniform3fv(p.sky, 1, glm::value_ptr(l.ambientSky));
     glUniform3fv(p.ground, 1, glm::value_ptr(l.ambientGround));
     glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
+    glUniform1f(p.shadowStrength, shadowsOn_ ? l.shadowStrength : 0.0f);
+    glUniform1i(p.shadowMap, 1);
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform1f(p.shadowTexel, 1.0f / float(kShadowSize));
+    glUniform1f(p.normalOffset, shadowTexelWorld_ * 1.5f);
 }
 
 void GlRenderer::DropUnusedMeshes() {
@@ -263,38 +309,85 @@ void GlRenderer::DropUnusedMeshes() {
     });
 }
 
-void GlRenderer::Draw(const DrawList& list, const RenderView& view, const SceneLighting& lighting,
-                      const glm::vec4& clear, int width, int height, unsigned framebuffer) {
-    ++frame_;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+void GlRenderer::EnsureShadowTarget() {
+    if (shadowFbo_) return;
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+}
+
+bool GlRenderer::RenderShadowMap(const DrawList& list, const RenderView& view, const SceneLighting& l) {
+    if (!l.shadows || glm::dot(l.lightColor, l.lightColor) <= 0.0f) return false;
+    // Fit the light's box round the part of the view frustum that shows shadows.
+    const glm::mat4 inv = glm::inverse(view.projection * view.view);
+    const float reach = std::clamp((l.shadowDistance - view.nearClip) / std::max(view.farClip - view.nearClip, 1e-3f), 0.0f, 1.0f);
+    glm::vec3 corners[8];
+    for (int i = 0; i < 4; ++i) {
+        glm::vec4 n = inv * glm::vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, -1.0f, 1.0f);
+        glm::vec4 f = inv * glm::vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, 1.0f, 1.0f);
+        corners[i] = glm::vec3(n) / n.w;
+        corners[i + 4] = glm::mix(corners[i], glm::vec3(f) / f.w, reach);
+    }
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& c : corners) centre += c / 8.0f;
+    const glm::vec3 dir = glm::normalize(l.lightDirection);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(centre - dir, centre, up);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const glm::vec3& c : corners) {
+        glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float casterMargin = 60.0f;  // casters between the light and the view still shadow it
+    lightViewProj_ = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - casterMargin, -lo.z) * lightView;
+    shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / float(kShadowSize);
+
+    EnsureShadowTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
     glDepthMask(GL_TRUE);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Meshes are closed and may be mirrored by negative scales (a flipped bubble), so both
-    // faces are drawn rather than culling by a winding a mirror would invert.
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    UploadInstances(list);
+    glUseProgram(depthProgram_.id);
+    glUniformMatrix4fv(depthProgram_.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    DrawBatches(list, true);
+    return true;
+}
 
-    int current = -1;
+void GlRenderer::DrawBatches(const DrawList& list, bool depthOnly) {
     size_t index = 0;
     for (const DrawBatch* b : list.batches()) {
         const size_t offset = batchOffsets_[index++];
-        const int kind = int(b->shader);
-        if (kind != current) {
-            UseProgram(programs_[kind], view, lighting);
-            current = kind;
-        }
-        if (b->transparent) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
+        if (depthOnly && (b->transparent || b->shader == ShaderKind::Text)) continue;
+        if (!depthOnly) {
+            if (b->transparent) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            const int kind = int(b->shader);
+            if (kind != currentProgram_) {
+                UseProgram(programs_[kind], *view_, *lighting_);
+                currentProgram_ = kind;
+            }
         }
         GpuMesh& g = Upload(*b->mesh);
         glBindVertexArray(g.vao);
@@ -304,12 +397,38 @@ void GlRenderer::Draw(const DrawList& list, const RenderView& view, const SceneL
             glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(offset + c * sizeof(glm::vec4)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, (void*)(offset + offsetof(InstanceData, color)));
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)(offset + offsetof(InstanceData, uvRect)));
-        if (b->atlas) BindAtlas(*b->atlas);
+        if (b->atlas && !depthOnly) BindAtlas(*b->atlas);
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b->indexCount), GL_UNSIGNED_INT,
                                 (void*)(size_t(b->firstIndex) * sizeof(uint32_t)), GLsizei(b->instances.size()));
     }
     glBindVertexArray(0);
+}
+
+void GlRenderer::Draw(const DrawList& list, const RenderView& view, const SceneLighting& lighting,
+                      const glm::vec4& clear, int width, int height, unsigned framebuffer) {
+    ++frame_;
+    // Meshes are closed and may be mirrored by negative scales (a flipped bubble), so both
+    // faces are drawn rather than culling by a winding a mirror would invert.
+    glDisable(GL_CULL_FACE);
+    UploadInstances(list);
+    shadowsOn_ = RenderShadowMap(list, view, lighting);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    view_ = &view;
+    lighting_ = &lighting;
+    currentProgram_ = -1;
+    DrawBatches(list, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     DropUnusedMeshes();
 }
 

@@ -20,6 +20,9 @@ struct SceneLighting {
     float wrap = 0.35f;
     glm::vec3 ambientSky{0.6f};
     glm::vec3 ambientGround{0.35f};
+    bool shadows = false;
+    float shadowStrength = 0.55f;
+    float shadowDistance = 40.0f;
 };
 
 class GlRenderer {
@@ -46,20 +49,35 @@ private:
     struct Program {
         unsigned id = 0;
         int viewProj = -1, lightDir = -1, lightColor = -1, wrap = -1, sky = -1, ground = -1, eye = -1, atlas = -1;
+        int shadowMap = -1, lightViewProj = -1, shadowStrength = -1, shadowTexel = -1, normalOffset = -1;
     };
     struct GpuTexture {
         unsigned id = 0;
         uint32_t version = UINT32_MAX;
     };
     static constexpr int kPrograms = 3;  // indexed by ShaderKind
+    static constexpr int kShadowSize = 2048;
     GpuMesh& Upload(const Mesh& mesh);
     void UploadInstances(const DrawList& list);
     void DropUnusedMeshes();
     void UseProgram(const Program& p, const RenderView& view, const SceneLighting& l);
     void BindAtlas(const GlyphAtlas& atlas);
+    /// Draws the opaque batches' depth from the light; false when shadows are off.
+    bool RenderShadowMap(const DrawList& list, const RenderView& view, const SceneLighting& l);
+    void DrawBatches(const DrawList& list, bool opaqueOnly);
+    void EnsureShadowTarget();
 
     Program programs_[kPrograms];
     std::unordered_map<const GlyphAtlas*, GpuTexture> textures_;
+    Program depthProgram_;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    glm::mat4 lightViewProj_{1.0f};
+    float shadowTexelWorld_ = 0.0f;
+    bool shadowsOn_ = false;
+    // Set for the length of one Draw.
+    const RenderView* view_ = nullptr;
+    const SceneLighting* lighting_ = nullptr;
+    int currentProgram_ = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::vector<size_t> batchOffsets_;
     unsigned instanceVbo_ = 0;

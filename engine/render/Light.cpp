@@ -13,6 +13,9 @@ const FieldTable& Light::Fields() {
         F::Member<&Light::color>("color"),
         F::Member<&Light::intensity>("intensity"),
         F::Member<&Light::wrap>("wrap"),
+        F::Member<&Light::shadows>("shadows"),
+        F::Member<&Light::shadowStrength>("shadowStrength"),
+        F::Member<&Light::shadowDistance>("shadowDistance"),
     });
     return table;
 }

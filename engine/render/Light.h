@@ -16,6 +16,11 @@ public:
     float intensity = 1.0f;
     /// 0 = hard terminator, 1 = light wraps halfway round the back (a soft, cartoon look).
     float wrap = 0.35f;
+    /// Opaque objects cast soft shadows from this light (over the first `shadowDistance` units
+    /// in front of the camera); `shadowStrength` 0 = no darkening, 1 = only ambient in shadow.
+    bool shadows = true;
+    float shadowStrength = 0.55f;
+    float shadowDistance = 40.0f;
 
     /// Unit direction the light travels in (world).
     glm::vec3 direction() const;

@@ -164,6 +164,9 @@ void RenderSystem::DrawFrame(int width, int height) {
         lighting.lightDirection = l->direction();
         lighting.lightColor = glm::vec3(l->color) * l->intensity;
         lighting.wrap = l->wrap;
+        lighting.shadows = l->shadows && l->shadowStrength > 0.0f;
+        lighting.shadowStrength = l->shadowStrength;
+        lighting.shadowDistance = l->shadowDistance;
     } else {
         lighting.lightColor = glm::vec3(0.0f);
     }

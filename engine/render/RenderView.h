@@ -13,6 +13,8 @@ struct RenderView {
     glm::vec3 eye{0.0f};         // camera position in the world
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // camera world rotation (billboards face it)
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
     int width = 1;
     int height = 1;
 };

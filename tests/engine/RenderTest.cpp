@@ -331,3 +331,36 @@ TEST(DrawList, CachedWorldMatricesMatchTheTransformChain) {
                 for (int r = 0; r < 4; ++r) ASSERT_NEAR(got[c][r], want[c][r], 1e-3f) << "pass " << pass;
         }
 }
+
+TEST(Screenshot, OpaqueObjectsCastSoftShadowsFromTheLight) {
+    struct Case {
+        bool shadows;
+        float strength;
+    } cases[] = {{true, 0.55f}, {false, 0.55f}, {true, 0.0f}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        RenderWorld w(120, 120);
+        Camera& cam = w.AddCamera({0.5f, 0.7f, 0.9f, 1});
+        cam.transform().SetPosition({0, 5, -5});
+        cam.transform().LookAt({0, 0, 0});
+        w.Add(PrimitiveType::Plane, Material::Create("ground", {0.8f, 0.8f, 0.8f, 1}), {0, 0, 0});
+        w.Add(PrimitiveType::Cube, Material::Create("box", {0.9f, 0.3f, 0.3f, 1}), {0, 1.5f, 0});
+        GameObject& sun = GameObject::Create("Sun");
+        sun.transform().SetEulerAngles({90, 0, 0});  // straight down: the box's shadow falls at the origin
+        Light& light = sun.AddComponent<Light>();
+        light.shadows = c.shadows;
+        light.shadowStrength = c.strength;
+        w.rs.RequestScreenshot(1, dir / "s.png");
+        w.e.StepHeadless();
+        Image img = Load(dir / "s.png");
+        ASSERT_EQ(img.w, 120);
+        glm::vec3 under = cam.WorldToScreenPoint({0, 0, 0}), open = cam.WorldToScreenPoint({2.5f, 0, 0});
+        const int shaded = img.At(under.x, under.y).r, lit = img.At(open.x, open.y).r;
+        if (c.shadows && c.strength > 0) {
+            EXPECT_LT(shaded, lit - 40) << "the ground under the box is in its shadow";
+            EXPECT_GT(shaded, 40) << "soft: ambient light remains in the shadow";
+        } else {
+            EXPECT_NEAR(shaded, lit, 3) << "no shadow when switched off (" << c.shadows << ", " << c.strength << ")";
+        }
+    }
+}
