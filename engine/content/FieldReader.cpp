@@ -72,14 +72,15 @@ void FieldReader::ReadMembers(const FieldTable& table, void* owner, const JsonVa
         path_.resize(base);
         if (base) path_ += '.';
         path_ += m.key;
-        const Field* f = table.Find(m.key);
+        void* fieldOwner = owner;
+        const Field* f = table.Find(m.key, fieldOwner);
         if (!f) {
             std::vector<std::string_view> names;
-            for (const Field& known : table.fields) names.push_back(known.name);
+            table.ForEach(owner, [&](const Field& known, const void*) { names.push_back(known.name); });
             Error(m.keyPos, subject_, path_, table.typeName + " has no such field" + NameHint::DidYouMean(m.key, names));
             continue;
         }
-        Value(*f->type, m.value, f->access(owner));
+        Value(*f->type, m.value, f->access(fieldOwner));
     }
     path_.resize(base);
 }

@@ -24,8 +24,10 @@
 //       return table;
 //   }
 //
-// Components and settings assets then register with the ContentRegistry; records need nothing
-// more. Field names are the C++ member names.
+// A class that extends another content class lists only its own members and names the base's
+// table: `F::Table<Selectable>(&Selectable::Fields, {...})`. Components and settings assets then
+// register with the ContentRegistry; records need nothing more. Field names are the C++ member
+// names.
 
 #include "engine/content/AssetPath.h"
 #include "engine/content/Curve.h"
@@ -94,15 +96,32 @@ struct Field {
 class FieldTable {
 public:
     std::string typeName;  ///< unqualified class name, e.g. "LevelSettings"
-    std::vector<Field> fields;
+    std::vector<Field> fields;  ///< the class's own fields (see base for inherited ones)
     /// Reaches the table's class from a component or a settings asset (null for records).
     void* (*fromComponent)(Component& c) = nullptr;
     void* (*fromSettings)(SettingsAsset& s) = nullptr;
+    /// The table of a base class whose fields this class inherits (null when none), and how to
+    /// reach the base part of an owner.
+    const FieldTable& (*base)() = nullptr;
+    void* (*toBase)(void* owner) = nullptr;
 
-    const Field* Find(std::string_view name) const {
+    /// The field named `name`, here or inherited; `owner` is moved to the part of the object
+    /// that holds it. Null (owner unchanged) when there is none.
+    const Field* Find(std::string_view name, void*& owner) const {
         for (const Field& f : fields)
             if (name == f.name) return &f;
-        return nullptr;
+        if (!base) return nullptr;
+        void* baseOwner = toBase(owner);
+        const Field* f = base().Find(name, baseOwner);
+        if (f) owner = baseOwner;
+        return f;
+    }
+    /// Calls `f(field, fieldOwner)` for every field, inherited ones first.
+    template <class F>
+    void ForEach(const void* owner, F&& f) const {
+        void* o = const_cast<void*>(owner);
+        if (base) base().ForEach(toBase(o), f);
+        for (const Field& field : fields) f(field, static_cast<const void*>(o));
     }
 };
 
@@ -246,6 +265,17 @@ struct FieldsOf {
             t.fromComponent = [](Component& c) -> void* { return static_cast<C*>(&c); };
         if constexpr (std::is_base_of_v<SettingsAsset, C>)
             t.fromSettings = [](SettingsAsset& s) -> void* { return static_cast<C*>(&s); };
+        return t;
+    }
+
+    /// The same for a class that also has the fields of its base class Base:
+    /// `F::Table<Selectable>(&Selectable::Fields, {...})`. Inherited fields come first in dumps.
+    template <class Base>
+    static FieldTable Table(const FieldTable& (*baseFields)(), std::initializer_list<Field> fields) {
+        static_assert(std::is_base_of_v<Base, C>, "the base table belongs to a base class");
+        FieldTable t = Table(fields);
+        t.base = baseFields;
+        t.toBase = [](void* owner) -> void* { return static_cast<Base*>(static_cast<C*>(owner)); };
         return t;
     }
 };

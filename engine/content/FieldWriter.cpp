@@ -90,7 +90,7 @@ JsonValue FieldWriter::Float(float f) {
 }
 
 void FieldWriter::WriteFields(const FieldTable& table, const void* owner, JsonValue& out) const {
-    for (const Field& f : table.fields) out.Set(f.name, Write(*f.type, f.Get(owner)));
+    table.ForEach(owner, [&](const Field& f, const void* fieldOwner) { out.Set(f.name, Write(*f.type, f.Get(fieldOwner))); });
 }
 
 JsonValue FieldWriter::Write(const ValueType& type, const void* v) const {
@@ -166,7 +166,9 @@ void FieldWriter::VisitRefs(const ValueType& type, const void* value,
             return;
         }
         case FieldKind::Record:
-            for (const Field& field : type.record().fields) VisitRefs(*field.type, field.Get(value), f);
+            type.record().ForEach(value, [&](const Field& field, const void* owner) {
+                VisitRefs(*field.type, field.Get(owner), f);
+            });
             return;
         default: return;
     }

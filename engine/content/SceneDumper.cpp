@@ -58,13 +58,14 @@ private:
             const FieldTable* table = c->type().fields;
             if (!table) continue;
             const void* owner = table->fromComponent(const_cast<Component&>(*c));
-            for (const Field& f : table->fields)
-                FieldWriter::VisitRefs(*f.type, f.Get(owner), [&](const ValueType& type, const engine::Object& target) {
+            table->ForEach(owner, [&](const Field& f, const void* fieldOwner) {
+                FieldWriter::VisitRefs(*f.type, f.Get(fieldOwner), [&](const ValueType& type, const engine::Object& target) {
                     if (type.kind != FieldKind::ComponentRef) return;
                     const auto& tc = static_cast<const Component&>(target);
                     if (type.findOn(tc.gameObject()) != &tc && ids_.count(&tc.gameObject()) && !ids_.count(&tc))
                         marked_.push_back(&tc);
                 });
+            });
         }
         for (const Transform* child : o.transform().children()) NumberReferencedComponents(child->gameObject());
     }

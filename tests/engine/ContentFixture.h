@@ -95,6 +95,45 @@ public:
 
 class Plain : public engine::Component {};
 
+// Classes extending content classes: FineDial inherits Dial's fields, Dial those of Tunable,
+// a base that does not start the object (so reaching it moves the pointer).
+struct Tunable {
+    float gain = 1.0f;
+    std::string unit;
+    static const engine::FieldTable& Fields() {
+        using F = engine::FieldsOf<Tunable>;
+        static const engine::FieldTable table = F::Table({
+            F::Member<&Tunable::gain>("gain"),
+            F::Member<&Tunable::unit>("unit"),
+        });
+        return table;
+    }
+};
+
+class Dial : public engine::Component, public Tunable {
+public:
+    float turn = 0.0f;
+    engine::Ref<engine::GameObject> link;
+    static const engine::FieldTable& Fields() {
+        using F = engine::FieldsOf<Dial>;
+        static const engine::FieldTable table = F::Table<Tunable>(&Tunable::Fields, {
+            F::Member<&Dial::turn>("turn"),
+            F::Member<&Dial::link>("link"),
+        });
+        return table;
+    }
+};
+
+class FineDial : public Dial {
+public:
+    int32_t steps = 0;
+    static const engine::FieldTable& Fields() {
+        using F = engine::FieldsOf<FineDial>;
+        static const engine::FieldTable table = F::Table<Dial>(&Dial::Fields, {F::Member<&FineDial::steps>("steps")});
+        return table;
+    }
+};
+
 class Everything : public engine::Component {
 public:
     bool flag = false;
@@ -169,6 +208,8 @@ protected:
         registry.AddComponent<Everything>();
         registry.AddComponent<Marker>();
         registry.AddComponent<Plain>();
+        registry.AddComponent<Dial>();
+        registry.AddComponent<FineDial>();
         registry.AddSettings<Tuning>();
         registry.AddSettings<OtherTuning>();
         assets.SetRoot(root.string());

@@ -190,6 +190,44 @@ TEST_F(ContentLoad, SettingsAssetsLoadOnceAndKeepDefaultsForUnsetFields) {
     EXPECT_EQ(Only<Everything>(*b[0])->tuning, t);
 }
 
+TEST_F(ContentLoad, InheritedFieldsLoadIntoTheirBasePartsAndDumpFirst) {
+    Write("scenes/Dials.json", R"({"objects": [{"id": 1, "name": "D", "components": [
+        {"type": "FineDial", "steps": 12, "turn": 0.5, "gain": 2.5, "unit": "dB", "link": 1},
+        {"type": "Dial", "gain": 3}]}]})");
+    std::vector<TemplateObject> roots;
+    ASSERT_TRUE(BuildScene("Dials", roots)) << errors.Text();
+    auto* fine = roots[0]->GetComponent<FineDial>();
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->steps, 12);
+    EXPECT_EQ(fine->turn, 0.5f);
+    EXPECT_EQ(fine->gain, 2.5f);
+    EXPECT_EQ(fine->unit, "dB");
+    EXPECT_EQ(fine->link.Get(), roots[0].get());
+    std::vector<Dial*> dials;
+    roots[0]->GetComponents(dials);
+    ASSERT_EQ(dials.size(), 2u);
+    EXPECT_EQ(dials[1]->gain, 3.0f);
+    EXPECT_EQ(dials[1]->unit, "");
+
+    const std::string dumped = Dump(roots);
+    const std::string inheritedFirst = "\"type\": \"FineDial\",\n"
+                                       "          \"gain\": 2.5,\n"
+                                       "          \"unit\": \"dB\",\n"
+                                       "          \"turn\": 0.5,\n"
+                                       "          \"link\": 1,\n"
+                                       "          \"steps\": 12\n";
+    EXPECT_NE(dumped.find(inheritedFirst), std::string::npos) << dumped;
+    Write("scenes/Again.json", dumped);
+    std::vector<TemplateObject> again;
+    ASSERT_TRUE(BuildScene("Again", again)) << errors.Text();
+    EXPECT_EQ(Dump(again), dumped);
+
+    Write("scenes/Bad.json", R"({"objects": [{"components": [{"type": "FineDial", "gian": 1}]}]})");
+    EXPECT_FALSE(BuildScene("Bad", again));
+    EXPECT_EQ(errors.lines().back(), "content/scenes/Bad.json:1:51: object \"GameObject\" component \"FineDial\" field "
+                                     "\"gian\": FineDial has no such field (did you mean \"gain\"?)");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Broken files: each row is a small content folder and the exact lines loading scene S gives.
 
