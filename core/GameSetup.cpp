@@ -2,6 +2,7 @@
 
 #include "core/BuildSettings.h"
 #include "core/Controller.h"
+#include "core/DebugConsole.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/LevelManager.h"
@@ -21,6 +22,8 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<GameManager>();
     registry.AddComponent<Controller>();
     registry.AddComponent<LevelManager>();
+    registry.AddComponent<DebugConsole>();
+    registry.AddComponent<DebugConsoleButton>();
     // The engine's components that the game's scenes use.
     engine::RenderContent::Register(registry);
     engine::RegisterUiContentTypes(registry);

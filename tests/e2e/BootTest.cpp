@@ -70,3 +70,17 @@ TEST(Boot, ShippedContentIsClean) {
     RunResult r = RunTunnix({"--check-content"});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
 }
+
+TEST(Boot, TheConcealedCornerOpensTheDebugConsoleWhoseChangesAreSaved) {
+    TempDir dir;
+    std::string script;
+    for (int i = 0; i < 11; ++i)  // the top-left corner, 11 taps
+        script += std::to_string(10 + 2 * i) + " down 0 30 1890\n" + std::to_string(11 + 2 * i) + " up 0 30 1890\n";
+    script += "40 down 0 320 1140\n41 up 0 320 1140\n";  // "Level +"
+    dir.Write("in.txt", script);
+    Boot b = RunGame(dir, {"--frames", "45", "--input", dir / "in.txt"});
+    ASSERT_EQ(b.run.code, 0) << b.run.err;
+    auto saves = std::count_if(b.trace.begin(), b.trace.end(), [](auto& l) { return l["kind"] == "save" && l["forced"] == true; });
+    EXPECT_EQ(saves, 1);
+    EXPECT_NE(ReadFile(dir / "data/Save.s").find("<level>2</level>"), std::string::npos);
+}
