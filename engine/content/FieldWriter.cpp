@@ -41,12 +41,15 @@ JsonValue Numbers(const float* v, int n) {
 }
 
 // Euler angles read back from a quaternion carry float noise (89.99999); authored angles are
-// nearly always whole degrees, so snap values that are within a thousandth of one.
+// nearly always whole degrees, so snap values that are within a thousandth of one. Angles are
+// written in (-180, 180], as people write them (-30 rather than 330).
 JsonValue Euler(const glm::quat& q) {
     glm::vec3 e = Transform::QuatToEuler(q);
     for (int i = 0; i < 3; ++i) {
         float r = std::round(e[i]);
-        if (std::fabs(e[i] - r) < 1e-3f) e[i] = r == 360.0f ? 0.0f : r;
+        if (std::fabs(e[i] - r) < 1e-3f) e[i] = r;
+        if (e[i] > 180.0f) e[i] -= 360.0f;
+        if (e[i] == 0.0f) e[i] = 0.0f;  // no "-0"
     }
     return Numbers(&e.x, 3);
 }

@@ -61,12 +61,12 @@ TEST(ContentTool, StartUpWithABrokenFirstSceneExits3AndSaysWhy) {
 TEST(ContentTool, DumpSceneRoundTrips) {
     ContentDir dir;
     dir.Write("scenes/boot.json", R"({"objects": [
-        {"name": "Root", "tag": "MainCamera", "position": [0, 1.5, -10], "rotation": [30, 0, 0],
+        {"name": "Root", "tag": "MainCamera", "position": [0, 1.5, -10], "rotation": [30, -45, 0],
          "children": [{"name": "Child", "active": false, "scale": [2, 2, 2]}]},
         {"name": "Other", "layer": 5}]})");
     RunResult first = RunTunnix({"--dump-scene", "boot", "--content", dir.root});
     ASSERT_EQ(first.code, 0) << first.err;
-    EXPECT_NE(first.out.find("\"rotation\": [30, 0, 0]"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("\"rotation\": [30, -45, 0]"), std::string::npos) << first.out;
     dir.Write("scenes/boot.json", first.out);
     RunResult second = RunTunnix({"--dump-scene", "boot", "--content", dir.root});
     ASSERT_EQ(second.code, 0) << second.err;
