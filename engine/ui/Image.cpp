@@ -22,6 +22,20 @@ const EnumTable& EnumNames(FillOrigin) {
     return t;
 }
 
+Image::Image(const Image& other)
+    : Graphic(other), sprite(other.sprite), shape(other.shape), cornerRadius(other.cornerRadius),
+      ringWidth(other.ringWidth), preserveAspect(other.preserveAspect), fillMethod(other.fillMethod),
+      fillOrigin(other.fillOrigin), fillClockwise(other.fillClockwise), fillAmount_(other.fillAmount_) {}
+
+const Sprite* Image::ResolveSprite() {
+    // Looked up again only when the path changes, so a frame's draw allocates nothing.
+    if (!resolved_ || resolvedPath_ != sprite) {
+        resolved_ = &Engine::Instance->Module<SpriteLibrary>().Get(sprite);
+        resolvedPath_ = sprite;
+    }
+    return resolved_;
+}
+
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
 
 void Image::Populate(UiDrawList& list, const UiDrawState& state) {
@@ -32,7 +46,7 @@ void Image::Populate(UiDrawList& list, const UiDrawState& state) {
     glm::vec2 half = r.size() * 0.5f;
     q.params = {float(int(UiDrawMode::Texture)), half.x, half.y, 0.0f};
     if (!sprite.empty()) {
-        const Sprite& s = Engine::Instance->Module<SpriteLibrary>().Get(sprite);
+        const Sprite& s = *ResolveSprite();
         texture = {UiTextureKind::Sprite, &s};
         if (preserveAspect && s.width > 0 && s.height > 0 && r.width() > 0 && r.height() > 0) {
             float aspect = float(s.width) / float(s.height);

@@ -41,10 +41,18 @@ public:
     void SetFillAmount(float amount);
 
     void Populate(UiDrawList& list, const UiDrawState& state) override;
+    Image() = default;
+    /// Copies the fields; the copy looks its sprite up again.
+    Image(const Image& other);
+
     static const FieldTable& Fields();
 
 private:
+    const struct Sprite* ResolveSprite();
+
     float fillAmount_ = 1.0f;
+    const struct Sprite* resolved_ = nullptr;  // the sprite `resolvedPath_` named
+    std::string resolvedPath_;
 };
 
 }  // namespace engine

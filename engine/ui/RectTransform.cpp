@@ -34,6 +34,10 @@ void RectTransform::ApplyLayout(const Rect& parent) {
 
 Rect RectTransform::RectIn(const Rect& parent) const {
     if (const Canvas* c = GetComponent<Canvas>()) return c->rect();
+    return LocalRectIn(parent);
+}
+
+Rect RectTransform::LocalRectIn(const Rect& parent) const {
     glm::vec2 size = parent.size() * (anchorMax - anchorMin) + sizeDelta;
     return {-pivot * size, (glm::vec2(1.0f) - pivot) * size};
 }

@@ -51,8 +51,10 @@ public:
     Canvas* canvas() const;
 
     // ---- used by the UI system's layout walk ----------------------------------------------
-    /// The element's rect given its parent's rect (no walking up).
+    /// The element's rect given its parent's rect (no walking up); the canvas rect on a canvas.
     Rect RectIn(const Rect& parent) const;
+    /// The same for an element known not to be a canvas (no component lookup).
+    Rect LocalRectIn(const Rect& parent) const;
     /// Writes the Transform's local x, y for `parent`, keeping the anchored position.
     void ApplyLayout(const Rect& parent);
 

@@ -43,13 +43,16 @@ const Sprite& SpriteLibrary::Get(std::string_view path) {
 }
 
 const Sprite& SpriteLibrary::Put(std::string path, int width, int height, std::vector<uint8_t> rgba) {
-    auto sprite = std::make_unique<Sprite>();
-    sprite->path = path;
-    sprite->width = width;
-    sprite->height = height;
-    sprite->pixels = std::move(rgba);
-    sprite->serial = nextSerial_++;
-    return *sprites_.insert_or_assign(std::move(path), std::move(sprite)).first->second;
+    // Replaced in place: images keep pointing at the same sprite and see the new pixels.
+    std::unique_ptr<Sprite>& slot = sprites_[path];
+    if (!slot) slot = std::make_unique<Sprite>();
+    slot->path = std::move(path);
+    slot->width = width;
+    slot->height = height;
+    slot->pixels = std::move(rgba);
+    slot->placeholder = false;
+    slot->serial = nextSerial_++;
+    return *slot;
 }
 
 }  // namespace engine

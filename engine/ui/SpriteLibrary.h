@@ -19,7 +19,8 @@ public:
 
     /// The sprite at content path `path`. Never null: failures give the placeholder.
     const Sprite& Get(std::string_view path);
-    /// Adds (or replaces) a sprite made in code under `path`, e.g. a generated icon.
+    /// Adds a sprite made in code under `path` (e.g. a generated icon), or replaces the pixels of
+    /// the sprite already there (references to it stay valid).
     const Sprite& Put(std::string path, int width, int height, std::vector<uint8_t> rgba);
 
 private:

@@ -4,6 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRenderer.h"
@@ -31,6 +33,37 @@ struct UiSystem::WalkState {
 };
 
 namespace {
+
+// The UI components of one object, found in one pass, by exact type where the class is known
+// (others by cast): the walk visits every element every frame.
+struct Parts {
+    Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    Graphic* graphic = nullptr;
+    Selectable* control = nullptr;
+};
+
+Parts PartsOf(const GameObject& go) {
+    static const ComponentType* const transformType = &ComponentType::Of<Transform>();
+    static const ComponentType* const canvasType = &ComponentType::Of<Canvas>();
+    static const ComponentType* const rectType = &ComponentType::Of<RectTransform>();
+    static const ComponentType* const groupType = &ComponentType::Of<CanvasGroup>();
+    static const ComponentType* const imageType = &ComponentType::Of<Image>();
+    static const ComponentType* const labelType = &ComponentType::Of<Label>();
+    Parts p;
+    for (Component* c : go.components()) {
+        const ComponentType* t = &c->type();
+        if (t == transformType) continue;
+        if (t == rectType) p.rect = static_cast<RectTransform*>(c);
+        else if (t == imageType || t == labelType) p.graphic = p.graphic ? p.graphic : static_cast<Graphic*>(c);
+        else if (t == groupType) p.group = p.group ? p.group : static_cast<CanvasGroup*>(c);
+        else if (t == canvasType) p.canvas = static_cast<Canvas*>(c);
+        else if (auto* control = p.control ? nullptr : dynamic_cast<Selectable*>(c)) p.control = control;
+        else if (!p.graphic) p.graphic = dynamic_cast<Graphic*>(c);  // a graphic of the game's own
+    }
+    return p;
+}
 
 glm::mat4 LocalMatrix(const Transform& t) {
     return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
@@ -72,25 +105,27 @@ void UiSystem::WalkCanvas(Canvas& canvas, UiDrawList* list, Hit* hit) {
 void UiSystem::Walk(Transform& node, const WalkState& parent, Hit* hit) {
     GameObject& go = node.gameObject();
     if (!go.activeSelf()) return;
+    const Parts parts = PartsOf(go);
+    const bool drawing = parent.list || hit;  // else a layout-only walk: no matrices, no graphics
     WalkState s = parent;
-    const bool isCanvas = go.GetComponent<Canvas>() != nullptr;  // the root: its Transform is not applied
-    if (!isCanvas) {
-        RectTransform* rt = go.GetComponent<RectTransform>();
-        if (rt) rt->ApplyLayout(parent.rect);
-        s.rect = rt ? rt->RectIn(parent.rect) : Rect{};
-        glm::mat4 local = LocalMatrix(node);
-        Selectable* control = go.GetComponent<Selectable>();
-        if (control && control->pressed() && control->pressedScale != 1.0f)
-            local = local * glm::scale(glm::mat4(1.0f), glm::vec3(control->pressedScale));
-        s.matrix = parent.matrix * local;
-        if (control && control->isActiveAndEnabled() && s.tintCount < int(s.tints.size()))
-            s.tints[size_t(s.tintCount++)] = {control->tintTarget(), control->StateColor()};
+    if (!parts.canvas) {  // the canvas is the root: its own Transform is not applied
+        if (parts.rect) parts.rect->ApplyLayout(parent.rect);
+        s.rect = parts.rect ? parts.rect->LocalRectIn(parent.rect) : Rect{};
+        Selectable* control = parts.control;
+        if (drawing) {
+            glm::mat4 local = LocalMatrix(node);
+            if (control && control->pressed() && control->pressedScale != 1.0f)
+                local = local * glm::scale(glm::mat4(1.0f), glm::vec3(control->pressedScale));
+            s.matrix = parent.matrix * local;
+            if (control && control->isActiveAndEnabled() && s.tintCount < int(s.tints.size()))
+                s.tints[size_t(s.tintCount++)] = {control->tintTarget(), control->StateColor()};
+        }
     }
-    if (CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+    if (CanvasGroup* g = parts.group; g && g->isActiveAndEnabled()) {
         s.alpha = (g->ignoreParentGroups ? 1.0f : s.alpha) * g->alpha;
         s.raycasts = (g->ignoreParentGroups || s.raycasts) && g->blocksRaycasts;
     }
-    if (Graphic* graphic = go.GetComponent<Graphic>(); graphic && graphic->isActiveAndEnabled()) {
+    if (Graphic* graphic = parts.graphic; drawing && graphic && graphic->isActiveAndEnabled()) {
         if (s.list && s.alpha > 0.0f) {
             UiDrawState d{s.matrix, s.rect, glm::vec4(1.0f, 1.0f, 1.0f, s.alpha)};
             for (int i = 0; i < s.tintCount; ++i)

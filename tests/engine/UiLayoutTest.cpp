@@ -3,6 +3,7 @@
 // and what the draw walk collects (order, group alpha, fills, tints, placeholders, batching).
 
 #include "UiFixture.h"
+#include "engine/ui/SpriteLibrary.h"
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -199,6 +200,22 @@ TEST_F(UiWorld, FillAmountIsClampedAndReachesTheShader) {
         EXPECT_EQ(v.position, glm::vec2(240, 940));
         EXPECT_EQ(v.local, glm::vec2(-300, -20));
     }
+}
+
+TEST_F(UiWorld, SpritesDrawTheirPixelsAndCanKeepTheirAspect) {
+    const Sprite& sprite =
+        e.Module<SpriteLibrary>().Put("sprites/made.png", 200, 100, std::vector<uint8_t>(200 * 100 * 4, 255));
+    Image& image = Box("Picture", {540, 960}, {300, 300}).gameObject().AddComponent<Image>();
+    image.sprite = "sprites/made.png";
+    const UiDrawList& stretched = ui().BuildDrawList(1080, 1920);
+    ASSERT_EQ(stretched.batches().size(), 1u);
+    EXPECT_EQ(stretched.batches()[0].texture.source, &sprite);
+    EXPECT_EQ(stretched.vertices()[0].position, glm::vec2(390, 810));
+    image.preserveAspect = true;  // 2:1 in a square: full width, half height, centred
+    const UiDrawList& kept = ui().BuildDrawList(1080, 1920);
+    EXPECT_EQ(kept.vertices()[0].position, glm::vec2(390, 885));
+    EXPECT_EQ(kept.vertices()[2].position, glm::vec2(690, 1035));
+    EXPECT_EQ(kept.vertices()[0].uv, glm::vec2(0, 1));  // the image's bottom row at the bottom
 }
 
 TEST_F(UiWorld, MissingSpriteAndFontShowMagentaAndNameTheFile) {

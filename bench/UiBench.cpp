@@ -1,0 +1,101 @@
+// UI costs per frame: laying out and collecting a screen of buttons (the draw list the GL
+// overlay uploads), the layout pass alone (what headless frames pay), a touch's hit test, and
+// laying out a wrapped paragraph.
+
+#include "engine/content/AssetCache.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+// N buttons in a grid, each a rounded image with a short label: 2N elements.
+struct ButtonScreen {
+    Engine e;
+    explicit ButtonScreen(int buttons) {
+        e.app().screenWidth = 1080;
+        e.app().screenHeight = 1920;
+        e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<Canvas>();
+        for (int i = 0; i < buttons; ++i) {
+            GameObject& b = GameObject::Create("Button", &canvas.transform());
+            auto& rt = b.AddComponent<RectTransform>();
+            rt.anchorMin = rt.anchorMax = {0, 0};
+            rt.sizeDelta = {200, 80};
+            rt.SetAnchoredPosition({120.0f + float(i % 4) * 260.0f, 60.0f + float(i / 4 % 20) * 90.0f});
+            b.AddComponent<Image>().shape = ImageShape::RoundedRectangle;
+            b.AddComponent<Button>();
+            GameObject& l = GameObject::Create("Label", &b.transform());
+            auto& lr = l.AddComponent<RectTransform>();
+            lr.anchorMin = {0, 0};
+            lr.anchorMax = {1, 1};
+            lr.sizeDelta = {0, 0};
+            l.AddComponent<Label>().text = "Item " + std::to_string(i);
+        }
+    }
+    UiSystem& ui() { return e.Module<UiSystem>(); }
+};
+
+}  // namespace
+
+// One frame's draw list for N buttons (2N elements, about 7N quads).
+static void BM_UiBuildDrawList(benchmark::State& state) {
+    ButtonScreen s(int(state.range(0)));
+    s.ui().BuildDrawList(1080, 1920);  // glyphs rasterised, layouts built
+    size_t quads = 0;
+    for (auto _ : state) quads = s.ui().BuildDrawList(1080, 1920).quadCount();
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+    state.counters["quads"] = double(quads);
+}
+BENCHMARK(BM_UiBuildDrawList)->Arg(50)->Arg(500);
+
+// The layout pass alone, run every frame in every mode.
+static void BM_UiLayout(benchmark::State& state) {
+    ButtonScreen s(int(state.range(0)));
+    for (auto _ : state) s.ui().Layout();
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+BENCHMARK(BM_UiLayout)->Arg(50)->Arg(500);
+
+// Finding the control under a finger (done when a touch begins and ends).
+static void BM_UiHitTest(benchmark::State& state) {
+    ButtonScreen s(int(state.range(0)));
+    Selectable* hit = nullptr;
+    for (auto _ : state) benchmark::DoNotOptimize(hit = s.ui().HitControl({380, 150}));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+BENCHMARK(BM_UiHitTest)->Arg(50);
+
+// A 240-character paragraph wrapped at 900 units in the shipped font (glyphs already cached).
+static void BM_TextLayoutParagraph(benchmark::State& state) {
+    Engine e;
+    e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
+    Font& font = e.Module<FontLibrary>().Get("");
+    std::string text;
+    while (text.size() < 240) text += "Slide the bubble through the maze and pop them all. ";
+    text.resize(240);
+    TextStyle style;
+    style.size = 56;
+    TextLayout layout;
+    layout.Build(text, style, font, {0, 0}, {900, 600});
+    for (auto _ : state) {
+        layout.Build(text, style, font, {0, 0}, {900, 600});
+        benchmark::DoNotOptimize(layout.glyphs().data());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(text.size()));
+}
+BENCHMARK(BM_TextLayoutParagraph);
