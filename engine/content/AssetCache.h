@@ -10,6 +10,7 @@
 // Paths are relative to the content folder with '/' separators ("settings/BuildSettings.json").
 
 #include "engine/content/ContentErrors.h"
+#include "engine/content/FieldTable.h"
 #include "engine/content/JsonValue.h"
 #include "engine/content/SettingsAsset.h"
 #include "engine/scene/Engine.h"
@@ -55,7 +56,9 @@ public:
         std::string problem;
         const SettingsAsset* a = Settings(path, errors, problem);
         const T* t = dynamic_cast<const T*>(a);
-        if (a && !t) problem = "asset \"" + path + "\" is of another type";
+        if (a && !t)
+            problem = "asset \"" + path + "\" is a " + SettingsTypeOf(path) + ", not a " +
+                      std::string(ShortTypeName(TypeName<T>()));
         LogProblems(errors, problem);
         return t;
     }

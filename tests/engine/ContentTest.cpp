@@ -228,6 +228,19 @@ TEST_F(ContentLoad, InheritedFieldsLoadIntoTheirBasePartsAndDumpFirst) {
                                      "\"gian\": FineDial has no such field (did you mean \"gain\"?)");
 }
 
+TEST_F(ContentLoad, GameCodeLookupsLogWhyTheyFoundNothing) {
+    std::vector<std::string> logged;
+    e.log().AddListener([&](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
+    EXPECT_EQ(assets.Get<Tuning>("settings/Nope.json"), nullptr);
+    EXPECT_EQ(assets.Get<OtherTuning>("settings/Tuning.json"), nullptr) << "a Tuning is no OtherTuning";
+    EXPECT_EQ(assets.GetTemplate("settings/Tuning.json"), nullptr);
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "no such asset \"settings/Nope.json\"",
+                          "asset \"settings/Tuning.json\" is a Tuning, not a OtherTuning",
+                          "asset \"settings/Tuning.json\" is a settings asset, not a template",
+                      }));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Broken files: each row is a small content folder and the exact lines loading scene S gives.
 
