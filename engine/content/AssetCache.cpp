@@ -37,7 +37,10 @@ std::string AssetCache::CheckPath(std::string_view path) {
         start = end + 1;
     }
     if (!bad) return {};
-    return "\"" + std::string(path) + "\" is not a path inside the content folder (write it like \"settings/Game.json\")";
+    std::string message(1, '"');
+    message.append(path);
+    message.append("\" is not a path inside the content folder (write it like \"settings/Game.json\")");
+    return message;
 }
 
 bool AssetCache::Exists(std::string_view path) const {
