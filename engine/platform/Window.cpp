@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <string>
+
 namespace engine {
 
 namespace {
@@ -23,6 +25,14 @@ std::optional<Key> KeyFromSdl(SDL_Keycode k) {
         case SDLK_BACKSPACE: return Key::Backspace;
         default: return std::nullopt;
     }
+}
+
+bool IsSoftwareRenderer() {
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!r) return false;
+    std::string name(r);
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("Software") != std::string::npos;
 }
 
 }  // namespace
@@ -50,6 +60,11 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_) gl_ = SDL_GL_CreateContext(window_);
+    if (gl_ && IsSoftwareRenderer()) {
+        // Multisampling costs a software rasteriser several times its frame; go without.
+        SDL_GL_DeleteContext(gl_);
+        gl_ = nullptr;
+    }
     if (!gl_) {
         if (window_) SDL_DestroyWindow(window_);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);

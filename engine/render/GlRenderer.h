@@ -56,7 +56,7 @@ private:
         uint32_t version = UINT32_MAX;
     };
     static constexpr int kPrograms = 3;  // indexed by ShaderKind
-    static constexpr int kShadowSize = 2048;
+    static constexpr int kShadowSize = 1024;
     GpuMesh& Upload(const Mesh& mesh);
     void UploadInstances(const DrawList& list);
     void DropUnusedMeshes();

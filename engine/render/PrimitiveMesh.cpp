@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr int kSegments = 24;  // around the y axis, for round shapes
 constexpr std::array<const char*, 7> kNames = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Bubble"};
 
 void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
@@ -85,26 +86,26 @@ void Arc(std::vector<glm::vec2>& p, std::vector<glm::vec2>& n, float r, float yC
 Mesh Sphere() {
     Mesh m;
     std::vector<glm::vec2> p, n;
-    Arc(p, n, 0.5f, 0.0f, 0.5f, -1.0f, 10, true);
-    Arc(p, n, 0.5f, 0.0f, 0.5f, 1.0f, 10, false);
-    Revolve(m, p, n, 32);
+    Arc(p, n, 0.5f, 0.0f, 0.5f, -1.0f, 8, true);
+    Arc(p, n, 0.5f, 0.0f, 0.5f, 1.0f, 8, false);
+    Revolve(m, p, n, kSegments);
     return m;
 }
 
 Mesh Capsule() {
     Mesh m;
     std::vector<glm::vec2> p, n;
-    Arc(p, n, 0.5f, -0.5f, 0.5f, -1.0f, 8, true);
-    Arc(p, n, 0.5f, 0.5f, 0.5f, 1.0f, 8, false);
-    Revolve(m, p, n, 32);
+    Arc(p, n, 0.5f, -0.5f, 0.5f, -1.0f, 6, true);
+    Arc(p, n, 0.5f, 0.5f, 0.5f, 1.0f, 6, false);
+    Revolve(m, p, n, kSegments);
     return m;
 }
 
 Mesh Cylinder() {
     Mesh m;
-    Revolve(m, {{0.5f, -1.0f}, {0.5f, 1.0f}}, {{1, 0}, {1, 0}}, 32);
-    Disc(m, 0.5f, 1.0f, 1.0f, 32);
-    Disc(m, 0.5f, -1.0f, -1.0f, 32);
+    Revolve(m, {{0.5f, -1.0f}, {0.5f, 1.0f}}, {{1, 0}, {1, 0}}, kSegments);
+    Disc(m, 0.5f, 1.0f, 1.0f, kSegments);
+    Disc(m, 0.5f, -1.0f, -1.0f, kSegments);
     return m;
 }
 
@@ -123,9 +124,10 @@ Mesh Quad() {
 Mesh Bubble() {
     Mesh m;
     std::vector<glm::vec2> p, n;
-    Arc(p, n, 0.5f, 0.0f, 0.4f, 1.0f, 10, false);
-    Revolve(m, p, n, 32);
-    Disc(m, 0.5f, 0.0f, -1.0f, 32);
+    // Bubbles come by the thousand: fewer rings, which smooth normals hide at their size.
+    Arc(p, n, 0.5f, 0.0f, 0.4f, 1.0f, 5, false);
+    Revolve(m, p, n, 20);
+    Disc(m, 0.5f, 0.0f, -1.0f, 20);
     return m;
 }
 
