@@ -1,5 +1,6 @@
 // The UI drawn for real: a start screen (title with outline, a rounded play button, a progress
-// bar, level badges, a coin counter, a switch, a joystick ring, a radial timer) rendered
+// bar, level badges, a coin counter and icons from PNG sprites, a switch, a joystick ring, a
+// radial timer) rendered
 // offscreen over the 3D pass, with pixel colours checked at points computed from the layout.
 
 #include "UiFixture.h"
@@ -87,8 +88,8 @@ struct StartScreen : uitest::UiWorld {
         Text("8", {0, 0}, {120, 120}, "8", 64, true, &next.gameObject()).color = ink;
         // Coin counter.
         Image& pill = Shape("Coins", {900, 1580}, {260, 90}, ImageShape::RoundedRectangle, {0, 0, 0, 0.3f});
-        Image& coin = Shape("Coin", {-85, 0}, {70, 70}, ImageShape::Ellipse, gold, &pill.gameObject());
-        Shape("CoinRim", {0, 0}, {70, 70}, ImageShape::Ring, {0.85f, 0.55f, 0.1f, 1}, &coin.gameObject()).ringWidth = 8;
+        Shape("Coin", {-85, 0}, {70, 70}, ImageShape::Rectangle, {1, 1, 1, 1}, &pill.gameObject()).sprite =
+            "sprites/coin.png";
         Text("Count", {35, 0}, {170, 90}, "128", 56, true, &pill.gameObject());
         // Title and hint.
         Label& title = Text("Title", {540, 1250}, {1000, 240}, "TUNNIX", 190, true);
@@ -101,6 +102,9 @@ struct StartScreen : uitest::UiWorld {
         Label& caption = Text("Caption", {0, 6}, {500, 200}, "PLAY", 100, true, &play);
         caption.outlineWidth = 4;
         caption.outlineColor = {0.1f, 0.45f, 0.25f, 1};
+        Image& hand = Shape("Hand", {200, -120}, {150, 150}, ImageShape::Rectangle, {1, 1, 1, 1}, &play);
+        hand.sprite = "sprites/hand.png";
+        Shape("Settings", {90, 1580}, {90, 90}, ImageShape::Rectangle, {1, 1, 1, 0.9f}).sprite = "sprites/gear.png";
         // A sound switch, a joystick ring and a radial timer along the bottom.
         GameObject& sw = Shape("Switch", {540, 330}, {180, 90}, ImageShape::RoundedRectangle, green).gameObject();
         sw.AddComponent<Toggle>();
@@ -143,6 +147,7 @@ TEST_F(StartScreen, DrawsOverTheSceneWithExactShapesFillsAndText) {
     EXPECT_TRUE(Near(p.At({900, 336}, scale), gold, "the timer ring at the top, where its fill starts"));
     EXPECT_TRUE(Near(p.At({822, 300}, scale), sky, "the last 30% of the timer ring (left of the top) is cut"));
     EXPECT_TRUE(Near(p.At({180, 260}, scale), Over({1, 1, 1, 0.9f * 0.8f}, sky), "the joystick handle in its group"));
+    EXPECT_TRUE(Near(p.At({815, 1560}, scale), gold, "the coin sprite's face below its star", 0.04f));
 
     // The title: white letters inside a dark outline, nothing else in the gaps of its box.
     int white = 0, outline = 0;

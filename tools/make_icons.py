@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Draws the UI's icon sprites into content/sprites/ as 128x128 RGBA PNG files.
+
+Every icon is a stack of shapes given as signed distance functions (negative inside), painted
+one over the other with 4x4 supersampling. White icons are meant to be tinted by the image's
+colour; the coin and the face keep their own colours. Standard library only; deterministic.
+Usage: python3 tools/make_icons.py [output-folder]
+"""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+SIZE = 128
+SAMPLES = 4
+
+WHITE = (1.0, 1.0, 1.0, 1.0)
+INK = (0.12, 0.16, 0.28, 1.0)
+
+
+# ---- distance functions, in pixels, y up from the icon's centre ---------------------------
+
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def box(cx, cy, hw, hh, radius=0.0):
+    def d(x, y):
+        qx = abs(x - cx) - hw + radius
+        qy = abs(y - cy) - hh + radius
+        outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+        return outside + min(max(qx, qy), 0.0) - radius
+    return d
+
+
+def capsule(ax, ay, bx, by, r):
+    def d(x, y):
+        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
+        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
+        return math.hypot(px - vx * t, py - vy * t) - r
+    return d
+
+
+def polygon(points):
+    def d(x, y):
+        best, inside = 1e9, False
+        n = len(points)
+        for i in range(n):
+            (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
+            vx, vy, px, py = bx - ax, by - ay, x - ax, y - ay
+            t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
+            best = min(best, math.hypot(px - vx * t, py - vy * t))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * vx / vy:
+                inside = not inside
+        return -best if inside else best
+    return d
+
+
+def ring(cx, cy, r, width, start=None, end=None):
+    """A ring of radius r; with start/end (degrees, counter-clockwise from +x) only that arc."""
+    def d(x, y):
+        dist = abs(math.hypot(x - cx, y - cy) - r) - width / 2
+        if start is None:
+            return dist
+        a = math.degrees(math.atan2(y - cy, x - cx)) % 360
+        inside = (a - start) % 360 <= (end - start) % 360
+        return dist if inside else max(dist, 1.0)
+    return d
+
+
+def union(*fs):
+    return lambda x, y: min(f(x, y) for f in fs)
+
+
+def subtract(f, g):
+    return lambda x, y: max(f(x, y), -g(x, y))
+
+
+def grow(f, w):
+    return lambda x, y: f(x, y) - w
+
+
+def star(cx, cy, outer, inner, points=5, turn=90.0):
+    pts = []
+    for i in range(points * 2):
+        r = outer if i % 2 == 0 else inner
+        a = math.radians(turn + i * 180.0 / points)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return polygon(pts)
+
+
+# ---- the icons: lists of (distance function, colour), painted in order ---------------------
+
+def coin():
+    gold, rim, shine = (1.0, 0.78, 0.18, 1), (0.86, 0.52, 0.08, 1), (1.0, 0.9, 0.5, 1)
+    return [(circle(0, 0, 60), rim), (circle(0, 0, 50), gold),
+            (ring(0, 0, 42, 5, 100, 170), shine), (star(0, -2, 30, 13), rim)]
+
+
+def star_icon():
+    return [(star(0, -4, 60, 26), WHITE)]
+
+
+def check():
+    return [(union(capsule(-40, 2, -12, -28, 12), capsule(-12, -28, 44, 34, 12)), WHITE)]
+
+
+def cross():
+    return [(union(capsule(-36, -36, 36, 36, 12), capsule(-36, 36, 36, -36, 12)), WHITE)]
+
+
+def gear():
+    teeth = 8
+
+    def body(x, y):
+        a = math.atan2(y, x)
+        r = math.hypot(x, y)
+        wave = 0.5 + 0.5 * math.cos(a * teeth)
+        edge = 44 + 12 * max(0.0, min(1.0, (wave - 0.35) * 4.0))
+        return r - edge
+    return [(subtract(body, circle(0, 0, 18)), WHITE)]
+
+
+def speaker():
+    body = union(box(-34, 0, 12, 16, 3), polygon([(-26, 16), (2, 40), (2, -40), (-26, -16)]))
+    waves = union(ring(8, 0, 22, 9, -45, 45), ring(8, 0, 42, 9, -45, 45))
+    return [(union(body, waves), WHITE)]
+
+
+def speaker_off():
+    body = union(box(-34, 0, 12, 16, 3), polygon([(-26, 16), (2, 40), (2, -40), (-26, -16)]))
+    mark = union(capsule(16, -18, 48, 18, 7), capsule(16, 18, 48, -18, 7))
+    return [(union(body, mark), WHITE)]
+
+
+def vibration():
+    phone = subtract(box(0, 0, 24, 44, 9), box(0, 2, 15, 32, 3))
+    waves = union(ring(0, 0, 40, 7, 150, 210), ring(0, 0, 54, 7, 155, 205),
+                  ring(0, 0, 40, 7, -30, 30), ring(0, 0, 54, 7, -25, 25))
+    return [(union(phone, waves), WHITE)]
+
+
+def crown():
+    shape = union(polygon([(-48, -30), (-52, 30), (-24, 4), (0, 44), (24, 4), (52, 30), (48, -30)]),
+                  box(0, -38, 48, 9, 3))
+    return [(grow(shape, 6), INK), (shape, (1.0, 0.8, 0.2, 1)),
+            (circle(0, 44, 8), (1.0, 0.8, 0.2, 1)), (circle(-52, 30, 7), (1.0, 0.8, 0.2, 1)),
+            (circle(52, 30, 7), (1.0, 0.8, 0.2, 1))]
+
+
+def gift():
+    red, ribbon = (0.93, 0.3, 0.36, 1), (1.0, 0.85, 0.3, 1)
+    boxes = union(box(0, -18, 44, 34, 5), box(0, 22, 52, 11, 4))
+    bow = union(capsule(-6, 38, -26, 48, 9), capsule(6, 38, 26, 48, 9))
+    return [(grow(union(boxes, bow), 5), INK), (bow, ribbon), (boxes, red),
+            (union(box(0, -12, 8, 46), box(0, 22, 52, 4)), ribbon), (circle(0, 38, 8), ribbon)]
+
+
+def hand():
+    """A pointing hand for tutorials: the index finger up, the palm below, white with an outline."""
+    palm = box(6, -18, 32, 28, 16)
+    finger = capsule(-8, -2, -8, 42, 11)
+    knuckles = union(capsule(14, 0, 14, 14, 10), capsule(33, -4, 33, 8, 9))
+    thumb = capsule(-26, -16, -42, 4, 10)
+    cuff = box(8, -50, 26, 6, 3)
+    shape = union(palm, finger, knuckles, thumb)
+    return [(grow(union(shape, cuff), 6), INK), (shape, WHITE), (cuff, (0.55, 0.75, 0.95, 1))]
+
+
+def face():
+    skin, cheek = (1.0, 0.82, 0.36, 1), (1.0, 0.6, 0.45, 1)
+    return [(circle(0, 0, 60), INK), (circle(0, 0, 54), skin),
+            (circle(-30, -10, 9), cheek), (circle(30, -10, 9), cheek),
+            (circle(-18, 12, 8), INK), (circle(18, 12, 8), INK),
+            (ring(0, 4, 28, 7, 215, 325), INK)]
+
+
+ICONS = {
+    "coin": coin, "star": star_icon, "check": check, "cross": cross, "gear": gear,
+    "speaker": speaker, "speaker_off": speaker_off, "vibration": vibration,
+    "crown": crown, "gift": gift, "hand": hand, "face": face,
+}
+
+
+# ---- painting and PNG writing ---------------------------------------------------------------
+
+def paint(layers):
+    rows = []
+    step = 1.0 / SAMPLES
+    for py in range(SIZE):
+        row = bytearray([0])  # PNG filter type: none
+        for px in range(SIZE):
+            acc = [0.0, 0.0, 0.0, 0.0]  # premultiplied
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = px + (sx + 0.5) * step - SIZE / 2
+                    y = SIZE / 2 - (py + (sy + 0.5) * step)
+                    c = [0.0, 0.0, 0.0, 0.0]
+                    for f, (r, g, b, a) in layers:
+                        if f(x, y) < 0:
+                            c = [r * a + c[0] * (1 - a), g * a + c[1] * (1 - a), b * a + c[2] * (1 - a),
+                                 a + c[3] * (1 - a)]
+                    for i in range(4):
+                        acc[i] += c[i]
+            n = SAMPLES * SAMPLES
+            alpha = acc[3] / n
+            if alpha > 0:
+                rgb = [acc[i] / n / alpha for i in range(3)]
+            else:
+                rgb = [1.0, 1.0, 1.0]  # transparent white: tinting and filtering stay clean
+            row += bytes(int(round(max(0.0, min(1.0, v)) * 255)) for v in rgb + [alpha])
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+
+def write_png(path, pixels):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(pixels, 9)) +
+                chunk(b"IEND", b""))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "sprites")
+    os.makedirs(folder, exist_ok=True)
+    only = set(sys.argv[2:])
+    for name, make in ICONS.items():
+        if only and name not in only:
+            continue
+        path = os.path.join(folder, name + ".png")
+        write_png(path, paint(make()))
+        print(f"{name}.png  {os.path.getsize(path)} bytes")
+
+
+if __name__ == "__main__":
+    main()
