@@ -1,5 +1,6 @@
 #include "engine/content/ContentCheck.h"
 
+#include "engine/content/ContentRegistry.h"
 #include "engine/content/ContentSceneSource.h"
 
 #include <algorithm>
@@ -9,13 +10,14 @@ namespace engine {
 
 namespace {
 
-// Content paths of the .json files under `folder`, sorted.
+// Content paths of the .json files under `folder` (empty: the whole content folder), sorted.
 std::vector<std::string> JsonFiles(const AssetCache& assets, const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<std::string> out;
     std::error_code ec;
     const fs::path root(assets.root());
-    for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(folder.empty() ? root : root / folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
         out.push_back(it->path().lexically_relative(root).generic_string());
     }
@@ -38,6 +40,16 @@ bool ContentCheck::Run(AssetCache& assets, ContentErrors& errors) {
     std::string problem;
     for (const std::string& path : JsonFiles(assets, "prefabs")) (void)assets.Template(path, errors, problem);
     for (const std::string& path : JsonFiles(assets, "settings")) (void)assets.Settings(path, errors, problem);
+    // Other folders hold files in other modules' forms (materials, meshes...): each must be JSON,
+    // and one that names a registered settings type is loaded as that asset.
+    for (const std::string& path : JsonFiles(assets, "")) {
+        if (path.starts_with("scenes/") || path.starts_with("prefabs/") || path.starts_with("settings/")) continue;
+        JsonValue doc;
+        if (!assets.ReadDocument(path, doc, errors) || !doc.isObject()) continue;
+        const JsonValue* type = doc.Find("type");
+        if (type && type->isString() && assets.registry().FindSettings(type->string()))
+            (void)assets.Settings(path, errors, problem);
+    }
     return errors.empty();
 }
 

@@ -551,6 +551,9 @@ TEST_F(ContentFixture, CheckReportsEveryBrokenFileOnceAndPassesCleanContent) {
 
     Write("settings/T.json", R"({"type": "Tuning", "targetFPS": "x"})");
     Write("prefabs/P.json", R"({"name": "P", "components": [{"type": "Gone"}]})");
+    Write("looks/Shiny.json", R"({"type": "OtherTuning", "on": 1})");  // a settings asset outside settings/
+    Write("looks/Other.json", R"({"type": "NotContent", "x": 1})");    // another module's form: left alone
+    Write("meshes/Broken.json", "{\"parts\": [}");
     assets.SetRoot(root.string());  // forget what was loaded
     engine::ContentErrors broken;
     EXPECT_FALSE(engine::ContentCheck::Run(assets, broken));
@@ -560,5 +563,7 @@ TEST_F(ContentFixture, CheckReportsEveryBrokenFileOnceAndPassesCleanContent) {
                                   "asset \"settings/T.json\" has errors",
                                   "content/prefabs/P.json:1:39: object \"P\" field \"components\": no component type "
                                   "\"Gone\" is registered",
+                                  "content/looks/Shiny.json:1:31: OtherTuning field \"on\": expected true or false, found 1",
+                                  "content/meshes/Broken.json:1:12: malformed JSON: expected a value, found '}'",
                               }));
 }
