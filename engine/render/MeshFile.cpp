@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Transform.h"
 
 #include <fstream>
@@ -165,9 +166,12 @@ MeshPtr MeshFile::Parse(const std::string& text, const std::string& source, std:
 }
 
 MeshPtr MeshFile::Load(const std::string& path) {
-    static std::map<std::string, std::weak_ptr<Mesh>> cache;
-    if (auto it = cache.find(path); it != cache.end())
-        if (MeshPtr m = it->second.lock()) return m;
+    // Loaded meshes are shared through the running engine's renderer; without an engine each
+    // call reads the file.
+    auto* cache = Engine::Instance ? &Engine::Instance->Module<RenderSystem>().meshFiles() : nullptr;
+    if (cache)
+        if (auto it = cache->find(path); it != cache->end())
+            if (MeshPtr m = it->second.lock()) return m;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Mesh file \"" + path + "\" cannot be read (missing, or a wrong path?); drawing a placeholder.");
@@ -181,7 +185,7 @@ MeshPtr MeshFile::Load(const std::string& path) {
         Log::Error("Mesh file " + error + "; drawing a placeholder.");
         return Placeholder();
     }
-    cache[path] = m;
+    if (cache) (*cache)[path] = m;
     return m;
 }
 

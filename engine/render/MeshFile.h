@@ -31,7 +31,8 @@ class MeshFile {
 public:
     /// Parses mesh JSON; `source` names it in errors. Null with `error` set on failure.
     static MeshPtr Parse(const std::string& text, const std::string& source, std::string& error);
-    /// Loads (once per path; later calls share the mesh) or logs an error and returns Placeholder().
+    /// Loads (once per path and engine; later calls share the mesh while it is held) or logs an
+    /// error and returns Placeholder().
     static MeshPtr Load(const std::string& path);
     /// A magenta unit cube.
     static const MeshPtr& Placeholder();

@@ -15,13 +15,9 @@ namespace engine {
 
 namespace {
 
-uint32_t NextSeed() {
-    // Emitters get distinct, repeatable streams (in creation order), apart from the game's own
-    // random numbers so that effects never change a run's game logic.
-    static uint32_t seed = 0x9e3779b9u;
-    seed = seed * 1664525u + 1013904223u;
-    return seed | 1u;
-}
+// Emitters get distinct, repeatable streams (from their handle, so a run repeats), apart from
+// the game's own random numbers so that effects never change a run's game logic.
+uint32_t SeedFor(const Object& o) { return (o.handle().index * 2654435761u + o.handle().generation * 40503u) | 1u; }
 
 MaterialPtr ParticleMaterial() {
     MaterialPtr m = Material::Create("Particles", glm::vec4(1.0f), ShaderKind::Unlit);
@@ -82,10 +78,11 @@ const FieldTable& ParticleSystem::Fields() {
 
 void ParticleSystem::Awake() {
     Renderer::Awake();
+    rng_ = SeedFor(*this);  // a copy made by Instantiate gets a stream of its own
     if (preset != ParticlePreset::None) ApplyPreset(preset);
 }
 
-ParticleSystem::ParticleSystem() : rng_(NextSeed()) {
+ParticleSystem::ParticleSystem() : rng_(SeedFor(*this)) {
     static const MaterialPtr shared = ParticleMaterial();
     SetSharedMaterial(shared);
 }

@@ -73,8 +73,7 @@ void RenderSystem::AddLight(Light& l) {
 void RenderSystem::RemoveLight(Light& l) { EraseOne(lights_, &l); }
 
 void RenderSystem::AddVirtualCamera(VirtualCamera& v) {
-    static unsigned long order = 0;
-    v.enableOrder_ = ++order;
+    v.enableOrder_ = ++virtualCameraOrder_;
     EraseOne(virtualCameras_, &v);
     virtualCameras_.push_back(&v);
 }

@@ -21,6 +21,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -86,6 +87,8 @@ public:
     void AddVirtualCamera(VirtualCamera& v);
     void RemoveVirtualCamera(VirtualCamera& v);
     size_t rendererCount() const { return renderers_.size(); }
+    /// Meshes loaded from files, by path, while someone holds them (see MeshFile::Load).
+    std::unordered_map<std::string, std::weak_ptr<Mesh>>& meshFiles() { return meshFiles_; }
     /// See Camera::main().
     Camera* mainCamera() const;
     /// The first live directional light, or null (then only ambient light shades).
@@ -116,12 +119,14 @@ private:
         std::string path;
     };
     std::vector<ScreenshotRequest> screenshots_;
+    std::unordered_map<std::string, std::weak_ptr<Mesh>> meshFiles_;
     DrawList drawList_;
     FrameStats stats_;
     std::unique_ptr<OffscreenContext> offscreen_;
     std::unique_ptr<GlRenderer> gl_;
     bool offscreenFailed_ = false;
     bool windowContext_ = false;
+    unsigned long virtualCameraOrder_ = 0;
     int written_ = 0;
     int failed_ = 0;
 };
