@@ -30,6 +30,7 @@ struct ColliderProxy {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
     const Component* mover = nullptr;  ///< the body or mover this collider moves with, if any
+    Body* attached = nullptr;          ///< the body it moves with, if any
     uint32_t serial = 0;               ///< unique per registration: keys overlaps
     uint32_t movingSlot = kNoSlot;     ///< index in PhysicsWorld::moving_
     ProxyRole role = ProxyRole::Static;

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <algorithm>
 #include <cassert>
@@ -73,6 +74,8 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
     PhysicsFilter filter;
+    // Balls on boxes (coins on floors) get Bullet's direct sphere-box test instead of GJK.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
 };
 
 struct PhysicsWorld::Overlap {
@@ -85,6 +88,11 @@ struct PhysicsWorld::TriggerEvent {
     bool enter;
     Ref<Collider> a, b;
     uint32_t sa, sb;
+};
+
+struct PhysicsWorld::RayEntry {
+    const btDbvtNode* node;
+    float t;  // where the ray enters the node's box
 };
 
 struct PhysicsWorld::PendingHit {
@@ -102,6 +110,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_uniq
     bt_->filter.world = this;
     bt_->dispatcher.world = this;
     bt_->dispatcher.setNearCallback(&PhysicsWorld::NearCallback);
+    bt_->boxSphere.m_swapped = true;
+    bt_->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &bt_->sphereBox);
+    bt_->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &bt_->boxSphere);
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setForceUpdateAllAabbs(false);
     bt_->world.setGravity(ToBt(gravity_));
@@ -111,6 +122,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_uniq
     hits_.reserve(32);
     hitsRunning_.reserve(32);
     snapshot_.reserve(64);
+    rayStack_.reserve(128);
+    written_.reserve(256);
     engine_.AddSystem(FramePhase::Physics, *this);
 }
 
@@ -241,7 +254,8 @@ void PhysicsWorld::BuildUp(GameObject& o) {
     for (Component* comp : o.components())
         if (auto* b = dynamic_cast<Body*>(comp); b && b->proxy_) body = b->proxy_.get();
     Component* mover = nullptr;  // the body or mover this object's colliders move with
-    if (Body* b = o.GetComponentInParent<Body>(); b && b->proxy_) mover = b;
+    Body* attached = nullptr;
+    if (Body* b = o.GetComponentInParent<Body>(); b && b->proxy_) mover = attached = b;
     if (auto* m = o.GetComponentInParent<CharacterMover>(); m && m->proxy_ && !mover) mover = m;
 
     for (Component* comp : o.components()) {
@@ -254,6 +268,7 @@ void PhysicsWorld::BuildUp(GameObject& o) {
         p.scale = isMover ? glm::vec3(1.0f) : glm::abs(o.transform().lossyScale());
         p.shape = c->MakeShape(p.scale);
         p.mover = isMover ? c : mover;
+        p.attached = isMover ? nullptr : attached;
         p.moves = p.mover != nullptr;
         p.dynamic = false;
         if (body && !body->primary && !isMover) {
@@ -433,7 +448,13 @@ void PhysicsWorld::RefreshMoving() {
 void PhysicsWorld::SyncMoved() {
     World& w = engine_.world();
     const std::vector<Transform*>& moved = w.moved();
+    // Transforms that WriteBackBodies just wrote come first, in the order written: skip them.
+    size_t k = 0;
     for (size_t i = 0; i < moved.size(); ++i) {
+        if (k < written_.size() && moved[i] == written_[k]) {
+            ++k;
+            continue;
+        }
         GameObject& o = moved[i]->gameObject();
         for (Component* comp : o.components()) {
             if (auto* c = dynamic_cast<Collider*>(comp)) {
@@ -444,6 +465,7 @@ void PhysicsWorld::SyncMoved() {
         }
     }
     w.ClearMoved();
+    written_.clear();
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -553,8 +575,10 @@ void PhysicsWorld::WriteBackBodies() {
         const btTransform& pose = rb.getWorldTransform();
         bp->writtenPosition = ToGlm(pose.getOrigin());
         bp->writtenRotation = ToGlm(pose.getRotation());
-        bp->body->transform().SetPositionAndRotation(bp->writtenPosition, bp->writtenRotation);
+        Transform& t = bp->body->transform();
+        t.SetPositionAndRotation(bp->writtenPosition, bp->writtenRotation);
         bp->written = true;
+        written_.push_back(&t);
     }
 }
 
@@ -786,7 +810,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     RayCallback cb(from, to, layerMask, hitTriggers);
-    bt_->world.rayTest(from, to, cb);
+    WalkRay(origin, dir, reach, cb);
     if (!cb.hasHit()) return std::nullopt;
     const ColliderProxy* p = ProxyOf(cb.m_collisionObject);
     if (!p) return std::nullopt;
@@ -795,8 +819,77 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     hit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
     hit.distance = cb.m_closestHitFraction * reach;
     hit.collider = p->collider;
-    hit.body = p->collider->attachedBody();
+    hit.body = p->attached;
     return hit;
+}
+
+// Bullet's own ray walk visits every leaf whose box the whole ray crosses and tests each one
+// exactly, so a long ray over a large world pays for everything along it. This walk visits the
+// same two broadphase trees nearest box first and drops every subtree that starts beyond the
+// closest hit found so far; the exact tests are still Bullet's.
+template <class Callback>
+void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& direction, float reach, Callback& cb) {
+    const btVector3 from = ToBt(origin), dir = ToBt(direction);
+    btVector3 inv;
+    unsigned int sign[3];
+    for (int k = 0; k < 3; ++k) {
+        inv[k] = dir[k] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[k];
+        sign[k] = inv[k] < 0.0f;
+    }
+    const btTransform fromT(btQuaternion::getIdentity(), from);
+    const btTransform toT(btQuaternion::getIdentity(), from + dir * reach);
+    float best = reach;
+    auto enter = [&](const btDbvtNode* n, float& t) {
+        btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+        btScalar tmin = 0;
+        if (!btRayAabb2(from, inv, sign, bounds, tmin, 0.0f, best)) return false;
+        t = tmin;
+        return true;
+    };
+    std::vector<RayEntry>& stack = rayStack_;
+    stack.clear();
+    for (const btDbvt& set : bt_->broadphase.m_sets) {
+        float t;
+        if (set.m_root && enter(set.m_root, t)) stack.push_back({set.m_root, t});
+    }
+    while (!stack.empty()) {
+        RayEntry e = stack.back();
+        stack.pop_back();
+        // Down the nearer child at once; the farther one waits on the stack.
+        while (e.t <= best && e.node->isinternal()) {
+            RayEntry a{e.node->childs[0], 0}, b{e.node->childs[1], 0};
+            bool hitA = enter(a.node, a.t), hitB = enter(b.node, b.t);
+            if (hitA && hitB) {
+                if (b.t < a.t) std::swap(a, b);
+                stack.push_back(b);
+                e = a;
+            } else if (hitA || hitB) {
+                e = hitA ? a : b;
+            } else {
+                e.t = best + 1.0f;  // nothing below is reached
+            }
+        }
+        if (e.t > best) continue;
+        auto* proxy = static_cast<btBroadphaseProxy*>(e.node->data);
+        if (!cb.needsCollision(proxy)) continue;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            // Boxes: Bullet's exact ray-box test in the box's own frame.
+            const btTransform& tr = obj->getWorldTransform();
+            btVector3 a = tr.invXform(fromT.getOrigin()), b = tr.invXform(toT.getOrigin());
+            btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            if (btOutcode(a, half) == 0) continue;  // starts inside: no hit, as for other shapes
+            btScalar param = cb.m_closestHitFraction;
+            btVector3 n;
+            if (!btRayAabb(a, b, -half, half, param, n) || param >= cb.m_closestHitFraction) continue;
+            btCollisionWorld::LocalRayResult r(obj, nullptr, tr.getBasis() * -n, param);
+            cb.addSingleResult(r, true);
+        } else {
+            btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, obj->getWorldTransform(), cb);
+        }
+        best = std::min(best, cb.m_closestHitFraction * reach);
+    }
 }
 
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask,

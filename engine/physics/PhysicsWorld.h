@@ -119,6 +119,9 @@ private:
     void WriteBackBodies();
     void RebalanceStaticTree();
     void CollectOverlaps();
+    /// Nearest-first ray walk of the broadphase trees; `Callback` is a Bullet ray result callback.
+    template <class Callback>
+    void WalkRay(const glm::vec3& from, const glm::vec3& dir, float reach, Callback& cb);
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
     void DeliverTriggerEvents();
     void DeliverHits();
@@ -156,6 +159,9 @@ private:
     std::vector<PendingHit> hits_;
     std::vector<PendingHit> hitsRunning_;
     std::vector<Handle> snapshot_;
+    std::vector<Transform*> written_;  // body Transforms written after the last step, in order
+    struct RayEntry;
+    std::vector<RayEntry> rayStack_;
 };
 
 }  // namespace engine

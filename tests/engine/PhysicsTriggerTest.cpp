@@ -216,6 +216,21 @@ TEST_F(PhysicsTriggerPass, IgnoredLayersRaiseNothingAndIgnoringEndsCurrentOverla
     EXPECT_EQ(events, (Lines{"Zone enter Ball", "Ball enter Zone"}));
 }
 
+// A trigger on a child of a moving body is moved by that body: it meets static colliders, but
+// never the body it belongs to.
+TEST_F(PhysicsTriggerPass, ATriggerUnderAMovingBodyMovesWithItAndIgnoresItsOwnBody) {
+    Box("Post", {3, 2, 0});
+    Body& cart = Ball("Cart", {0, 0, 0});
+    cart.SetUseGravity(false);
+    cart.SetVelocity({3, 0, 0});
+    GameObject& sensor = Object("Sensor", {0, 0, 0});
+    sensor.transform().SetParent(&cart.transform());
+    sensor.transform().SetLocalPosition({0, 2, 0});
+    sensor.AddComponent<SphereCollider>().SetIsTrigger(true);  // overlaps the cart's own sphere too
+    Frames(100);
+    EXPECT_EQ(events, (Lines{"Sensor enter Post", "Post enter Sensor", "Sensor exit Post", "Post exit Sensor"}));
+}
+
 TEST_F(PhysicsTriggerPass, ADisabledMoverEntersNoTriggers) {
     Floor();
     Box("Finish", {1, 1, 0}, glm::vec3(1.0f), true);
