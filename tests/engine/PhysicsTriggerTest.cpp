@@ -219,13 +219,13 @@ TEST_F(PhysicsTriggerPass, IgnoredLayersRaiseNothingAndIgnoringEndsCurrentOverla
 // A trigger on a child of a moving body is moved by that body: it meets static colliders, but
 // never the body it belongs to.
 TEST_F(PhysicsTriggerPass, ATriggerUnderAMovingBodyMovesWithItAndIgnoresItsOwnBody) {
-    Box("Post", {3, 2, 0});
+    Box("Post", {3, 1.2f, 0});  // above the cart, in the sensor's way
     Body& cart = Ball("Cart", {0, 0, 0});
     cart.SetUseGravity(false);
     cart.SetVelocity({3, 0, 0});
     GameObject& sensor = Object("Sensor", {0, 0, 0});
     sensor.transform().SetParent(&cart.transform());
-    sensor.transform().SetLocalPosition({0, 2, 0});
+    sensor.transform().SetLocalPosition({0, 0.5f, 0});
     sensor.AddComponent<SphereCollider>().SetIsTrigger(true);  // overlaps the cart's own sphere too
     Frames(100);
     EXPECT_EQ(events, (Lines{"Sensor enter Post", "Post enter Sensor", "Sensor exit Post", "Post exit Sensor"}));
