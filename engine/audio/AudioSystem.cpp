@@ -97,6 +97,8 @@ void AudioSystem::PlayOneShot(const AudioClip& clip, float volumeScale) {
     if (channel >= 0) Mix_Volume(channel, int(volumeScale * MIX_MAX_VOLUME + 0.5f));
 }
 
+int AudioSystem::soundingCount() const { return device_ == Device::Open ? Mix_Playing(-1) : 0; }
+
 void AudioSystem::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
     if (device_ == Device::Open) Mix_MasterVolume(int(volume_ * MIX_MAX_VOLUME + 0.5f));

@@ -39,6 +39,8 @@ public:
     bool hasDevice() const { return device_ == Device::Open; }
     /// Plays requested so far (heard or not).
     long playCount() const { return plays_; }
+    /// Sounds being mixed right now (0 without a device).
+    int soundingCount() const;
 
 private:
     enum class Device { Untried, Open, None };

@@ -127,15 +127,10 @@ unsigned Compile(GLenum kind, const char* source, std::string& log) {
 
 UiRenderer::UiRenderer() = default;
 
-UiRenderer::~UiRenderer() {
-    if (!ready_) return;
-    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
-    glDeleteTextures(1, &white_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ebo_);
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
-}
+// No GL calls here: the renderer goes with the engine's modules, when the window's context may
+// already be gone (the window closes first). Its objects belong to that context and are freed
+// with it.
+UiRenderer::~UiRenderer() = default;
 
 bool UiRenderer::Build() {
     std::string log;

@@ -3,7 +3,8 @@
 // exact rounded rectangles and ellipses from distance functions, distance-field text with
 // outline), premultiplied alpha blending, one draw call per batch. Textures are made on first
 // use and kept; a glyph atlas is uploaded again when its version changes.
-// Make and use it only while the GL context it was made in is current.
+// Make and use it only while the GL context it was made in is current. Its GL objects live as
+// long as that context: destroying the renderer frees nothing (the context may be gone by then).
 
 #include "engine/ui/UiDrawList.h"
 

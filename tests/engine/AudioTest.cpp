@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -95,4 +96,23 @@ TEST_F(AudioFixture, SilentSourcesAndBrokenClipsPlayNothing) {
     EXPECT_EQ(audio.Clip("junk.wav"), nullptr);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[1].find("junk.wav"), std::string::npos);
+}
+
+TEST_F(AudioFixture, WithADeviceClipsHoldSamplesAndPlaysSound) {
+    // SDL's dummy driver stands in for a sound card, so the mixer path runs on any machine.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    e.app().SetHeadless(false);
+    const AudioClip* clip = audio.Clip("sounds/win.wav");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(audio.hasDevice()) << "the dummy audio driver did not open";
+    ASSERT_NE(clip->chunk(), nullptr);
+    EXPECT_NEAR(clip->length(), 0.9f, 0.02f);
+    audio.PlayOneShot(*clip, 0.5f);
+    audio.PlayOneShot(*clip, 0.5f);  // overlaps the first
+    EXPECT_EQ(audio.soundingCount(), 2);
+    audio.SetVolume(0.0f);
+    audio.PlayOneShot(*clip);  // muted: traced, not mixed
+    EXPECT_EQ(audio.soundingCount(), 2);
+    EXPECT_EQ(sounds.size(), 3u);
+    unsetenv("SDL_AUDIODRIVER");
 }
