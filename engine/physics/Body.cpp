@@ -1,5 +1,6 @@
 #include "engine/physics/Body.h"
 
+#include "engine/content/FieldTable.h"
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
@@ -21,7 +22,25 @@ Body::Body(const Body& other)
       isKinematic_(other.isKinematic_), useGravity_(other.useGravity_) {}
 Body::~Body() = default;
 
-void Body::OnEnable() { PhysicsWorld::Get().Add(*this); }
+const FieldTable& Body::Fields() {
+    using F = FieldsOf<Body>;
+    static const FieldTable table = F::Table({
+        F::Member<&Body::mass_>("mass"),
+        F::Member<&Body::isKinematic_>("isKinematic"),
+        F::Member<&Body::useGravity_>("useGravity"),
+        F::Member<&Body::drag_>("drag"),
+        F::Member<&Body::angularDrag_>("angularDrag"),
+    });
+    return table;
+}
+
+void Body::OnEnable() {
+    // Content sets the fields directly: the same checks as the setters, before joining.
+    if (!std::isfinite(mass_) || mass_ <= 0.0f) SetMass(mass_);
+    drag_ = std::isfinite(drag_) ? std::clamp(drag_, 0.0f, 1.0f) : 0.0f;
+    angularDrag_ = std::isfinite(angularDrag_) ? std::clamp(angularDrag_, 0.0f, 1.0f) : 0.0f;
+    PhysicsWorld::Get().Add(*this);
+}
 
 void Body::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find(); w && proxy_) w->Remove(*this);

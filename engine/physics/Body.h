@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class FieldTable;
 struct BodyProxy;
 
 enum class ForceMode {
@@ -60,6 +61,9 @@ public:
     bool IsSleeping() const;
     void Sleep();
     void WakeUp();
+
+    /// Content fields: mass, isKinematic, useGravity, drag, angularDrag.
+    static const FieldTable& Fields();
 
 protected:
     void OnEnable() override;

@@ -1,10 +1,24 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/content/FieldTable.h"
 #include "engine/physics/PhysicsProxy.h"
 
 #include <algorithm>
 
 namespace engine {
+
+const FieldTable& BoxCollider::Fields() {
+    using F = FieldsOf<BoxCollider>;
+    static const FieldTable table = F::Table<Collider>(&Collider::Fields, {
+        F::Member<&BoxCollider::size_>("size"),
+    });
+    return table;
+}
+
+void BoxCollider::Validate() {
+    size_ = ClampSize(size_, "size");
+}
+
 
 void BoxCollider::SetSize(const glm::vec3& size) {
     size_ = ClampSize(size, "size");

@@ -14,7 +14,11 @@ public:
     const glm::vec3& size() const { return size_; }
     void SetSize(const glm::vec3& size);
 
+    /// Content fields: size, and the Collider's.
+    static const FieldTable& Fields();
+
 protected:
+    void Validate() override;
     std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
 
 private:

@@ -1,10 +1,32 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/content/FieldTable.h"
 #include "engine/physics/PhysicsProxy.h"
 
 #include <algorithm>
 
 namespace engine {
+
+const EnumTable& EnumNames(CapsuleAxis) {
+    static const EnumTable t{"CapsuleAxis", {{"X", 0}, {"Y", 1}, {"Z", 2}}};
+    return t;
+}
+
+const FieldTable& CapsuleCollider::Fields() {
+    using F = FieldsOf<CapsuleCollider>;
+    static const FieldTable table = F::Table<Collider>(&Collider::Fields, {
+        F::Member<&CapsuleCollider::radius_>("radius"),
+        F::Member<&CapsuleCollider::height_>("height"),
+        F::Member<&CapsuleCollider::axis_>("axis"),
+    });
+    return table;
+}
+
+void CapsuleCollider::Validate() {
+    radius_ = ClampSize(radius_, "radius");
+    height_ = ClampSize(height_, "height");
+}
+
 
 void CapsuleCollider::SetRadius(float radius) {
     radius_ = ClampSize(radius, "radius");

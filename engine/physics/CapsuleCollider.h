@@ -7,6 +7,9 @@
 namespace engine {
 
 enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
+struct EnumTable;
+/// Content names: "X", "Y", "Z".
+const EnumTable& EnumNames(CapsuleAxis);
 
 class CapsuleCollider final : public Collider {
 public:
@@ -20,7 +23,11 @@ public:
     CapsuleAxis axis() const { return axis_; }
     void SetAxis(CapsuleAxis axis);
 
+    /// Content fields: radius, height, axis, and the Collider's.
+    static const FieldTable& Fields();
+
 protected:
+    void Validate() override;
     std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ControllerColliderHit.h"
+#include "engine/content/FieldTable.h"
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
@@ -12,6 +13,26 @@
 #include <cmath>
 
 namespace engine {
+
+const FieldTable& CharacterMover::Fields() {
+    using F = FieldsOf<CharacterMover>;
+    static const FieldTable table = F::Table<Collider>(&Collider::Fields, {
+        F::Member<&CharacterMover::radius_>("radius"),
+        F::Member<&CharacterMover::height_>("height"),
+        F::Member<&CharacterMover::stepOffset>("stepOffset"),
+        F::Member<&CharacterMover::slopeLimit>("slopeLimit"),
+        F::Member<&CharacterMover::skinWidth>("skinWidth"),
+    });
+    return table;
+}
+
+void CharacterMover::Validate() {
+    radius_ = ClampSize(radius_, "radius");
+    height_ = ClampSize(height_, "height");
+    skinWidth = ClampSize(skinWidth, "skinWidth");
+    if (!(stepOffset >= 0.0f)) stepOffset = 0.0f;
+}
+
 
 namespace {
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

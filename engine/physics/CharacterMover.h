@@ -45,7 +45,11 @@ public:
     /// Displacement of the last SimpleMove divided by its game time, metres per second.
     const glm::vec3& velocity() const { return velocity_; }
 
+    /// Content fields: radius, height, stepOffset, slopeLimit, skinWidth, and the Collider's.
+    static const FieldTable& Fields();
+
 protected:
+    void Validate() override;
     std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
     void OnDisable() override;
 

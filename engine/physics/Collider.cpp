@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/content/FieldTable.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -36,7 +37,19 @@ Body* Collider::attachedBody() const {
     return b && b->isActiveAndEnabled() ? b : nullptr;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Add(*this); }
+void Collider::OnEnable() {
+    Validate();
+    PhysicsWorld::Get().Add(*this);
+}
+
+const FieldTable& Collider::Fields() {
+    using F = FieldsOf<Collider>;
+    static const FieldTable table = F::Table({
+        F::Member<&Collider::isTrigger_>("isTrigger"),
+        F::Member<&Collider::center_>("center"),
+    });
+    return table;
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find(); w && proxy_) w->Remove(*this);

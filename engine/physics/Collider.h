@@ -24,6 +24,7 @@ class btCollisionShape;
 namespace engine {
 
 class Body;
+class FieldTable;
 struct ColliderProxy;
 
 class Collider : public Component {
@@ -44,6 +45,9 @@ public:
     /// True while the collider takes part in physics (live and registered).
     bool inPhysics() const { return proxy_ != nullptr; }
 
+    /// Content fields: isTrigger, center (see PhysicsContent).
+    static const FieldTable& Fields();
+
 protected:
     Collider();
     /// Copies the settings for Instantiate; the copy joins physics when it is enabled.
@@ -52,6 +56,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Clamps sizes that content set directly, warning as the setters do. Runs before joining.
+    virtual void Validate() {}
     /// Subclasses call this when a shape setting changes, to remake the shape if registered.
     void ShapeChanged();
     /// The Bullet shape for this collider at world `scale` (sizes already valid, see Clamp*).

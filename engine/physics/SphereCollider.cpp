@@ -1,10 +1,24 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/content/FieldTable.h"
 #include "engine/physics/PhysicsProxy.h"
 
 #include <algorithm>
 
 namespace engine {
+
+const FieldTable& SphereCollider::Fields() {
+    using F = FieldsOf<SphereCollider>;
+    static const FieldTable table = F::Table<Collider>(&Collider::Fields, {
+        F::Member<&SphereCollider::radius_>("radius"),
+    });
+    return table;
+}
+
+void SphereCollider::Validate() {
+    radius_ = ClampSize(radius_, "radius");
+}
+
 
 void SphereCollider::SetRadius(float radius) {
     radius_ = ClampSize(radius, "radius");

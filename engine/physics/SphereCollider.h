@@ -14,7 +14,11 @@ public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
+    /// Content fields: radius, and the Collider's.
+    static const FieldTable& Fields();
+
 protected:
+    void Validate() override;
     std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
 
 private:
