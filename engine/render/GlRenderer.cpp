@@ -54,6 +54,7 @@ uniform mat4 uLightViewProj;
 uniform float uShadowStrength;  // 0 = shadows off
 uniform float uShadowTexel;
 uniform float uNormalOffset;
+uniform float uDepthBias;
 out vec4 outColor;
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 // Share of the light reaching this point: 3 x 3 filtered comparisons soften the edge.
@@ -65,7 +66,7 @@ float Lightness(vec3 n) {
     float sum = 0.0;
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.25, s.z - 0.0015));
+            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.25, s.z - uDepthBias));
     return mix(1.0, sum / 9.0, uShadowStrength);
 }
 void main() {
@@ -223,6 +224,7 @@ bool GlRenderer::Init(std::string& error) {
         p.shadowStrength = glGetUniformLocation(p.id, "uShadowStrength");
         p.shadowTexel = glGetUniformLocation(p.id, "uShadowTexel");
         p.normalOffset = glGetUniformLocation(p.id, "uNormalOffset");
+        p.depthBias = glGetUniformLocation(p.id, "uDepthBias");
     }
     depthProgram_.id = Link(kDepthFragment, error);
     if (!depthProgram_.id) return false;
@@ -295,6 +297,7 @@ void GlRenderer::UseProgram(const Program& p, const RenderView& view, const Scen
     glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glUniform1f(p.shadowTexel, 1.0f / float(kShadowSize));
     glUniform1f(p.normalOffset, shadowTexelWorld_ * 1.5f);
+    glUniform1f(p.depthBias, shadowDepthBias_);
 }
 
 void GlRenderer::DropUnusedMeshes() {
@@ -351,9 +354,11 @@ bool GlRenderer::RenderShadowMap(const DrawList& list, const RenderView& view, c
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    const float casterMargin = 60.0f;  // casters between the light and the view still shadow it
+    const float casterMargin = 30.0f;  // casters between the light and the view still shadow it
     lightViewProj_ = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - casterMargin, -lo.z) * lightView;
     shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / float(kShadowSize);
+    // A fixed 2 cm in world units, as a share of the depth range (low objects keep their shadows).
+    shadowDepthBias_ = 0.02f / std::max(hi.z - lo.z + casterMargin, 1e-3f);
 
     EnsureShadowTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);

@@ -50,6 +50,7 @@ private:
         unsigned id = 0;
         int viewProj = -1, lightDir = -1, lightColor = -1, wrap = -1, sky = -1, ground = -1, eye = -1, atlas = -1;
         int shadowMap = -1, lightViewProj = -1, shadowStrength = -1, shadowTexel = -1, normalOffset = -1;
+        int depthBias = -1;
     };
     struct GpuTexture {
         unsigned id = 0;
@@ -73,6 +74,7 @@ private:
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     glm::mat4 lightViewProj_{1.0f};
     float shadowTexelWorld_ = 0.0f;
+    float shadowDepthBias_ = 0.0f;
     bool shadowsOn_ = false;
     // Set for the length of one Draw.
     const RenderView* view_ = nullptr;

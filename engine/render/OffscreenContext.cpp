@@ -21,7 +21,9 @@ OffscreenContext::~OffscreenContext() {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
-    if (display_) eglTerminate(display_);
+    // The display stays initialised for the rest of the process: terminating it unloads the
+    // driver, which leaves its allocations behind, and the next capture would load it again.
+    if (display_) eglReleaseThread();
 }
 
 bool OffscreenContext::Open(int width, int height, std::string& error) {
@@ -94,7 +96,8 @@ std::vector<uint8_t> ReadFramebuffer(unsigned framebuffer, int width, int height
     unsigned resolveFbo = 0, resolveRb = 0;
     GLint samples = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    if (framebuffer != 0) glGetIntegerv(GL_SAMPLES, &samples);
+    if (framebuffer == 0) glReadBuffer(GL_BACK);  // the frame not yet shown
+    glGetIntegerv(GL_SAMPLES, &samples);
     if (samples > 0) {
         glGenFramebuffers(1, &resolveFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
@@ -106,8 +109,6 @@ std::vector<uint8_t> ReadFramebuffer(unsigned framebuffer, int width, int height
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    } else if (framebuffer == 0) {
-        glReadBuffer(GL_BACK);
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
