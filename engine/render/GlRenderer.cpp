@@ -57,17 +57,18 @@ uniform float uNormalOffset;
 uniform float uDepthBias;
 out vec4 outColor;
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-// Share of the light reaching this point: 3 x 3 filtered comparisons soften the edge.
+// Share of the light reaching this point: four filtered comparisons (each already blends 2 x 2
+// texels) soften the edge over about four texels.
 float Lightness(vec3 n) {
     if (uShadowStrength <= 0.0) return 1.0;
     vec4 c = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
     vec3 s = c.xyz / c.w * 0.5 + 0.5;
     if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.25, s.z - uDepthBias));
-    return mix(1.0, sum / 9.0, uShadowStrength);
+    float z = s.z - uDepthBias;
+    vec2 d = vec2(uShadowTexel);
+    float sum = texture(uShadowMap, vec3(s.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(s.xy + vec2(d.x, -d.y), z)) +
+                texture(uShadowMap, vec3(s.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(s.xy + vec2(d.x, d.y), z));
+    return mix(1.0, sum * 0.25, uShadowStrength);
 }
 void main() {
     vec3 n = normalize(vNormal);
