@@ -55,9 +55,9 @@ struct ButtonScreen {
 // One frame's draw list for N buttons (2N elements, about 7N quads).
 static void BM_UiBuildDrawList(benchmark::State& state) {
     ButtonScreen s(int(state.range(0)));
-    s.ui().BuildDrawList(1080, 1920);  // glyphs rasterised, layouts built
+    s.ui().BuildDrawList();  // glyphs rasterised, layouts built
     size_t quads = 0;
-    for (auto _ : state) quads = s.ui().BuildDrawList(1080, 1920).quadCount();
+    for (auto _ : state) quads = s.ui().BuildDrawList().quadCount();
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
     state.counters["quads"] = double(quads);
 }

@@ -175,18 +175,21 @@ glm::mat4 UiSystem::CanvasMatrix(const Transform& t) const {
     return m;
 }
 
-const UiDrawList& UiSystem::BuildDrawList(int, int) {
+const UiDrawList& UiSystem::BuildDrawList() {
     drawList_.Clear();
     SortCanvases();
     for (Canvas* c : ordered_) WalkCanvas(*c, &drawList_, nullptr);
     return drawList_;
 }
 
-void UiSystem::DrawOverlay(int width, int height) {
-    BuildDrawList(width, height);
+void UiSystem::DrawOverlay(int, int) {
+    // Canvases lay out for the Application's screen size, which the platform keeps equal to the
+    // frame's; the whole canvas maps onto the viewport.
+    BuildDrawList();
     if (drawList_.quadCount() == 0) return;
     if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
-    renderer_->Draw(drawList_, Canvas::SizeFor(width, height));
+    const Application& app = engine_.app();
+    renderer_->Draw(drawList_, Canvas::SizeFor(app.screenWidth, app.screenHeight));
 }
 
 void UiSystem::Layout() {

@@ -59,8 +59,8 @@ public:
     /// Lays out every canvas (writes the Transforms of their RectTransforms). Runs at the start
     /// of every frame's input phase, headless too, and again with every draw.
     void Layout();
-    /// Lays out and collects every canvas for a screen of `width` x `height` pixels (no GL).
-    const UiDrawList& BuildDrawList(int width, int height);
+    /// Lays out and collects every canvas for the Application's screen size (no GL).
+    const UiDrawList& BuildDrawList();
     /// Render overlay: builds the draw list and draws it with OpenGL.
     void DrawOverlay(int width, int height) override;
 

@@ -55,7 +55,7 @@ TEST_F(UiContent, ASceneDescribesACanvasWithControlsThatWork) {
     EXPECT_FLOAT_EQ(button->pressedScale, 0.9f);
 
     UiSystem& ui = e.Module<UiSystem>();
-    ui.BuildDrawList(1080, 1920);
+    ui.BuildDrawList();
     EXPECT_EQ(glm::vec2(play.transform().position()), glm::vec2(540, 300));
     EXPECT_EQ(ui.HitControl({540, 300}), button);
     EXPECT_EQ(ui.HitControl({1000, 1840}), menu.transform().GetChild(1).gameObject().GetComponent<Toggle>());

@@ -81,7 +81,7 @@ struct UiWorld : ::testing::Test {
 
     /// The element's rect in canvas units, after a layout pass (no rotation or scale).
     engine::Rect CanvasRect(engine::RectTransform& rt) {
-        ui().BuildDrawList(e.app().screenWidth, e.app().screenHeight);
+        ui().BuildDrawList();
         glm::vec2 p(rt.transform().position());
         engine::Rect r = rt.rect();
         return {r.min + p, r.max + p};

@@ -155,13 +155,13 @@ TEST_F(UiWorld, APressedButtonDrawsTintedAndScaledAboutItsPivot) {
     Label& caption = Box("Caption", {0, 0}, {200, 100}, &ok.gameObject()).gameObject().AddComponent<Label>();
     caption.text = "OK";
 
-    auto first = [&] { return ui().BuildDrawList(1080, 1920).vertices()[0]; };
+    auto first = [&] { return ui().BuildDrawList().vertices()[0]; };
     EXPECT_EQ(first().color, glm::vec4(1, 0.5f, 1, 1));
     EXPECT_EQ(first().position, glm::vec2(440, 910));
     Down(0, {540, 960});
     EXPECT_EQ(first().color, glm::vec4(0.5f, 0.25f, 0.5f, 1));
     EXPECT_EQ(first().position, glm::vec2(450, 915));  // 0.9 x the size, same centre
-    const UiDrawList& held = ui().BuildDrawList(1080, 1920);
+    const UiDrawList& held = ui().BuildDrawList();
     EXPECT_EQ(held.vertices()[4].color, glm::vec4(1));  // the caption is not the tint target
     Up(0, {540, 960});
     EXPECT_EQ(first().color, glm::vec4(1, 0.5f, 1, 1));

@@ -152,7 +152,7 @@ TEST_F(UiWorld, DrawOrderIsHierarchyOrderAndSkipsInactiveSubtrees) {
     back.AddComponent<Canvas>().sortOrder = -1;
     image("OnBack", &back, 0.05f);
 
-    const UiDrawList& list = ui().BuildDrawList(1080, 1920);
+    const UiDrawList& list = ui().BuildDrawList();
     std::vector<float> reds;
     for (size_t q = 0; q < list.quadCount(); ++q) reds.push_back(list.vertices()[q * 4].color.r);
     EXPECT_EQ(reds, (std::vector<float>{0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.7f}));
@@ -173,7 +173,7 @@ TEST_F(UiWorld, GroupAlphaMultipliesDownTheTreeUnlessAGroupStartsAfresh) {
     gone.AddComponent<CanvasGroup>().alpha = 0.0f;
     gone.AddComponent<Image>();
 
-    const UiDrawList& list = ui().BuildDrawList(1080, 1920);
+    const UiDrawList& list = ui().BuildDrawList();
     ASSERT_EQ(list.quadCount(), 2u);  // alpha 0 draws nothing
     EXPECT_FLOAT_EQ(list.vertices()[0].color.a, 0.8f * 0.25f);
     EXPECT_FLOAT_EQ(list.vertices()[4].color.a, 0.9f);
@@ -191,7 +191,7 @@ TEST_F(UiWorld, FillAmountIsClampedAndReachesTheShader) {
     for (const Case& c : cases) {
         bar.SetFillAmount(c.set);
         EXPECT_FLOAT_EQ(bar.fillAmount(), c.stored) << c.set;
-        const UiDrawList& list = ui().BuildDrawList(1080, 1920);
+        const UiDrawList& list = ui().BuildDrawList();
         ASSERT_EQ(list.quadCount(), c.quads) << c.set;
         if (!c.quads) continue;
         const UiVertex& v = list.vertices()[0];
@@ -207,12 +207,12 @@ TEST_F(UiWorld, SpritesDrawTheirPixelsAndCanKeepTheirAspect) {
         e.Module<SpriteLibrary>().Put("sprites/made.png", 200, 100, std::vector<uint8_t>(200 * 100 * 4, 255));
     Image& image = Box("Picture", {540, 960}, {300, 300}).gameObject().AddComponent<Image>();
     image.sprite = "sprites/made.png";
-    const UiDrawList& stretched = ui().BuildDrawList(1080, 1920);
+    const UiDrawList& stretched = ui().BuildDrawList();
     ASSERT_EQ(stretched.batches().size(), 1u);
     EXPECT_EQ(stretched.batches()[0].texture.source, &sprite);
     EXPECT_EQ(stretched.vertices()[0].position, glm::vec2(390, 810));
     image.preserveAspect = true;  // 2:1 in a square: full width, half height, centred
-    const UiDrawList& kept = ui().BuildDrawList(1080, 1920);
+    const UiDrawList& kept = ui().BuildDrawList();
     EXPECT_EQ(kept.vertices()[0].position, glm::vec2(390, 885));
     EXPECT_EQ(kept.vertices()[2].position, glm::vec2(690, 1035));
     EXPECT_EQ(kept.vertices()[0].uv, glm::vec2(0, 1));  // the image's bottom row at the bottom
@@ -232,8 +232,8 @@ TEST_F(UiWorld, MissingSpriteAndFontShowMagentaAndNameTheFile) {
     label.text = "Hi you";
     label.color = {0, 0, 1, 1};
 
-    const UiDrawList& list = ui().BuildDrawList(1080, 1920);
-    ui().BuildDrawList(1080, 1920);  // a second frame logs nothing new
+    const UiDrawList& list = ui().BuildDrawList();
+    ui().BuildDrawList();  // a second frame logs nothing new
     ASSERT_EQ(list.quadCount(), 1u + 5u);  // the icon, then five boxes (the space draws nothing)
     EXPECT_EQ(list.vertices()[0].color, glm::vec4(1, 0, 1, 1));
     EXPECT_EQ(list.vertices()[4].color, glm::vec4(1, 0, 1, 1));
@@ -250,7 +250,7 @@ TEST_F(UiWorld, LabelsLayOutInTheirRectAndBatchByTexture) {
     label.alignment = TextAlign::Center;
     Box("Front", {540, 960}, {10, 10}).gameObject().AddComponent<Image>();
 
-    const UiDrawList& list = ui().BuildDrawList(1080, 1920);
+    const UiDrawList& list = ui().BuildDrawList();
     ASSERT_EQ(list.batches().size(), 3u);  // image | glyphs | image
     EXPECT_EQ(list.batches()[1].texture.kind, UiTextureKind::Glyphs);
     EXPECT_EQ(list.batches()[1].indexCount, 6u * 18u);  // 22 characters, 4 spaces
