@@ -176,36 +176,30 @@ GameObject& Instantiate(const GameObject& original, const glm::vec3& position, c
 
 TemplateObject InstantiateTemplate(const GameObject& original) { return TemplateObject(&CopyWithRemap(original)); }
 
+namespace {
+
+// Template objects belong to their template; only live objects can be destroyed.
+bool RefusedAsTemplate(const GameObject& object) {
+    if (object.isTemplate()) Log::Error("cannot destroy template object \"" + object.name + "\" or its components; it belongs to its template");
+    return object.isTemplate();
+}
+
+}  // namespace
+
 void Destroy(GameObject& object) {
-    if (object.isTemplate()) {
-        Log::Error("cannot destroy template object \"" + object.name + "\"; it belongs to its template");
-        return;
-    }
-    World::Current()->DestroyLater(object);
+    if (!RefusedAsTemplate(object)) World::Current()->DestroyLater(object);
 }
 
 void Destroy(Component& component) {
-    if (component.gameObject().isTemplate()) {
-        Log::Error("cannot destroy a component of template object \"" + component.name() + "\"");
-        return;
-    }
-    World::Current()->DestroyLater(component);
+    if (!RefusedAsTemplate(component.gameObject())) World::Current()->DestroyLater(component);
 }
 
 void DestroyImmediate(GameObject& object) {
-    if (object.isTemplate()) {
-        Log::Error("cannot destroy template object \"" + object.name + "\"; it belongs to its template");
-        return;
-    }
-    World::Current()->DestroyNow(object);
+    if (!RefusedAsTemplate(object)) World::Current()->DestroyNow(object);
 }
 
 void DestroyImmediate(Component& component) {
-    if (component.gameObject().isTemplate()) {
-        Log::Error("cannot destroy a component of template object \"" + component.name() + "\"");
-        return;
-    }
-    World::Current()->DestroyNow(component);
+    if (!RefusedAsTemplate(component.gameObject())) World::Current()->DestroyNow(component);
 }
 
 void DontDestroyOnLoad(GameObject& object) {

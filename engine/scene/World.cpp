@@ -64,35 +64,27 @@ void World::AddToLists(Component& c) {
     }
 }
 
+// Leaves a hole that the walk skips; the list is compacted after its next walk.
+void World::ClearSlot(std::vector<Component*>& list, uint32_t& slot, bool& holes) {
+    if (slot == Component::kNoSlot) return;
+    list[slot] = nullptr;
+    slot = Component::kNoSlot;
+    holes = true;
+}
+
 void World::RemoveFromLists(Component& c) {
-    if (c.updateSlot_ != Component::kNoSlot) {
-        updates_[c.updateSlot_] = nullptr;
-        c.updateSlot_ = Component::kNoSlot;
-        updateHoles_ = true;
-    }
-    if (c.lateUpdateSlot_ != Component::kNoSlot) {
-        lateUpdates_[c.lateUpdateSlot_] = nullptr;
-        c.lateUpdateSlot_ = Component::kNoSlot;
-        lateUpdateHoles_ = true;
-    }
+    ClearSlot(updates_, c.updateSlot_, updateHoles_);
+    ClearSlot(lateUpdates_, c.lateUpdateSlot_, lateUpdateHoles_);
 }
 
 void World::DropUpdate(Component& c) {
     c.hasUpdate_ = false;
-    if (c.updateSlot_ != Component::kNoSlot) {
-        updates_[c.updateSlot_] = nullptr;
-        c.updateSlot_ = Component::kNoSlot;
-        updateHoles_ = true;
-    }
+    ClearSlot(updates_, c.updateSlot_, updateHoles_);
 }
 
 void World::DropLateUpdate(Component& c) {
     c.hasLateUpdate_ = false;
-    if (c.lateUpdateSlot_ != Component::kNoSlot) {
-        lateUpdates_[c.lateUpdateSlot_] = nullptr;
-        c.lateUpdateSlot_ = Component::kNoSlot;
-        lateUpdateHoles_ = true;
-    }
+    ClearSlot(lateUpdates_, c.lateUpdateSlot_, lateUpdateHoles_);
 }
 
 void World::Compact(std::vector<Component*>& list, bool lateList) {

@@ -89,6 +89,7 @@ private:
     void CallOnDestroy(GameObject& o);
     void FreeTree(GameObject& o);
     static void Compact(std::vector<Component*>& list, bool lateList);
+    static void ClearSlot(std::vector<Component*>& list, uint32_t& slot, bool& holes);
     void NotifyStopped(Component& c);
 
     // Queues hold handles: their entries may be destroyed before they are reached.
