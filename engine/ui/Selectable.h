@@ -6,6 +6,7 @@
 // interactable. The control then gets, for that finger only:
 //   PointerDown once, PointerDrag on every frame the finger moved, PointerUp once when the finger
 //   lifts (`inside`: it lifted over the same control) or the touch is cancelled (inside false).
+// Disabling the control (or hiding its object) lets go of every finger holding it.
 // While pressed, the control draws its target graphic tinted with `pressedColor` and its subtree
 // scaled by `pressedScale` about its pivot; when not interactable, tinted with `disabledColor`.
 

@@ -228,7 +228,7 @@ void UiSystem::Route(const Touch& touch) {
     }
     case TouchPhase::Moved:
         if (found != pointers_.end())
-            if (Selectable* c = found->control.Get()) c->PointerDrag(pointerFor(*c));
+            if (Selectable* c = found->control.Get(); c && c->presses_ > 0) c->PointerDrag(pointerFor(*c));
         break;
     case TouchPhase::Stationary:
         break;
@@ -238,8 +238,10 @@ void UiSystem::Route(const Touch& touch) {
         Selectable* c = found->control.Get();
         pointers_.erase(found);  // before the handlers run: they may start new UI
         if (!c) break;
-        bool inside = touch.phase == TouchPhase::Ended && HitControl(touch.position) == c;
-        if (c->presses_ > 0) --c->presses_;
+        // A control disabled while held lost its presses then: the finger no longer clicks it.
+        const bool cancelled = c->presses_ == 0;
+        bool inside = !cancelled && touch.phase == TouchPhase::Ended && HitControl(touch.position) == c;
+        if (!cancelled) --c->presses_;
         c->PointerUp(pointerFor(*c), inside);
         break;
     }

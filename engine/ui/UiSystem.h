@@ -17,6 +17,8 @@
 //   moved     the pressed control gets PointerDrag.
 //   ended     PointerUp, inside = the top-most control under the finger is still that control.
 //   cancelled PointerUp, inside = false.
+// A control that is disabled or hidden while held is let go at once (OnDisable): later moves of
+// that finger do not reach it and its lift ends with inside = false.
 // Touches are only read: engine::Input keeps them all, so the game's touch list is unchanged.
 //
 // Steady state allocates nothing: the draw list and pointer lists keep their memory.

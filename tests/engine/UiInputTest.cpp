@@ -131,6 +131,35 @@ TEST_F(UiWorld, AClickNeedsTheSameFingerToPressAndLiftOverTheButton) {
     EXPECT_EQ(clicks.names, (std::vector<std::string>{"Ok", "Other", "Ok", "Ok"}));
 }
 
+TEST_F(UiWorld, ControlsDestroyedOrHiddenWhilePressedAreLetGo) {
+    Button& ok = ButtonAt("Ok", {540, 960}, {300, 150});
+    Clicks clicks;
+    clicks.Watch(ok);
+    Down(0, {540, 960});
+    DestroyImmediate(ok.gameObject());
+    Up(0, {540, 960});  // no control left: nothing happens, nothing dangles
+    Button& hidden = ButtonAt("Hidden", {540, 960}, {300, 150});
+    clicks.Watch(hidden);
+    Down(0, {540, 960});
+    hidden.gameObject().SetActive(false);
+    EXPECT_FALSE(hidden.pressed());
+    hidden.gameObject().SetActive(true);
+    Up(0, {540, 960});  // the press ended with the hiding
+    Tap({540, 960});
+    EXPECT_EQ(clicks.names, (std::vector<std::string>{"Hidden"}));
+}
+
+TEST_F(UiWorld, RotatedAndScaledElementsAreHitWhereTheyAreDrawn) {
+    Button& diamond = ButtonAt("Diamond", {540, 960}, {200, 200});
+    diamond.transform().SetLocalEulerAngles({0, 0, 45});
+    EXPECT_EQ(ui().HitControl({540, 1090}), &diamond);  // the top tip reaches 960 + 141
+    EXPECT_EQ(ui().HitControl({630, 1050}), nullptr);   // the unrotated square's corner
+    diamond.transform().SetLocalEulerAngles({0, 0, 0});
+    diamond.transform().SetLocalScale({2, 0.5f, 1});
+    EXPECT_EQ(ui().HitControl({730, 960}), &diamond);  // 400 wide now
+    EXPECT_EQ(ui().HitControl({540, 1030}), nullptr);  // and 50 tall
+}
+
 TEST_F(UiWorld, TheGameStillSeesEveryTouch) {
     ButtonAt("Ok", {540, 960}, {300, 150});
     Down(3, {540, 960});
