@@ -74,6 +74,15 @@ TEST_F(PhysicsRaycast, MissesBehindTheOriginAndFromInside) {
     auto inside = Physics::Raycast({5, 0, 0}, {1, 0, 0}, kInf, Layer(25) | Layer(3));
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside->gameObject().name, "Wall3");
+    // The same for round shapes: an avatar casting from its own position does not hit itself.
+    GameObject& ball = Object("Ball", {20, 0, 0}, false);
+    ball.AddComponent<SphereCollider>();
+    GameObject& pill = Object("Pill", {20, 0, 3}, false);
+    pill.AddComponent<CapsuleCollider>();
+    for (glm::vec3 from : {glm::vec3(20, 0, 0), glm::vec3(20, 0.2f, 3)}) {
+        auto self = Physics::Raycast(from, {0, 0, 1}, 2.0f);
+        EXPECT_FALSE(self) << from.z << " hit " << self->gameObject().name << " at " << self->distance;
+    }
 }
 
 TEST_F(PhysicsRaycast, FollowsMovedScaledAndDeactivatedColliders) {
