@@ -4,7 +4,8 @@
 // it, climbs steps up to `stepOffset` high while on the ground, and reports every collider it
 // touched to OnControllerColliderHit on its object's components in the next physics phase.
 // Its own capsule is a collider: it enters triggers as it moves (through the physics step).
-// The mover ignores its object's scale; `center` places the capsule in local space.
+// The mover ignores its object's scale; `center` places the capsule in local space. It is never
+// a trigger, and it moves itself: a Body on the same object is not supported.
 
 #include "engine/physics/Collider.h"
 

@@ -26,6 +26,11 @@ bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y
 ColliderProxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr; }
 ColliderProxy* ProxyOf(const btBroadphaseProxy* p) { return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)); }
 
+// Broadphase proxies of triggers carry this group bit, so the near callback tells trigger pairs
+// from contact pairs without reaching the objects.
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+int GroupOf(bool trigger) { return trigger ? kTriggerGroup : int(btBroadphaseProxy::DefaultFilter); }
+
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(1e-5f))); }
 bool Near(const glm::quat& a, const glm::quat& b) { return std::fabs(glm::dot(a, b)) > 1.0f - 1e-6f; }
 
@@ -337,8 +342,8 @@ void PhysicsWorld::AddOwnObject(ColliderProxy& p) {
     p.shape->getAabb(pose, lo, hi);
     btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     btBroadphaseProxy* handle = bt_->broadphase.createProxy(lo - pad, hi + pad, p.shape->getShapeType(), &obj,
-                                                             int(btBroadphaseProxy::DefaultFilter),
-                                                             int(btBroadphaseProxy::AllFilter), &bt_->dispatcher);
+                                                             GroupOf(p.trigger), int(btBroadphaseProxy::AllFilter),
+                                                             &bt_->dispatcher);
     obj.setBroadphaseHandle(handle);
 }
 
@@ -402,7 +407,7 @@ void PhysicsWorld::AddBodyObject(BodyProxy& bp) {
     rb.setInterpolationWorldTransform(pose);
     rb.updateInertiaTensor();
     bp.written = false;
-    bt_->world.addRigidBody(&rb, int(btBroadphaseProxy::DefaultFilter), int(btBroadphaseProxy::AllFilter));
+    bt_->world.addRigidBody(&rb, GroupOf(primary && primary->trigger), int(btBroadphaseProxy::AllFilter));
     bp.inWorld = true;
     if (primary) primary->bt = &rb;
 }
@@ -619,6 +624,10 @@ bool Overlapping(const ColliderProxy& a, const ColliderProxy& b) {
 }  // namespace
 
 void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (!((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kTriggerGroup)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
     ColliderProxy* a = ProxyOf(pair.m_pProxy0);
     ColliderProxy* b = ProxyOf(pair.m_pProxy1);
     if (!a || !b || (!a->trigger && !b->trigger)) {
