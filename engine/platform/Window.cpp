@@ -44,8 +44,22 @@ Window::~Window() {
 }
 
 bool Window::Open(int width, int height, const std::string& title, std::string& error) {
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run "
+                "without one";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
+        return false;
+    }
+    // With no display SDL falls back to drivers that show nothing; a window nobody can see would
+    // run forever, so that is a failure unless someone asked for such a driver by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "cannot open a window (no display found); use --headless to run without one";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches come as fingers, not as a mouse
