@@ -29,9 +29,9 @@ Image::Image(const Image& other)
 
 const Sprite* Image::ResolveSprite() {
     // Looked up again only when the path changes, so a frame's draw allocates nothing.
-    if (!resolved_ || resolvedPath_ != sprite) {
-        resolved_ = &Engine::Instance->Module<SpriteLibrary>().Get(sprite);
-        resolvedPath_ = sprite;
+    if (!resolved_ || resolvedPath_ != sprite.path) {
+        resolved_ = &Engine::Instance->Module<SpriteLibrary>().Get(sprite.path);
+        resolvedPath_ = sprite.path;
     }
     return resolved_;
 }

@@ -5,6 +5,7 @@
 // (`ringWidth` units thick). A fill cuts the image off at `fillAmount` (0..1): horizontally,
 // vertically or radially (clockwise or not, from `fillOrigin`), as progress bars and timers do.
 
+#include "engine/content/AssetPath.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
@@ -25,8 +26,9 @@ const EnumTable& EnumNames(FillOrigin);
 
 class Image final : public Graphic {
 public:
-    /// Content path of a PNG ("sprites/coin.png"); empty: the shape below.
-    std::string sprite;
+    /// Content path of a PNG ("sprites/coin.png"); empty: the shape below. Content files that
+    /// name a missing file fail to load; set in code, a missing file shows magenta.
+    AssetPath sprite;
     ImageShape shape = ImageShape::Rectangle;
     float cornerRadius = 24.0f;
     float ringWidth = 12.0f;

@@ -32,9 +32,9 @@ Label::Label(const Label& other)
       outlineWidth(other.outlineWidth), outlineColor(other.outlineColor) {}
 
 Font& Label::ResolveFont() {
-    if (builtFont_ && builtFontPath_ == font) return *builtFont_;
-    builtFontPath_ = font;
-    builtFont_ = &Engine::Instance->Module<FontLibrary>().Get(font);
+    if (builtFont_ && builtFontPath_ == font.path) return *builtFont_;
+    builtFontPath_ = font.path;
+    builtFont_ = &Engine::Instance->Module<FontLibrary>().Get(font.path);
     built_ = false;
     return *builtFont_;
 }

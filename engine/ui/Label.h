@@ -4,6 +4,7 @@
 // optional outline. The layout is redone only when the text, the style or the rect changes.
 // A font file that cannot be opened shows the text as magenta boxes.
 
+#include "engine/content/AssetPath.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 
@@ -21,8 +22,8 @@ const EnumTable& EnumNames(TextVerticalAlign);
 class Label final : public Graphic {
 public:
     std::string text;
-    /// Content path of a TrueType font; empty: the default font.
-    std::string font;
+    /// Content path of a TrueType font ("fonts/DejaVuSans-Bold.ttf"); empty: the default font.
+    AssetPath font;
     /// Em size in canvas units.
     float fontSize = 60.0f;
     TextAlign alignment = TextAlign::Center;

@@ -30,12 +30,13 @@ TEST_F(UiContent, ASceneDescribesACanvasWithControlsThatWork) {
       {"id": 5, "name": "Sound", "parent": 1, "components": [
         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
          "anchoredPosition": [-20, -20], "sizeDelta": [120, 120]},
-        {"type": "Image", "shape": "Ellipse"},
+        {"type": "Image", "shape": "Ellipse", "sprite": "sprites/dot.png"},
         {"type": "Toggle", "isOn": false, "onGraphic": 6}]},
       {"id": 6, "name": "Check", "parent": 5, "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -20]},
         {"type": "Label", "text": "On", "alignment": "Right", "verticalAlignment": "Bottom", "fontSize": 40}]}
     ]})");
+    Write("sprites/dot.png", "a file is enough for loading");
     std::vector<TemplateObject> roots;
     ASSERT_TRUE(BuildScene("Menu", roots)) << errors.Text();
     ASSERT_EQ(roots.size(), 1u);
@@ -62,6 +63,7 @@ TEST_F(UiContent, ASceneDescribesACanvasWithControlsThatWork) {
 
     Toggle* sound = menu.transform().GetChild(1).gameObject().GetComponent<Toggle>();
     GameObject& check = menu.transform().GetChild(1).GetChild(0).gameObject();
+    EXPECT_EQ(sound->GetComponent<Image>()->sprite.path, "sprites/dot.png");
     EXPECT_FALSE(sound->isOn());
     EXPECT_FALSE(check.activeSelf()) << "an off switch hides its on-graphic when it comes to life";
     sound->SetIsOn(true);

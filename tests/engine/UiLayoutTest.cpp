@@ -206,7 +206,7 @@ TEST_F(UiWorld, SpritesDrawTheirPixelsAndCanKeepTheirAspect) {
     const Sprite& sprite =
         e.Module<SpriteLibrary>().Put("sprites/made.png", 200, 100, std::vector<uint8_t>(200 * 100 * 4, 255));
     Image& image = Box("Picture", {540, 960}, {300, 300}).gameObject().AddComponent<Image>();
-    image.sprite = "sprites/made.png";
+    image.sprite = {"sprites/made.png"};
     const UiDrawList& stretched = ui().BuildDrawList();
     ASSERT_EQ(stretched.batches().size(), 1u);
     EXPECT_EQ(stretched.batches()[0].texture.source, &sprite);
@@ -225,10 +225,10 @@ TEST_F(UiWorld, MissingSpriteAndFontShowMagentaAndNameTheFile) {
         if (level == LogLevel::Error) errors.emplace_back(text);
     });
     Image& icon = Box("Icon", {100, 100}, {50, 50}).gameObject().AddComponent<Image>();
-    icon.sprite = "sprites/nothing.png";
+    icon.sprite = {"sprites/nothing.png"};
     icon.color = {0, 1, 0, 1};
     Label& label = Box("Label", {500, 500}, {400, 100}).gameObject().AddComponent<Label>();
-    label.font = "fonts/Gone.ttf";
+    label.font = {"fonts/Gone.ttf"};
     label.text = "Hi you";
     label.color = {0, 0, 1, 1};
 

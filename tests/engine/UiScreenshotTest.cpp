@@ -72,7 +72,7 @@ struct StartScreen : uitest::UiWorld {
         Label& l = Box(name, center, size, parent).gameObject().AddComponent<Label>();
         l.text = text;
         l.fontSize = fontSize;
-        if (bold) l.font = "fonts/DejaVuSans-Bold.ttf";
+        if (bold) l.font = {"fonts/DejaVuSans-Bold.ttf"};
         return l;
     }
 
@@ -89,7 +89,7 @@ struct StartScreen : uitest::UiWorld {
         // Coin counter.
         Image& pill = Shape("Coins", {900, 1580}, {260, 90}, ImageShape::RoundedRectangle, {0, 0, 0, 0.3f});
         Shape("Coin", {-85, 0}, {70, 70}, ImageShape::Rectangle, {1, 1, 1, 1}, &pill.gameObject()).sprite =
-            "sprites/coin.png";
+            {"sprites/coin.png"};
         Text("Count", {35, 0}, {170, 90}, "128", 56, true, &pill.gameObject());
         // Title and hint.
         Label& title = Text("Title", {540, 1250}, {1000, 240}, "TUNNIX", 190, true);
@@ -103,8 +103,8 @@ struct StartScreen : uitest::UiWorld {
         caption.outlineWidth = 4;
         caption.outlineColor = {0.1f, 0.45f, 0.25f, 1};
         Image& hand = Shape("Hand", {200, -120}, {150, 150}, ImageShape::Rectangle, {1, 1, 1, 1}, &play);
-        hand.sprite = "sprites/hand.png";
-        Shape("Settings", {90, 1580}, {90, 90}, ImageShape::Rectangle, {1, 1, 1, 0.9f}).sprite = "sprites/gear.png";
+        hand.sprite = {"sprites/hand.png"};
+        Shape("Settings", {90, 1580}, {90, 90}, ImageShape::Rectangle, {1, 1, 1, 0.9f}).sprite = {"sprites/gear.png"};
         // A sound switch, a joystick ring and a radial timer along the bottom.
         GameObject& sw = Shape("Switch", {540, 330}, {180, 90}, ImageShape::RoundedRectangle, green).gameObject();
         sw.AddComponent<Toggle>();
