@@ -11,6 +11,7 @@
 #include "core/SaveManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
+#include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContentTypes.h"
 #include "services/MonetizationSettings.h"
@@ -26,6 +27,7 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<DebugConsoleButton>();
     // The engine's components that the game's scenes use.
     engine::RenderContent::Register(registry);
+    engine::PhysicsContent::Register(registry);
     engine::RegisterUiContentTypes(registry);
     registry.AddComponent<engine::AudioSource>();
     registry.AddSettings<BuildSettings>();
