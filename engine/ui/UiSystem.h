@@ -20,6 +20,8 @@
 // A control that is disabled or hidden while held is let go at once (OnDisable): later moves of
 // that finger do not reach it and its lift ends with inside = false.
 // Touches are only read: engine::Input keeps them all, so the game's touch list is unchanged.
+// The module is made when the first canvas is enabled; a touch that began before that is not
+// routed to the UI.
 //
 // Steady state allocates nothing: the draw list and pointer lists keep their memory.
 
