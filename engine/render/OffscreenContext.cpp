@@ -133,6 +133,8 @@ std::vector<uint8_t> ReadFramebuffer(unsigned framebuffer, int width, int height
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error) {
+    // Frames are large and mostly flat colour: light compression is nearly as small and far faster.
+    stbi_write_png_compression_level = 2;
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
         error = "cannot write \"" + path + "\" (does the folder exist and is it writable?)";
         return false;
