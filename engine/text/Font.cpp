@@ -64,7 +64,12 @@ const GlyphMetrics& Font::Glyph(char32_t codepoint) {
 
 float Font::Kerning(char32_t left, char32_t right) {
     if (!ttf_ || left == 0) return 0.0f;
-    return float(TTF_GetFontKerningSizeGlyphs32(ttf_->face, left, right)) / kRasterPixels;
+    // Layout asks for each pair several times per build; the face is asked once per pair.
+    const uint64_t key = (uint64_t(left) << 32) | uint64_t(right);
+    if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+    float k = float(TTF_GetFontKerningSizeGlyphs32(ttf_->face, left, right)) / kRasterPixels;
+    kerning_.emplace(key, k);
+    return k;
 }
 
 GlyphMetrics Font::Rasterise(char32_t codepoint) {

@@ -7,6 +7,7 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/GlyphSource.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,7 @@ private:
     float lineHeight_ = 1.2f;
     GlyphAtlas atlas_;
     std::unordered_map<char32_t, GlyphMetrics> glyphs_;  // node-based: references stay valid
+    std::unordered_map<uint64_t, float> kerning_;         // by (left << 32 | right)
     GlyphMetrics box_;                                    // the missing-glyph box, once made
     std::vector<float> distance_;                         // scratch for AddField
     std::vector<uint8_t> field_;                          // scratch for AddField
