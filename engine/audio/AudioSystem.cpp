@@ -68,14 +68,14 @@ const AudioClip* AudioSystem::Clip(std::string_view path) {
         }
     } else {
         // No device: check the file the same way (WAV header and data), keep no samples.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* data = nullptr;
         Uint32 bytes = 0;
-        if (!SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) {
+        if (!SDL_LoadWAV(file.c_str(), &wav, &data, &bytes)) {
             problem = SDL_GetError();
         } else {
-            int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-            float seconds = frameBytes > 0 && spec.freq > 0 ? float(bytes) / float(frameBytes * spec.freq) : 0.0f;
+            int frameBytes = int(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+            float seconds = frameBytes > 0 && wav.freq > 0 ? float(bytes) / float(frameBytes * wav.freq) : 0.0f;
             SDL_FreeWAV(data);
             clip = std::make_unique<AudioClip>(key, seconds, nullptr);
         }
