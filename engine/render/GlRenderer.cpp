@@ -81,9 +81,9 @@ void main() {
     vec3 ambient = mix(toLinear(uGround), toLinear(uSky), n.y * 0.5 + 0.5);
     vec3 light = toLinear(uLightColor);
     vec3 base = toLinear(vColor.rgb);
-    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18 * lit * lit;
+    float specular = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18 * lit * lit;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    vec3 c = base * (ambient + light * diffuse) + light * spec + toLinear(uSky) * rim;
+    vec3 c = base * (ambient + light * diffuse) + light * specular + toLinear(uSky) * rim;
     outColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);
 }
 )";
