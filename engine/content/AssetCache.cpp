@@ -98,38 +98,31 @@ AssetCache::Entry* AssetCache::Begin(const std::string& path, ContentErrors& err
     return &e;
 }
 
-const SettingsAsset* AssetCache::Settings(const std::string& path, ContentErrors& errors, std::string& problem) {
+// Loads `path` with `load` on first request; a load with errors hands them to `errors`.
+AssetCache::Entry* AssetCache::Fetch(const std::string& path, ContentErrors& errors, std::string& problem,
+                                     void (AssetCache::*load)(const std::string&, Entry&)) {
     bool ready;
     Entry* e = Begin(path, errors, problem, ready);
+    if (!e || ready) return e;
+    (this->*load)(path, *e);
+    e->loading = false;
+    e->failed = !e->errors.empty();
+    if (!e->failed) return e;
+    errors.Append(e->errors);
+    problem = "asset \"" + path + "\" has errors";
+    return nullptr;
+}
+
+const SettingsAsset* AssetCache::Settings(const std::string& path, ContentErrors& errors, std::string& problem) {
+    Entry* e = Fetch(path, errors, problem, &AssetCache::LoadSettings);
     if (!e) return nullptr;
-    if (!ready) {
-        LoadSettings(path, *e);
-        e->loading = false;
-        e->failed = !e->errors.empty();
-        if (e->failed) {
-            errors.Append(e->errors);
-            problem = "asset \"" + path + "\" has errors";
-            return nullptr;
-        }
-    }
     if (!e->settings) problem = "asset \"" + path + "\" is a template, not a settings asset";
     return e->settings.get();
 }
 
 const GameObject* AssetCache::Template(const std::string& path, ContentErrors& errors, std::string& problem) {
-    bool ready;
-    Entry* e = Begin(path, errors, problem, ready);
+    Entry* e = Fetch(path, errors, problem, &AssetCache::LoadTemplate);
     if (!e) return nullptr;
-    if (!ready) {
-        LoadTemplate(path, *e);
-        e->loading = false;
-        e->failed = !e->errors.empty();
-        if (e->failed) {
-            errors.Append(e->errors);
-            problem = "asset \"" + path + "\" has errors";
-            return nullptr;
-        }
-    }
     if (!e->root) problem = "asset \"" + path + "\" is a settings asset, not a template";
     return e->root.get();
 }

@@ -90,6 +90,8 @@ private:
         TemplateObject root;
     };
     Entry* Begin(const std::string& path, ContentErrors& errors, std::string& problem, bool& ready);
+    Entry* Fetch(const std::string& path, ContentErrors& errors, std::string& problem,
+                 void (AssetCache::*load)(const std::string&, Entry&));
     void LoadSettings(const std::string& path, Entry& e);
     void LoadTemplate(const std::string& path, Entry& e);
     static void LogProblems(const ContentErrors& errors, const std::string& problem);
