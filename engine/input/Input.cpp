@@ -30,6 +30,8 @@ void Input::BeginFrame() {
         t.deltaPosition = {0.0f, 0.0f};
     }
     keysDown_.reset();
+    for (const InputEvent& e : nextFrame_) Apply(e);
+    nextFrame_.clear();
 }
 
 Touch* Input::Find(int finger) {
@@ -58,6 +60,10 @@ void Input::Apply(const InputEvent& e) {
             break;
         case InputVerb::Up:
             if (!t) return;
+            if (t->phase == TouchPhase::Began) {
+                nextFrame_.push_back(e);
+                return;
+            }
             t->deltaPosition += e.position - t->position;
             t->position = e.position;
             t->phase = TouchPhase::Ended;

@@ -61,11 +61,14 @@ public:
     void BeginFrame();
     /// Applies one raw event to this frame's state. Events that make no sense (a move of a
     /// finger that is not down) are ignored; input scripts are checked before they get here.
+    /// A finger that goes down and up within one frame (a quick click) is reported as began on
+    /// this frame and ended on the next, so the game sees both.
     void Apply(const InputEvent& e);
 
 private:
     Touch* Find(int finger);
     std::vector<Touch> touches_;
+    std::vector<InputEvent> nextFrame_;  // ends of touches that began this frame
     std::bitset<size_t(Key::Count)> keysDown_;
 };
 

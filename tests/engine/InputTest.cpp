@@ -84,3 +84,19 @@ TEST(Key, NamesRoundTrip) {
     EXPECT_EQ(KeyFromName("7"), Key::Digit7);
     EXPECT_FALSE(KeyFromName(""));
 }
+
+TEST(Input, AClickWithinOneFrameIsSeenAsBeganThenEnded) {
+    Input input;
+    input.BeginFrame();
+    input.Apply({0, InputVerb::Down, 0, {10, 20}, Key::A});
+    input.Apply({0, InputVerb::Up, 0, {12, 20}, Key::A});
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, glm::vec2(10, 20));
+    input.BeginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(0).position, glm::vec2(12, 20));
+    input.BeginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+}
