@@ -223,6 +223,19 @@ protected:
         std::filesystem::create_directories(full.parent_path());
         std::ofstream(full, std::ios::binary) << text;
     }
+    /// Loads scene `name` from its file as the running scene.
+    bool Load(const std::string& scene) {
+        e.scenes().SetBuildList({scene});
+        e.scenes().SetSource(&source);
+        return e.scenes().LoadNow(scene, engine::LoadSceneMode::Single);
+    }
+    /// The first T on the running scene's root object called `name`, or null.
+    template <class T>
+    T* On(const char* name) {
+        for (auto* root : e.scenes().activeScene()->rootObjects())
+            if (root->name == name) return root->GetComponent<T>();
+        return nullptr;
+    }
     /// Builds scene `name` from its file; the errors land in `errors`.
     bool BuildScene(const std::string& name, std::vector<engine::TemplateObject>& roots) {
         return source.Build(name, roots, errors);

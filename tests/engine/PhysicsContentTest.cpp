@@ -17,17 +17,6 @@ namespace {
 class PhysicsContentTest : public contenttest::ContentFixture {
 protected:
     PhysicsContentTest() { engine::PhysicsContent::Register(e.Module<engine::ContentRegistry>()); }
-    bool Load(const std::string& scene) {
-        e.scenes().SetBuildList({scene});
-        e.scenes().SetSource(&source);
-        return e.scenes().LoadNow(scene, engine::LoadSceneMode::Single);
-    }
-    template <class T>
-    T* On(const char* name) {
-        for (auto* root : e.scenes().activeScene()->rootObjects())
-            if (root->name == name) return root->GetComponent<T>();
-        return nullptr;
-    }
 };
 
 TEST_F(PhysicsContentTest, SceneFieldsReachPhysicsComponents) {
