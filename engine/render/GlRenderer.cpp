@@ -1,5 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/render/GlProgram.h"
 #include "engine/text/GlyphAtlas.h"
 
 #include <epoxy/gl.h>
@@ -118,55 +119,10 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-unsigned Compile(unsigned kind, const char* source, std::string& error) {
-    unsigned s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    int ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader compile failed: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned Link(const char* fragment, std::string& error);
+// Every scene program shares the one instanced vertex shader.
+unsigned Link(const char* fragment, std::string& error) { return BuildGlProgram(kVertex, fragment, error); }
 
 constexpr uint64_t kDropAfterFrames = 600;
-
-}  // namespace
-
-namespace {
-
-unsigned Link(const char* fragment, std::string& error) {
-    unsigned vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-    if (!vs) return 0;
-    unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    unsigned p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shader link failed: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 }  // namespace
 

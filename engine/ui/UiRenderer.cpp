@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/GlProgram.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Sprite.h"
 
@@ -107,22 +108,6 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum kind, const char* source, std::string& log) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(s, sizeof text, nullptr, text);
-        log = text;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer() = default;
@@ -133,23 +118,10 @@ UiRenderer::UiRenderer() = default;
 UiRenderer::~UiRenderer() = default;
 
 bool UiRenderer::Build() {
-    std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, log);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, log) : 0;
-    if (!vs || !fs) {
-        Log::Error("UI shader did not compile: " + log);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("UI shader did not link.");
+    std::string error;
+    program_ = BuildGlProgram(kVertexShader, kFragmentShader, error);
+    if (!program_) {
+        Log::Error("UI " + error);
         return false;
     }
     canvasSizeLocation_ = glGetUniformLocation(program_, "uCanvasSize");
