@@ -10,7 +10,7 @@
 namespace {
 
 engine::AssetCache& PrepareContent(engine::Engine& e, const std::string& dir) {
-    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
+    GameSetup::RegisterContent(e);
     engine::AssetCache& assets = e.Module<engine::AssetCache>();
     assets.SetRoot(dir);
     return assets;

@@ -14,7 +14,15 @@
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContentTypes.h"
+#include "maze/MazeContent.h"
+#include "cameras/CameraController.h"
+#include "cameras/CameraManager.h"
 #include "services/MonetizationSettings.h"
+
+void GameSetup::RegisterContent(engine::Engine& engine) {
+    RegisterContentTypes(engine.Module<engine::ContentRegistry>());
+    MazeContent::RegisterLoader(engine.Module<engine::AssetCache>());
+}
 
 void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     using namespace Vorrel;
@@ -25,6 +33,9 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<LevelManager>();
     registry.AddComponent<DebugConsole>();
     registry.AddComponent<DebugConsoleButton>();
+    registry.AddComponent<CameraController>();
+    registry.AddComponent<CameraManager>();
+    MazeContent::RegisterTypes(registry);
     // The engine's components that the game's scenes use.
     engine::RenderContent::Register(registry);
     engine::PhysicsContent::Register(registry);
@@ -37,7 +48,7 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
 }
 
 bool GameSetup::Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir) {
-    RegisterContentTypes(engine.Module<engine::ContentRegistry>());
+    RegisterContent(engine);
     engine::AssetCache& assets = engine.Module<engine::AssetCache>();
     assets.SetRoot(contentDir);
     scenes_ = std::make_unique<engine::ContentSceneSource>(assets);

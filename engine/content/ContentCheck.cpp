@@ -10,19 +10,24 @@ namespace engine {
 
 namespace {
 
-// Content paths of the .json files under `folder` (empty: the whole content folder), sorted.
-std::vector<std::string> JsonFiles(const AssetCache& assets, const std::string& folder) {
+// Content paths of the files ending in `extension` under `folder` (empty: the whole content
+// folder), sorted.
+std::vector<std::string> FilesOf(const AssetCache& assets, const std::string& folder, const std::string& extension) {
     namespace fs = std::filesystem;
     std::vector<std::string> out;
     std::error_code ec;
     const fs::path root(assets.root());
     for (fs::recursive_directory_iterator it(folder.empty() ? root : root / folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        if (!it->is_regular_file(ec) || it->path().extension() != extension) continue;
         out.push_back(it->path().lexically_relative(root).generic_string());
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+std::vector<std::string> JsonFiles(const AssetCache& assets, const std::string& folder) {
+    return FilesOf(assets, folder, ".json");
 }
 
 }  // namespace
@@ -40,6 +45,9 @@ bool ContentCheck::Run(AssetCache& assets, ContentErrors& errors) {
     std::string problem;
     for (const std::string& path : JsonFiles(assets, "prefabs")) (void)assets.Template(path, errors, problem);
     for (const std::string& path : JsonFiles(assets, "settings")) (void)assets.Settings(path, errors, problem);
+    // Templates in the forms of registered loaders (text levels), wherever they lie.
+    for (const std::string& extension : assets.TemplateExtensions())
+        for (const std::string& path : FilesOf(assets, "", extension)) (void)assets.Template(path, errors, problem);
     // Other folders hold files in other modules' forms (materials, meshes...): each must be JSON,
     // and one that names a registered settings type is loaded as that asset.
     for (const std::string& path : JsonFiles(assets, "")) {
