@@ -73,6 +73,8 @@ TEST(Package, ManualPageAndHelpListTheSameOptions) {
 
 TEST(Package, DesktopEntryAndAppStreamDataValidate) {
     const std::string dir = std::string(TUNNIX_SOURCE_DIR) + "/packaging/";
+    EXPECT_NE(ReadFile(dir + "tunnix.metainfo.xml").find("<release version=\"" + Version() + "\""), std::string::npos)
+        << "the newest release in the AppStream data is the project's version";
     struct Check {
         const char* tool;
         const char* debianPackage;
