@@ -98,13 +98,21 @@ void TraceLanded(const char* of) {
 }  // namespace
 
 // Each step blends from where the rig is now, so the share of the remaining gap covered per step
-// grows from frame time / duration to 1, and the rig lands exactly when progress reaches duration.
+// grows from frame time / duration to 1, and the rig lands exactly when progress reaches duration
+// (give or take the rounding of the summed frame times, so a glide of N frame steps takes N).
+namespace {
+float Share(float progress, float duration) {
+    const float w = progress / duration;
+    return w >= 1.0f - 1e-5f ? 1.0f : std::clamp(w, 0.0f, 1.0f);
+}
+}  // namespace
+
 engine::Sequence CameraController::LerpPosition(glm::vec3 target, float duration, bool isIgnoreTimeScale) {
     float progress = 0.0f;
-    while (progress < duration) {
+    while (duration > 0.0f && Share(progress, duration) < 1.0f) {
         progress += FrameStep(isIgnoreTimeScale);
         const glm::vec3 p = transform().position();
-        transform().SetPosition(p + (target - p) * std::clamp(progress / duration, 0.0f, 1.0f));
+        transform().SetPosition(p + (target - p) * Share(progress, duration));
         co_await engine::NextFrame();
     }
     transform().SetPosition(target);
@@ -114,12 +122,12 @@ engine::Sequence CameraController::LerpPosition(glm::vec3 target, float duration
 
 engine::Sequence CameraController::LerpRotation(glm::quat target, float duration, bool isIgnoreTimeScale) {
     float progress = 0.0f;
-    while (progress < duration) {
+    while (duration > 0.0f && Share(progress, duration) < 1.0f) {
         progress += FrameStep(isIgnoreTimeScale);
         glm::quat from = transform().rotation();
         // Along the shorter arc: q and -q are the same rotation.
         const glm::quat to = glm::dot(from, target) < 0.0f ? -target : target;
-        const float w = std::clamp(progress / duration, 0.0f, 1.0f);
+        const float w = Share(progress, duration);
         transform().SetRotation(glm::normalize(from * (1.0f - w) + to * w));
         co_await engine::NextFrame();
     }

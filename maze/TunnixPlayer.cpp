@@ -154,7 +154,9 @@ engine::Sequence TunnixPlayer::MovementOnTarget() {
     const glm::vec3 s = transform().position();
     const float D = glm::distance(s, positionTarget);
     float t = D > 0.0f ? 0.0f : 1.0f;
-    while (t < 1.0f) {
+    // Arrived when t reaches 1, give or take the rounding of the summed steps (a slide of
+    // D / speed seconds lasts that many frames, not one more).
+    while (t < 1.0f - 1e-5f) {
         t += engine::Time::Get().deltaTime() * speed / D;
         transform().SetPosition(s + (positionTarget - s) * std::clamp(t, 0.0f, 1.0f));
         co_await engine::NextFrame();

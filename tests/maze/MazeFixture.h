@@ -27,9 +27,12 @@ struct MazeFixture : CoreFixture {
         assets.SetRoot(std::string(TUNNIX_SOURCE_DIR) + "/content");
         Hub();
         engine::GameObject& r = engine::GameObject::Create("Rig");
+        r.SetActive(false);  // the rig wakes with its camera set, as the scene has it
         r.transform().SetPosition({0, 10, -5});
-        engine::GameObject::Create("Camera", &r.transform()).AddComponent<engine::Camera>();
+        auto& cam = engine::GameObject::Create("Camera", &r.transform()).AddComponent<engine::Camera>();
         rig = &r.AddComponent<Vorrel::CameraController>();
+        rig->cam = &cam;
+        r.SetActive(true);
         Vorrel::CameraManager::CurrentCameraController = rig;
     }
 
