@@ -169,7 +169,8 @@ void HumanoidePlayer::RotateTo(const glm::vec3& directionToRotate) {
 
 float HumanoidePlayer::GetJoystickDistanceRatio() {
     if (!(joystickDistance > 0.0f)) {
-        ReportOnce(reportedDistance_, "HumanoidePlayer.joystickDistance must be greater than 0; every drag gives full speed");
+        ReportOnce(reportedDistance_, "HumanoidePlayer.joystickDistance must be greater than 0; every drag gives full speed",
+                   true);
         return 1.0f;
     }
     return std::clamp(glm::distance(inputStartPos, inputDragPos) / joystickDistance, 0.0f, 1.0f);
@@ -212,10 +213,11 @@ engine::Animator* HumanoidePlayer::SkinAnimator() {
     return a;
 }
 
-void HumanoidePlayer::ReportOnce(bool& flag, const std::string& problem) {
+void HumanoidePlayer::ReportOnce(bool& flag, const std::string& problem, bool warning) {
     if (flag) return;
     flag = true;
-    engine::Log::Error("object \"" + gameObject().name + "\": " + problem);
+    engine::Log::Write(warning ? engine::LogLevel::Warning : engine::LogLevel::Error,
+                       "object \"" + gameObject().name + "\": " + problem);
 }
 
 void HumanoidePlayer::TraceEnd(const char* what) const {

@@ -97,7 +97,7 @@ protected:
     /// The skin's animator, or null (reported once).
     engine::Animator* SkinAnimator();
     bool FirstPerson() const { return hud_.ForceFpsCamera(); }
-    void ReportOnce(bool& flag, const std::string& problem);
+    void ReportOnce(bool& flag, const std::string& problem, bool warning = false);
     void TraceEnd(const char* what) const;
 
     DemoHud hud_;

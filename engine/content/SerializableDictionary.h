@@ -24,8 +24,8 @@ public:
         static const FieldTable& Fields() {
             using F = FieldsOf<Entry>;
             static const FieldTable table = F::Table({
-                F::Member<&Entry::key>("key"),
-                F::Member<&Entry::value>("value"),
+                F::template Member<&Entry::key>("key"),
+                F::template Member<&Entry::value>("value"),
             });
             return table;
         }
@@ -59,7 +59,7 @@ public:
 
     static const FieldTable& Fields() {
         using F = FieldsOf<SerializableDictionary>;
-        static const FieldTable table = F::Table({F::Member<&SerializableDictionary::entries_>("entries")});
+        static const FieldTable table = F::Table({F::template Member<&SerializableDictionary::entries_>("entries")});
         return table;
     }
 
