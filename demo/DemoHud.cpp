@@ -9,7 +9,7 @@
 namespace Vorrel::Demo {
 
 ScreenHUDHigh* DemoHud::Hud(const engine::Component& owner) {
-    Report(owner, "no upper HUD (ScreenHUDHigh) is on screen");
+    Report(owner, "no upper HUD (ScreenHUDHigh) on screen");
     return nullptr;
 }
 
