@@ -6,10 +6,9 @@
 #include "engine/content/NameHint.h"
 #include "engine/content/ObjectLoader.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SmallFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <algorithm>
 
 namespace engine {
 
@@ -49,23 +48,19 @@ bool AssetCache::Exists(std::string_view path) const {
     return std::filesystem::is_regular_file(FullPath(path), ec);
 }
 
-bool AssetCache::ReadText(const std::string& fsPath, std::string& text) {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(fsPath, ec)) in.open(fsPath, std::ios::binary | std::ios::ate);
-    text.clear();
-    if (in) {
-        text.resize(size_t(std::max<std::streamoff>(0, in.tellg())));
-        in.seekg(0);
-        in.read(text.data(), std::streamsize(text.size()));
-    }
-    return bool(in);
+bool AssetCache::ReadText(const std::string& fsPath, std::string& text, std::string& error) {
+    SmallFile::Result read = SmallFile::Read(fsPath, maxFileBytes, text);
+    if (read.ok()) return true;
+    error = read.status == SmallFile::Status::Missing ? "cannot read the file" : "cannot read the file: " + read.error;
+    return false;
 }
 
 bool AssetCache::ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const {
     std::string text;
-    if (!ReadText(FullPath(path), text)) {
-        errors.Add(DisplayPath(path), {}, "", "cannot read the file");
+    SmallFile::Result read = SmallFile::Read(FullPath(path), maxFileBytes, text);
+    if (!read.ok()) {
+        errors.Add(DisplayPath(path), {}, "",
+                   read.status == SmallFile::Status::Missing ? "cannot read the file" : "cannot read the file: " + read.error);
         return false;
     }
     JsonReader::Result r = JsonReader::Parse(text, doc);
@@ -99,6 +94,11 @@ AssetCache::Entry* AssetCache::Begin(const std::string& path, ContentErrors& err
         problem = "no such asset \"" + path + "\"";
         return nullptr;
     }
+    if (loading_.size() >= size_t(maxTemplateDepth)) {
+        problem = "templates and assets that name each other nest more than " + std::to_string(maxTemplateDepth) +
+                  " deep here; the chain starts at " + DisplayPath(loading_.front());
+        return nullptr;
+    }
     Entry& e = entries_[path];
     e.loading = true;
     return &e;
@@ -110,7 +110,9 @@ AssetCache::Entry* AssetCache::Fetch(const std::string& path, ContentErrors& err
     bool ready;
     Entry* e = Begin(path, errors, problem, ready);
     if (!e || ready) return e;
+    loading_.push_back(path);
     (this->*load)(path, *e);
+    loading_.pop_back();
     e->loading = false;
     e->failed = !e->errors.empty();
     if (!e->failed) return e;
@@ -181,9 +183,9 @@ const AssetCache::TemplateLoader* AssetCache::LoaderFor(std::string_view path) c
 
 void AssetCache::LoadTemplateText(const std::string& fsPath, const std::string& shown, const TemplateLoader& loader,
                                   Entry& e) {
-    std::string text;
-    if (!ReadText(fsPath, text)) {
-        e.errors.Add(shown, {}, "", "cannot read the file");
+    std::string text, error;
+    if (!ReadText(fsPath, text, error)) {
+        e.errors.Add(shown, {}, "", error);
         return;
     }
     const size_t before = e.errors.reported();

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -94,10 +95,18 @@ public:
     /// The registered type name of the settings asset loaded from `path`; empty when none is.
     std::string SettingsTypeOf(const std::string& path) const;
 
-    /// Reads and parses a content file; false with the error added when unreadable or malformed.
+    /// Content files past this size are refused unread (no scene, template or mesh comes near it).
+    static constexpr size_t maxFileBytes = size_t(64) << 20;
+    /// How deep templates may copy templates that copy templates; deeper is an error naming the
+    /// first file of the chain (and keeps a long chain from exhausting the stack).
+    static constexpr int maxTemplateDepth = 32;
+
+    /// Reads and parses a content file; false with the error added when unreadable, not a
+    /// regular file, past maxFileBytes or malformed.
     bool ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const;
-    /// Reads a file (file system path) whole; false when it cannot be read.
-    static bool ReadText(const std::string& fsPath, std::string& text);
+    /// Reads a file (file system path) whole, up to maxFileBytes; false with the reason in
+    /// `error` when it cannot be read.
+    static bool ReadText(const std::string& fsPath, std::string& text, std::string& error);
 
     ContentRegistry& registry() { return registry_; }
 
@@ -124,6 +133,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, Entry> files_;  // TemplateFromFile, by file system path
     std::vector<std::pair<std::string, TemplateLoader>> loaders_;
+    std::vector<std::string> loading_;  // paths being loaded, outermost first
 };
 
 }  // namespace engine
