@@ -15,6 +15,7 @@
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContentTypes.h"
 #include "services/MonetizationSettings.h"
+#include "ui/UIContent.h"
 
 void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     using namespace Vorrel;
@@ -25,6 +26,7 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<LevelManager>();
     registry.AddComponent<DebugConsole>();
     registry.AddComponent<DebugConsoleButton>();
+    UIContent::Register(registry);
     // The engine's components that the game's scenes use.
     engine::RenderContent::Register(registry);
     engine::PhysicsContent::Register(registry);
