@@ -343,7 +343,7 @@ const BrokenCase kBrokenCases[] = {
     {"a curve's wrap mode misspelt",
      {{"scenes/S.json",
        Scene(R"({"id": 1, "name": "A", "components": [{"type": "Everything", "curve": {"keys": [[0, 0]], "postWrapMode": "loop"}}]})")}},
-     {"content/scenes/S.json:2:120: object \"A\" (id 1) component \"Everything\" field \"curve\": expected a wrap mode: "
+     {"content/scenes/S.json:2:106: object \"A\" (id 1) component \"Everything\" field \"curve\": expected a wrap mode: "
       "\"Clamp\", \"Loop\" or \"PingPong\", found \"loop\""}},
     {"dangling id, an object without the component, a component of another type",
      {{"scenes/S.json",
