@@ -29,6 +29,7 @@
 #include "cameras/CameraController.h"
 #include "cameras/CameraManager.h"
 #include "services/MonetizationSettings.h"
+#include "ui/UIContent.h"
 
 #include <filesystem>
 
@@ -49,6 +50,7 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<CameraController>();
     registry.AddComponent<CameraManager>();
     MazeContent::RegisterTypes(registry);
+    UIContent::Register(registry);
     // Demo characters, their cameras and the keyed camera switcher.
     registry.AddComponent<Demo::HasSkin>();
     registry.AddComponent<Demo::CharacterSkinsSelection>();

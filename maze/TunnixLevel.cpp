@@ -7,6 +7,8 @@
 #include "engine/time/Time.h"
 #include "maze/TunnixLevelPart.h"
 #include "maze/TunnixLocker.h"
+#include "ui/ScreenHUDHigh.h"
+#include "ui/UIManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,4 +83,9 @@ void TunnixLevel::GameManager_OnGameEnd(bool /*victory*/) {
     if (TunnixLocker* locker = lastLocker.Get()) locker->PlayerExitLevelPart();
 }
 
-void TunnixLevel::ShowProgression(float /*fraction*/) {}
+// A level played without the UI scene (tests, tools) has no bar to feed.
+void TunnixLevel::ShowProgression(float fraction) {
+    Vorrel::UIManager* ui = Vorrel::UIManager::Instance.Get();
+    Vorrel::ScreenHUDHigh* hud = ui ? ui->hudHighScreen.Get() : nullptr;
+    if (hud) hud->SetProgression(fraction);
+}
