@@ -266,3 +266,31 @@ TEST_F(MazePlay, ANewLevelStopsTheLastLevelsFinishGlide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MazePlay, TheShownProgressionTrailsTheTrueOneByAFifthOfTheGapAFrameAt60) {
+    Build(kCorridor);
+    TunnixLevel& level = Level();
+    level.SetProgression(2);  // half of 4
+    ASSERT_FLOAT_EQ(level.progression, 0.5f);
+    Frames(1);
+    EXPECT_NEAR(level.progressionLerp, 0.5f * 0.2f, 1e-6f);
+    Frames(1);
+    EXPECT_NEAR(level.progressionLerp, 0.5f * (1.0f - 0.8f * 0.8f), 1e-6f);
+    e->time().SetTargetFrameRate(10);  // a frame of 1/12 s or longer jumps to the true value
+    Frames(1);
+    EXPECT_FLOAT_EQ(level.progressionLerp, 0.5f);
+}
+
+TEST_F(MazePlay, ALevelWithoutBubblesShowsNoProgressAndSaysSoOnce) {
+    Build("speed: 10\ngradientStep: 1\n\n#####\n#..A#\n##:##\n##S##\n#####\n");
+    Level().SetProgression(1);
+    Level().SetProgression(1);
+    Frames(2);
+    EXPECT_EQ(Level().progression, 0.0f);
+    EXPECT_EQ(Level().progressionLerp, 0.0f);
+    EXPECT_EQ(Problems().size(), 1u);
+}
+
+}  // namespace
