@@ -5,7 +5,7 @@
 // On creation it marks its object to survive scene loads and loads the file (or makes a new
 // record on a first launch). Save(false) is throttled: closer than `delayBetweenSaves` seconds of
 // real time to the previous write, it is dropped. A dropped change is still written when the game
-// quits. A file that cannot be read as a record is kept aside as Save.s.corrupt-N and the game goes
+// quits. When the application pauses (the window lost the focus) the record is written at once. A file that cannot be read as a record is kept aside as Save.s.corrupt-N and the game goes
 // on with a new record; a failed write leaves the previous file and the record as they were.
 
 #include "core/SaveContainer.h"
@@ -47,6 +47,7 @@ private:
     static void KeepCorruptFile(const std::string& path, const std::string& why);
     static bool droppedSinceWrite_;
     int quitListener_ = 0;
+    int pauseListener_ = 0;
 };
 
 }  // namespace Vorrel
