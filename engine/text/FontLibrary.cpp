@@ -36,7 +36,7 @@ const std::vector<std::string>& FontLibrary::FallbackPaths() {
     AssetCache& assets = engine_.Module<AssetCache>();
     const std::string path(FontFallback::kPath);
     if (!assets.Exists(path)) return fallback_;  // a content folder without one: each font is its own face
-    if (!assets.registry().FindSettings("FontFallback")) assets.registry().AddSettings<FontFallback>();
+    assets.registry().AddSettings<FontFallback>();  // a no-op when the game registered it
     if (const FontFallback* list = assets.Get<FontFallback>(path))
         for (const AssetPath& face : list->faces) fallback_.push_back(face.path);
     return fallback_;

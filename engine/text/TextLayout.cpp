@@ -194,11 +194,15 @@ void TextLayout::PlaceLine(const Span& span, int index, float top, float advance
         if (r.end <= s || r.begin >= e) continue;
         if (r.begin >= s && r.end <= e) {
             lineRuns_.push_back(r);
-        } else {  // the line cuts the run: shape the part on this line on its own
+        } else {
+            // The line cuts the run. Lines end where a cluster ends (breaks fall between
+            // clusters), so the part on this line is the run's glyphs whose clusters lie in it:
+            // no need to shape it again.
             Run part = r;
             part.begin = std::max(r.begin, s), part.end = std::min(r.end, e);
             part.firstGlyph = lineShaped_.size();
-            font.Shape(codepoints_, part.begin, part.end, r.face, r.level & 1, lineShaped_);
+            for (size_t g = r.firstGlyph; g < r.firstGlyph + r.glyphCount; ++g)
+                if (shaped_[g].cluster >= part.begin && shaped_[g].cluster < part.end) lineShaped_.push_back(shaped_[g]);
             part.glyphCount = lineShaped_.size() - part.firstGlyph;
             part.reshaped = true;
             lineRuns_.push_back(part);
@@ -233,7 +237,7 @@ void TextLayout::PlaceLine(const Span& span, int index, float top, float advance
             if (m.visible) {
                 const glm::vec2 origin{pen + g.offset.x * scale, line.baseline + g.offset.y * scale};
                 glyphs_.push_back({codepoints_[g.cluster], origin + m.quadMin * scale, origin + m.quadMax * scale,
-                                   m.uvMin, m.uvMax, m.page, index});
+                                   m.uvMin, m.uvMax, m.page, index, g.cluster});
             }
             pen += g.advance * scale;
         }

@@ -46,6 +46,7 @@ struct PlacedGlyph {
     glm::vec2 uvMax{0.0f};
     const GlyphAtlas* page = nullptr;  ///< the atlas page to sample
     int line = 0;
+    uint32_t cluster = 0;  ///< index of `codepoint` among the text's code points
 };
 
 struct TextLine {
@@ -86,7 +87,7 @@ private:
         size_t glyphCount;
         int face;
         uint8_t level;       // bidirectional embedding level; odd = right to left
-        bool reshaped;       // glyphs in lineShaped_ (a run cut by a line end) instead of shaped_
+        bool reshaped;       // glyphs copied to lineShaped_ (a run cut by a line end) instead of in shaped_
     };
     struct Icu;  // bidi and line-break objects, opened on first need
 
