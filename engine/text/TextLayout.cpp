@@ -256,6 +256,9 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, GlyphSourc
     size_ = {0.0f, 0.0f};
     if (text.empty()) return;
     DecodeUtf8(text, codepoints_);
+    // Control characters other than the line break draw nothing and take no room: a text read
+    // from a file with CRLF line ends (or a stray tab or escape) shows no boxes.
+    std::erase_if(codepoints_, [](char32_t c) { return c != U'\n' && (c < 0x20 || (c >= 0x7F && c < 0xA0)); });
     const size_t n = codepoints_.size();
     levels_.assign(n, 0);
     clusterStart_.assign(n, 0);
