@@ -4,6 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "AllocationCount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@ using namespace engine;
 namespace {
 size_t gAllocations = 0;
 }  // namespace
+
+size_t AllocationCount() { return gAllocations; }
 
 // The replacements pair malloc with free; GCC cannot see that they match.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

@@ -14,7 +14,12 @@
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContentTypes.h"
+#include "services/EndGameParticles.h"
 #include "services/MonetizationSettings.h"
+#include "services/PoolManager.h"
+#include "services/PoolManagerSettings.h"
+#include "services/SoundManager.h"
+#include "services/SoundSettings.h"
 
 void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     using namespace Vorrel;
@@ -25,6 +30,11 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<LevelManager>();
     registry.AddComponent<DebugConsole>();
     registry.AddComponent<DebugConsoleButton>();
+    registry.AddComponent<PoolObject>();
+    registry.AddComponent<PoolManager>();
+    registry.AddComponent<SoundManager>();
+    registry.AddComponent<EndGameParticles>();
+    registry.AddComponent<PEDestoryTimed>();
     // The engine's components that the game's scenes use.
     engine::RenderContent::Register(registry);
     engine::PhysicsContent::Register(registry);
@@ -34,6 +44,8 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddSettings<GameSettings>();
     registry.AddSettings<LevelSettings>();
     registry.AddSettings<Monetization::MonetizationSettings>();
+    registry.AddSettings<PoolManagerSettings>();
+    registry.AddSettings<SoundSettings>();
 }
 
 bool GameSetup::Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir) {
