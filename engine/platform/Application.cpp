@@ -1,8 +1,9 @@
 #include "engine/platform/Application.h"
 
+#include "engine/base/Services.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Trace.h"
 #include "engine/platform/Version.h"
-#include "engine/scene/Engine.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -16,8 +17,8 @@ extern char** environ;
 namespace engine {
 
 Application& Application::Get() {
-    assert(Engine::Instance && "Application::Get needs a running Engine");
-    return Engine::Instance->app();
+    assert(Services::Instance && "Application::Get needs a running Engine");
+    return *Services::Instance->app;
 }
 
 const char* Application::version() { return TUNNIX_VERSION; }
@@ -60,10 +61,10 @@ void Application::NotifyQuitting() {
 void Application::OpenURL(const std::string& url) {
     ReapLinkOpeners();
     const bool allowed = url.starts_with("https://") || url.starts_with("http://");
-    if (Engine::Instance) {
+    if (Services::Instance) {
         nlohmann::json fields = {{"url", url}};
         if (!allowed) fields["refused"] = true;
-        Engine::Instance->trace().Record("link", url, fields);
+        Services::Instance->trace->Record("link", url, fields);
     }
     if (!allowed) {
         Log::Error("refused to open link \"" + url + "\": only http and https links are opened");
