@@ -30,6 +30,7 @@
 #include "services/PoolManagerSettings.h"
 #include "services/SoundManager.h"
 #include "services/SoundSettings.h"
+#include "ui/UIContent.h"
 
 void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     using namespace Vorrel;
@@ -45,6 +46,7 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<SoundManager>();
     registry.AddComponent<EndGameParticles>();
     registry.AddComponent<PEDestoryTimed>();
+    UIContent::Register(registry);
     // Demo characters, their cameras and the keyed camera switcher.
     registry.AddComponent<Demo::HasSkin>();
     registry.AddComponent<Demo::CharacterSkinsSelection>();
