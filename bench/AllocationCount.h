@@ -1,7 +1,8 @@
 #pragma once
-// Heap allocations made so far by the benchmark binary (a replaced global operator new counts
-// them, in TweenBench.cpp). Compare before and after a measured loop.
+// Counts the program's heap allocations: the benchmark executable replaces the global operator
+// new (AllocationCount.cpp), so benchmarks report allocations per frame of their steady state.
 
 #include <cstddef>
 
+/// Allocations made through operator new since the program started.
 size_t AllocationCount();

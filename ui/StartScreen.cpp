@@ -66,6 +66,7 @@ void StartScreen::SetVisualTutoOnScreen(eTutoOnScreen tuto) {
 engine::Sequence StartScreen::LaunchTimer(std::function<void()> action) {
     SetLabelActive(tapToPlayMessage, false);
     SetLabelActive(startTimerText, true);
+    if (startTimerText) startTimerText->text.clear();  // so the first number counts as a change
     float remaining = float(startTimerDuration);
     while (remaining > 0.0f) {
         remaining -= engine::Time::Get().deltaTime();
