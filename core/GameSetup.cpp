@@ -28,7 +28,12 @@
 #include "maze/MazeContent.h"
 #include "cameras/CameraController.h"
 #include "cameras/CameraManager.h"
+#include "services/EndGameParticles.h"
 #include "services/MonetizationSettings.h"
+#include "services/PoolManager.h"
+#include "services/PoolManagerSettings.h"
+#include "services/SoundManager.h"
+#include "services/SoundSettings.h"
 #include "ui/UIContent.h"
 
 #include <filesystem>
@@ -50,6 +55,11 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<CameraController>();
     registry.AddComponent<CameraManager>();
     MazeContent::RegisterTypes(registry);
+    registry.AddComponent<PoolObject>();
+    registry.AddComponent<PoolManager>();
+    registry.AddComponent<SoundManager>();
+    registry.AddComponent<EndGameParticles>();
+    registry.AddComponent<PEDestoryTimed>();
     UIContent::Register(registry);
     // Demo characters, their cameras and the keyed camera switcher.
     registry.AddComponent<Demo::HasSkin>();
@@ -72,6 +82,8 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddSettings<GameSettings>();
     registry.AddSettings<LevelSettings>();
     registry.AddSettings<Monetization::MonetizationSettings>();
+    registry.AddSettings<PoolManagerSettings>();
+    registry.AddSettings<SoundSettings>();
 }
 
 bool GameSetup::UseLevelFile(engine::Engine& engine, const std::string& file) {
