@@ -95,7 +95,7 @@ TEST(Boot, AGameSceneThatDoesNotLoadEndsAHeadlessRunWithExit3) {
         {"scenes/Gameplay.json", "Gameplay"},
         {"scenes/UI.json", "UI"},
         {"settings/LevelSettings.json", "Gameplay"},
-        {"prefabs/Level1.json", "Gameplay"},
+        {"levels/01.maze", "Gameplay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
