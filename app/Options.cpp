@@ -128,6 +128,25 @@ constexpr OptionSpec kOptions[] = {
          o.levelFile = v;
          return true;
      }},
+    {"--solve", nullptr, "FILE",
+     "search the fewest swipes that win the .maze level\n"
+     "FILE and print them as one line of JSON; exit 0\n"
+     "solvable, 5 unsolvable, 6 too many positions to\n"
+     "tell, 3 if FILE has errors",
+     [](Options& o, std::string_view v, std::string& error) {
+         if (v.empty()) return Fail(error, "option --solve: the file name is empty");
+         o.solveFile = v;
+         return true;
+     }},
+    {"--emit-input", nullptr, "OUT",
+     "with --solve: write the win as an --input script\n"
+     "for the --size screen (a start tap, then a swipe\n"
+     "once each slide has ended)",
+     [](Options& o, std::string_view v, std::string& error) {
+         if (v.empty()) return Fail(error, "option --emit-input: the file name is empty");
+         o.emitInput = v;
+         return true;
+     }},
     {"--content", nullptr, "DIR",
      "content folder (default: $TUNNIX_CONTENT, else\n"
      "../share/tunnix/content or content/ beside the\n"
@@ -188,6 +207,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
         if (!spec->apply(o, value, error)) return false;
     }
+    if (!o.emitInput.empty() && o.solveFile.empty())
+        return Fail(error, "option --emit-input: it writes the win of --solve FILE; --solve is missing");
     if (TraceWouldOverwriteInput(o))
         return Fail(error, "option --trace: \"" + o.traceFile + "\" is the --input script; the trace would overwrite it");
     return true;

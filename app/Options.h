@@ -21,6 +21,8 @@ struct Options {
     int height = 1920;
     bool sizeGiven = false;
     std::string scene;               // first scene to open; empty = build index 0
+    std::string solveFile;           // a .maze level to solve, then exit
+    std::string emitInput;           // with solveFile: where the winning input script goes
     std::string levelFile;           // built as the level of every game; empty = the catalogue's
     struct Screenshot {
         long frame;                  // Time::frameCount of the captured frame (1 = first)

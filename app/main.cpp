@@ -4,12 +4,13 @@
 // Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line or input script,
 // 3 the game's content has errors or no content folder was found, 4 a screenshot asked for was
 // not written, 5 the trace could not be written (a full disk): the run ends at the frame the
-// write failed.
+// write failed. --solve has its own codes (SolveCommand.h).
 
 #include "app/ContentErrorScreen.h"
 #include "app/ContentLocation.h"
 #include "app/ContentTools.h"
 #include "app/Options.h"
+#include "app/SolveCommand.h"
 #include "core/GameSetup.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Log.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         std::printf("tunnix %s\n", engine::Application::version());
         return 0;
     }
+    if (!o.solveFile.empty()) return SolveLevel(o.solveFile, o.emitInput, o.width, o.height);
     ContentLocation content = FindContent(ContentSearch::ForThisProcess(o.contentDir));
     if (!content.found()) {
         std::fprintf(stderr, "tunnix: %s\n", content.error.c_str());

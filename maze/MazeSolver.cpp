@@ -1,0 +1,250 @@
+#include "maze/MazeSolver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cstdint>
+#include <deque>
+
+namespace {
+
+constexpr int kDirs = 4;
+constexpr char kDirNames[kDirs] = {'U', 'D', 'L', 'R'};
+constexpr int kDirCol[kDirs] = {0, 0, -1, 1};
+constexpr int kDirRow[kDirs] = {-1, 1, 0, 0};
+
+// What the search needs to know of each cell of the grid, by index row * width + col.
+struct Grid {
+    const MazeModel& m;
+    int width = 0;
+    std::vector<int> sectionOf;  // floor: its section (arrival = sections.size()); else -1
+    std::vector<int> exitOf;     // passage: the section it is the exit of; else -1
+    std::vector<int> bubbleBit;  // a bubble's index among its section's bubbles; else -1
+    std::vector<int> entryOf;    // per section: its entry cell (-1 for the start)
+    size_t words = 1;            // 64-bit words of a section's bubble set
+
+    explicit Grid(const MazeModel& model) : m(model), width(model.width) {
+        const size_t n = size_t(m.width) * size_t(m.height);
+        sectionOf.assign(n, -1);
+        exitOf.assign(n, -1);
+        bubbleBit.assign(n, -1);
+        for (size_t k = 0; k < m.sections.size(); ++k) {
+            const MazeSection& s = m.sections[k];
+            for (const MazeCell& c : s.cells) sectionOf[Index(c)] = int(k);
+            for (size_t b = 0; b < s.bubbles.size(); ++b) bubbleBit[Index(s.bubbles[b])] = int(b);
+            exitOf[Index(s.exit)] = int(k);
+            entryOf.push_back(s.isStart ? -1 : Index(s.entry));
+            words = std::max(words, (s.bubbles.size() + 63) / 64);
+        }
+        for (const MazeCell& c : m.arrivalRegion) sectionOf[Index(c)] = int(m.sections.size());
+    }
+    int Index(const MazeCell& c) const { return c.row * width + c.col; }
+    char At(int i) const { return m.At(i % width, i / width); }
+};
+
+// The search's states, packed in one array: word 0 holds the cell and the section entered last,
+// the following words the bubbles popped in that section.
+class StateSet {
+public:
+    explicit StateSet(size_t words) : stride_(words + 1) { slots_.assign(1024, kEmpty); }
+
+    size_t size() const { return count_; }
+    const uint64_t* Get(size_t i) const { return &data_[i * stride_]; }
+    static int Cell(const uint64_t* s) { return int(uint32_t(s[0])); }
+    static int Section(const uint64_t* s) { return int(s[0] >> 32); }
+
+    /// The index of `s`, added when new; `added` tells which.
+    size_t Insert(const std::vector<uint64_t>& s, bool& added) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        size_t slot = Find(s.data());
+        added = slots_[slot] == kEmpty;
+        if (added) {
+            slots_[slot] = uint32_t(count_);
+            data_.insert(data_.end(), s.begin(), s.end());
+            ++count_;
+        }
+        return slots_[slot];
+    }
+
+private:
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+
+    size_t Hash(const uint64_t* s) const {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (size_t i = 0; i < stride_; ++i) h = (h ^ s[i]) * 0xFF51AFD7ED558CCDull, h ^= h >> 29;
+        return size_t(h);
+    }
+    size_t Find(const uint64_t* s) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t slot = Hash(s) & mask;; slot = (slot + 1) & mask) {
+            if (slots_[slot] == kEmpty) return slot;
+            if (std::equal(s, s + stride_, Get(slots_[slot]))) return slot;
+        }
+    }
+    void Grow() {
+        slots_.assign(slots_.size() * 2, kEmpty);
+        for (size_t i = 0; i < count_; ++i) slots_[Find(Get(i))] = uint32_t(i);
+    }
+
+    size_t stride_;
+    size_t count_ = 0;
+    std::vector<uint64_t> data_;
+    std::vector<uint32_t> slots_;
+};
+
+class Search {
+public:
+    Search(const MazeModel& m, size_t limit) : g_(m), states_(g_.words), limit_(limit) {}
+
+    MazeSolution Run() {
+        MazeSolution out;
+        std::vector<uint64_t> start(g_.words + 1, 0);
+        start[0] = uint32_t(g_.Index(g_.m.start));
+        bool added = false;
+        states_.Insert(start, added);
+        parent_.push_back(0);
+        move_.push_back({});
+        for (size_t i = 0; i < states_.size(); ++i) {
+            if (states_.size() > limit_) {
+                out.verdict = MazeSolution::Verdict::StateLimit;
+                out.states = states_.size();
+                return out;
+            }
+            Expand(i);
+        }
+        out.states = states_.size();
+        out.traps = CountTraps();
+        if (winFrom_ == kNone) return out;
+        out.verdict = MazeSolution::Verdict::Solvable;
+        out.path.push_back(winMove_);
+        for (size_t i = winFrom_; i != 0; i = parent_[i]) out.path.insert(out.path.begin(), move_[i]);
+        return out;
+    }
+
+private:
+    static constexpr size_t kNone = size_t(-1);
+
+    // A wall as the maze stands in state `s`?
+    bool Blocked(int cell, const uint64_t* s) const {
+        const char c = g_.At(cell);
+        if (c == '#' || c == 'A' || c == ' ') return true;
+        const int k = g_.exitOf[size_t(cell)];
+        if (k < 0) return false;
+        const int entered = StateSet::Section(s);
+        if (k != entered) return true;  // behind: its exit closed; ahead: its gate still shut
+        const MazeSection& sec = g_.m.sections[size_t(k)];
+        if (sec.isStart) return false;
+        size_t popped = 0;
+        for (size_t w = 0; w < g_.words; ++w) popped += size_t(std::popcount(s[1 + w]));
+        return popped < sec.bubbles.size();
+    }
+
+    void Expand(size_t i) {
+        std::vector<uint64_t> next(g_.words + 1);
+        for (int d = 0; d < kDirs; ++d) {
+            const uint64_t* s = states_.Get(i);
+            const int step = kDirRow[d] * g_.width + kDirCol[d];
+            const int from = StateSet::Cell(s);
+            int end = from;
+            while (!Blocked(end + step, s)) end += step;
+            if (end == from) continue;  // the wall stands next to the avatar
+            const bool void_ = g_.At(end + step) == ' ';
+            if (void_) continue;  // no wall that way: the ray finds nothing
+            const MazeSwipe swipe{kDirNames[d], (end - from) / step};
+            if (g_.At(end + step) == 'A') {
+                canWin_.resize(std::max(canWin_.size(), i + 1), false);
+                canWin_[i] = true;
+                if (winFrom_ == kNone) winFrom_ = i, winMove_ = swipe;
+                continue;
+            }
+            Slide(s, from, end, step, next);
+            bool added = false;
+            const size_t to = states_.Insert(next, added);
+            edges_.push_back({uint32_t(i), uint32_t(to)});
+            if (added) parent_.push_back(i), move_.push_back(swipe);
+        }
+    }
+
+    // The state after sliding from `from` to `end`: sections entered on the way, bubbles popped.
+    void Slide(const uint64_t* s, int from, int end, int step, std::vector<uint64_t>& next) const {
+        int entered = StateSet::Section(s);
+        std::copy(s, s + g_.words + 1, next.begin());
+        for (int c = from + step;; c += step) {
+            const size_t k = size_t(entered) + 1;
+            if (k < g_.entryOf.size() && c == g_.entryOf[k]) {
+                entered = int(k);
+                std::fill(next.begin() + 1, next.end(), 0);
+            }
+            const int bit = g_.bubbleBit[size_t(c)];
+            if (bit >= 0 && g_.sectionOf[size_t(c)] == entered) next[1 + size_t(bit) / 64] |= 1ull << (bit % 64);
+            if (c == end) break;
+        }
+        next[0] = uint32_t(end) | (uint64_t(entered) << 32);
+    }
+
+    // Positions that cannot reach a winning swipe: everything the reverse walk from the winning
+    // positions does not meet.
+    size_t CountTraps() {
+        const size_t n = states_.size();
+        canWin_.resize(n, false);
+        std::vector<uint32_t> first(n + 1, 0), from(edges_.size());
+        for (const auto& e : edges_) ++first[e.to + 1];
+        for (size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+        std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+        for (const auto& e : edges_) from[fill[e.to]++] = e.from;
+        std::vector<bool> good(canWin_);
+        std::deque<uint32_t> todo;
+        for (size_t i = 0; i < n; ++i)
+            if (good[i]) todo.push_back(uint32_t(i));
+        while (!todo.empty()) {
+            const uint32_t t = todo.front();
+            todo.pop_front();
+            for (uint32_t j = first[t]; j < first[t + 1]; ++j)
+                if (!good[from[j]]) good[from[j]] = true, todo.push_back(from[j]);
+        }
+        size_t traps = 0;
+        for (size_t i = 0; i < n; ++i) traps += good[i] ? 0 : 1;
+        return traps;
+    }
+
+    struct Edge {
+        uint32_t from, to;
+    };
+    Grid g_;
+    StateSet states_;
+    size_t limit_;
+    std::vector<size_t> parent_;
+    std::vector<MazeSwipe> move_;
+    std::vector<Edge> edges_;
+    std::vector<bool> canWin_;
+    size_t winFrom_ = kNone;
+    MazeSwipe winMove_;
+};
+
+}  // namespace
+
+std::string MazeSolution::PathText() const {
+    std::string text;
+    for (const MazeSwipe& s : path) {
+        if (!text.empty()) text += ' ';
+        text += s.dir;
+    }
+    return text;
+}
+
+std::string MazeSolution::Json() const {
+    nlohmann::ordered_json j;
+    j["solvable"] = verdict == Verdict::Solvable;
+    if (verdict == Verdict::Solvable) {
+        j["swipes"] = path.size();
+        j["path"] = PathText();
+    }
+    j["states"] = states;
+    j["traps"] = traps;
+    return j.dump();
+}
+
+MazeSolution MazeSolver::Solve(const MazeModel& model, size_t stateLimit) {
+    if (model.width <= 0 || model.height <= 0) return {};
+    return Search(model, stateLimit).Run();
+}
