@@ -187,6 +187,13 @@ void RenderSystem::DrawFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
+bool RenderSystem::DrawFrameNow(int width, int height) {
+    if (!windowContext_ && !EnsureOffscreen(width, height)) return false;
+    DrawFrame(width, height);
+    glFinish();
+    return true;
+}
+
 void RenderSystem::CaptureScreenshots(long frame, int width, int height) {
     std::vector<uint8_t> pixels;
     for (const ScreenshotRequest& s : screenshots_) {

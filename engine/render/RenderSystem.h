@@ -63,6 +63,10 @@ public:
     bool hasContext() const { return gl_ != nullptr; }
     /// Writes frame `frame` (Time::frameCount) as a PNG file at `path`, at the screen size.
     void RequestScreenshot(long frame, std::string path);
+    /// Draws one frame now, `width` x `height`, into the window's context or else the offscreen
+    /// one screenshots use (made on first call), and waits until the GPU has finished it. For
+    /// measuring whole frames; false when there is no context and none can be made.
+    [[nodiscard]] bool DrawFrameNow(int width, int height);
     /// Screenshots written so far and failed so far.
     int screenshotsWritten() const { return written_; }
     int screenshotsFailed() const { return failed_; }
