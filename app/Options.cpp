@@ -27,6 +27,10 @@ const char* Usage() {
            "  --screenshot FRAME:FILE.png\n"
            "                        write frame FRAME (1 = first) as a PNG at --size; repeatable;\n"
            "                        works headless without a display\n"
+           "  --render-stats        draw every frame (headless: offscreen) and trace a `render` line a\n"
+           "                        second: draw calls, renderers submitted and culled, shadow casters,\n"
+           "                        triangles, ms per frame (windowed runs trace it without the flag)\n"
+           "  --no-culling          draw every renderer in both passes, seen or not (to compare images)\n"
            "  --scene NAME          open this scene first instead of the boot scene\n"
            "  --content DIR         content folder (default: the content/ folder tunnix was built from)\n"
            "  --check-content       load every content file, print every error; exit 0 if clean, 3 if not\n"
@@ -50,6 +54,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version") o.version = true;
         else if (arg == "--headless") o.headless = true;
+        else if (arg == "--render-stats") o.renderStats = true;
+        else if (arg == "--no-culling") o.noCulling = true;
         else if (arg == "--frames") {
             long long n;
             if (!value(v)) return false;

@@ -13,8 +13,9 @@
 
 using namespace engine;
 
-// Per frame: N mesh renderers of 4 materials (a bubble floor under sections of a level) into
-// batches. Counters: draw calls of the built list, and the cost per renderer.
+// Per frame: N mesh renderers of 4 materials (a bubble floor under sections of a level) culled to
+// the camera's view and put into batches. Counters: draw calls of the built list, renderers
+// submitted and culled, and the cost per renderer that exists.
 static void BM_RenderSubmit(benchmark::State& state) {
     Engine e;
     const int n = int(state.range(0));
@@ -35,13 +36,13 @@ static void BM_RenderSubmit(benchmark::State& state) {
     }
     RenderSystem& rs = e.Module<RenderSystem>();
     const RenderView view = cam.MakeView();
-    size_t drawCalls = 0;
     for (auto _ : state) {
         const DrawList& list = rs.BuildDrawList(view);
-        drawCalls = list.drawCalls();
         benchmark::DoNotOptimize(&list);
     }
-    state.counters["drawCalls"] = double(drawCalls);
+    state.counters["drawCalls"] = double(rs.lastFrame().drawCalls);
+    state.counters["submitted"] = double(rs.lastFrame().submitted);
+    state.counters["culled"] = double(rs.lastFrame().culled);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RenderSubmit)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -106,7 +107,10 @@ void RunFrames(benchmark::State& state, GridScene& scene) {
         if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) break;
     const RenderSystem::FrameStats& s = scene.rs.lastFrame();
     state.counters["drawCalls"] = double(s.drawCalls);
-    state.counters["submitted"] = double(s.instances);
+    state.counters["submitted"] = double(s.submitted);
+    state.counters["culled"] = double(s.culled);
+    state.counters["shadowCasters"] = double(s.shadowCasters);
+    state.counters["triangles"] = double(s.triangles);
 }
 
 }  // namespace
