@@ -87,8 +87,12 @@ void FieldReader::ReadMembers(const FieldTable& table, void* owner, const JsonVa
 
 bool FieldReader::Numbers(const JsonValue& json, float* out, size_t n, std::string_view what) {
     if (!json.isArray() || json.items().size() != n) return Expect(json, what);
-    for (const JsonValue& item : json.items())
+    for (const JsonValue& item : json.items()) {
         if (!item.isNumber()) return Expect(json, what);
+        // Past the float range a component becomes infinite, and a rotation made of it NaN.
+        if (std::fabs(item.number()) > double(std::numeric_limits<float>::max()))
+            return Fail(item, item.Describe() + " is too large for a float");
+    }
     for (size_t i = 0; i < n; ++i) out[i] = float(json.items()[i].number());
     return true;
 }

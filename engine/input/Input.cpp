@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "engine/scene/Engine.h"
+#include "engine/base/Services.h"
 
 #include <algorithm>
 #include <cassert>
@@ -19,8 +19,8 @@ const char* TouchPhaseName(TouchPhase phase) {
 }
 
 Input& Input::Get() {
-    assert(Engine::Instance && "Input::Get needs a running Engine");
-    return Engine::Instance->input();
+    assert(Services::Instance && "Input::Get needs a running Engine");
+    return *Services::Instance->input;
 }
 
 void Input::BeginFrame() {

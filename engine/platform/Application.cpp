@@ -1,8 +1,9 @@
 #include "engine/platform/Application.h"
 
+#include "engine/base/Services.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Trace.h"
 #include "engine/platform/Version.h"
-#include "engine/scene/Engine.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -15,8 +16,8 @@ extern char** environ;
 namespace engine {
 
 Application& Application::Get() {
-    assert(Engine::Instance && "Application::Get needs a running Engine");
-    return Engine::Instance->app();
+    assert(Services::Instance && "Application::Get needs a running Engine");
+    return *Services::Instance->app;
 }
 
 const char* Application::version() { return TUNNIX_VERSION; }
@@ -29,12 +30,14 @@ std::string Application::DefaultDataPath() {
 
 const std::string& Application::persistentDataPath() {
     if (dataPath_.empty()) dataPath_ = DefaultDataPath();
+    static const std::string none;
+    if (dataPathFailed_) return none;
     if (!dataPathReady_) {
         std::error_code ec;
         std::filesystem::create_directories(dataPath_, ec);
         if (ec) {
             Log::Error("cannot create the data folder " + dataPath_ + ": " + ec.message());
-            static const std::string none;
+            dataPathFailed_ = true;
             return none;
         }
         dataPathReady_ = true;
@@ -57,7 +60,7 @@ void Application::NotifyQuitting() {
 }
 
 void Application::OpenURL(const std::string& url) {
-    if (Engine::Instance) Engine::Instance->trace().Record("link", url, {{"url", url}});
+    if (Services::Instance) Services::Instance->trace->Record("link", url, {{"url", url}});
     if (!url.starts_with("https://") && !url.starts_with("http://")) {
         Log::Error("refused to open link \"" + url + "\": only http and https links are opened");
         return;

@@ -1,6 +1,6 @@
 #include "engine/platform/Log.h"
 
-#include "engine/scene/Engine.h"
+#include "engine/base/Services.h"
 
 #include <cstdio>
 
@@ -34,7 +34,7 @@ void Logger::RemoveListener(int id) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    if (Engine::Instance) Engine::Instance->log().Write(level, text);
+    if (Services::Instance) Services::Instance->log->Write(level, text);
     else if (level != LogLevel::Info) PrintLine(level, text);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/platform/Random.h"
 
-#include "engine/scene/Engine.h"
+#include "engine/base/Services.h"
 
 #include <cassert>
 #include <cmath>
@@ -8,8 +8,8 @@
 namespace engine {
 
 Random& Random::Get() {
-    assert(Engine::Instance && "Random::Get needs a running Engine");
-    return Engine::Instance->random();
+    assert(Services::Instance && "Random::Get needs a running Engine");
+    return *Services::Instance->random;
 }
 
 void Random::InitState(uint64_t seed) {

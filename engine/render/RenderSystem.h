@@ -3,7 +3,10 @@
 //
 // Each render phase, in order:
 //   1. virtual cameras: the highest-priority live one drives the main camera's transform
-//      (this runs headless too, so game code sees the same camera pose in every mode)
+//      (this runs headless too, so game code sees the same camera pose in every mode); when no
+//      virtual camera is live any more the main camera gets back the local pose it had before.
+//      A change of live view writes a `camera` `live` trace line naming its object (the main
+//      camera's own when the last virtual camera went)
 //   2. renderers that moved since the last phase are noted (their bounds are renewed when a
 //      frame is next drawn; nothing else is done for a renderer that stays still)
 //   3. if frames are being drawn (a window context, a screenshot due this frame headless, or
@@ -24,7 +27,9 @@
 #include "engine/render/RendererCulling.h"
 #include "engine/render/ShadowVolume.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Ref.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -40,6 +45,7 @@ class Light;
 class OffscreenContext;
 class RenderOverlay;
 class Renderer;
+class Transform;
 class VirtualCamera;
 
 class RenderSystem final : public EngineModule, public FrameSystem {
@@ -133,6 +139,7 @@ public:
 
 private:
     void DriveMainCamera();
+    void ReleaseMainCamera();
     bool EnsureOffscreen(int width, int height);
     void DrawFrame(int width, int height);
     void CaptureScreenshots(long frame, int width, int height);
@@ -144,6 +151,11 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<VirtualCamera*> virtualCameras_;
+    Ref<VirtualCamera> lastLive_;  // the live one at the last render phase (for the trace)
+    bool hadLive_ = false;         // one was live then (it may be gone now)
+    Ref<Transform> driven_;        // the main camera while a virtual camera drives it
+    glm::vec3 ownPosition_{0.0f};  // its local pose from before, given back when none is live
+    glm::quat ownRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     struct OverlayEntry {
         RenderOverlay* overlay;
         int order;

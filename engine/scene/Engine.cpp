@@ -10,6 +10,8 @@ Engine* Engine::Instance = nullptr;
 Engine::Engine() {
     assert(Instance == nullptr && "only one Engine runs at a time");
     Instance = this;
+    services_ = {&log_, &trace_, &time_, &random_, &app_, &input_};
+    Services::Instance = &services_;
     traceListener_ = log_.AddListener([this](LogLevel level, std::string_view text) {
         trace_.Record("log", LogLevelName(level), {{"text", text}});
     });
@@ -25,6 +27,7 @@ Engine::~Engine() {
     world_.FlushDestroys();
     while (!modules_.empty()) modules_.pop_back();
     trace_.Close();
+    Services::Instance = nullptr;
     Instance = nullptr;
 }
 

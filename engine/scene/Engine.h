@@ -13,8 +13,11 @@
 //   8. render    the frame is drawn (nothing headless unless a screenshot)    [FramePhase::Render]
 //   9. end       deferred destroys, then pending scene loads                  [FramePhase::EndOfFrame]
 //
-// `Engine::Instance` is the engine that is running; there is at most one at a time.
+// `Engine::Instance` is the engine that is running; there is at most one at a time. It publishes its
+// clock, input, log, trace, random numbers and application facts in `Services::Instance`, which is
+// how the modules below the scene layer reach them.
 
+#include "engine/base/Services.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -113,6 +116,7 @@ private:
     Input input_;
     World world_;
     SceneManager scenes_;
+    Services services_;
     InputBackend* inputBackend_ = nullptr;
     std::array<std::vector<FrameSystem*>, size_t(FramePhase::Count)> systems_;
     std::vector<std::pair<const void*, std::unique_ptr<EngineModule>>> modules_;

@@ -1,17 +1,18 @@
 #include "engine/time/Time.h"
 
 #include "engine/platform/Log.h"
-#include "engine/scene/Engine.h"
+#include "engine/base/Services.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
 
 namespace engine {
 
 Time& Time::Get() {
-    assert(Engine::Instance && "Time::Get needs a running Engine");
-    return Engine::Instance->time();
+    assert(Services::Instance && "Time::Get needs a running Engine");
+    return *Services::Instance->time;
 }
 
 void Time::SetTimeScale(float scale) {

@@ -1,0 +1,7 @@
+#include "engine/base/Services.h"
+
+namespace engine {
+
+Services* Services::Instance = nullptr;
+
+}  // namespace engine
