@@ -28,7 +28,7 @@ const char* kEveryKindScene = R"({
           "flag": true, "count": -42, "big": 9000000000, "speed": 0.1, "label": "caf\u00e9 \"quoted\"\n",
           "size": [0.5, 1.5], "offset": [1, -2, 3.25], "turn": [30, 45, 60],
           "tint": "#FF8000", "glow": [0.1, 0.2, 0.3, 0.4], "shade": "Mixed",
-          "curve": [[0, 0], [0.5, 1, 2, -2], [1, 0]],
+          "curve": {"keys": [[0, 0], [0.5, 1, 2, -2], [1, 0]], "postWrapMode": "PingPong"},
           "gradient": {"mode": "Fixed", "colourKeys": [[0, "#FF0000"], [1, [0, 0, 0.5]]], "alphaKeys": [[0, 1], [1, 0.25]]},
           "numbers": [3, 1, 2],
           "entries": [{"label": "a", "count": 1, "shade": "Dark", "weights": [0.5]}, {"label": "b"}],
@@ -117,6 +117,8 @@ protected:
         EXPECT_EQ(x->glow, glm::vec4(0.1f, 0.2f, 0.3f, 0.4f));
         EXPECT_EQ(x->shade, Shade::Mixed);
         EXPECT_EQ(x->curve.keys(), (std::vector<engine::CurveKey>{{0, 0, 0, 0}, {0.5f, 1, 2, -2}, {1, 0, 0, 0}}));
+        EXPECT_EQ(x->curve.preWrapMode, engine::CurveWrap::Clamp);
+        EXPECT_EQ(x->curve.postWrapMode, engine::CurveWrap::PingPong);
         EXPECT_EQ(x->gradient.mode, engine::GradientMode::Fixed);
         ASSERT_EQ(x->gradient.colourKeyCount(), 2);
         EXPECT_EQ(x->gradient.colourKey(1).colour, glm::vec3(0, 0, 0.5f));
@@ -348,6 +350,11 @@ const BrokenCase kBrokenCases[] = {
       "increasing time order; this key's time does not come after 1",
       "content/scenes/S.json:2:125: object \"A\" (id 1) component \"Everything\" field \"gradient.alphaKeys\": a "
       "gradient holds at most 8 alpha keys, found 9"}},
+    {"a curve's wrap mode misspelt",
+     {{"scenes/S.json",
+       Scene(R"({"id": 1, "name": "A", "components": [{"type": "Everything", "curve": {"keys": [[0, 0]], "postWrapMode": "loop"}}]})")}},
+     {"content/scenes/S.json:2:106: object \"A\" (id 1) component \"Everything\" field \"curve\": expected a wrap mode: "
+      "\"Clamp\", \"Loop\" or \"PingPong\", found \"loop\""}},
     {"dangling id, an object without the component, a component of another type",
      {{"scenes/S.json",
        "{\"objects\": [\n"
