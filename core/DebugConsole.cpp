@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <limits>
 
 using Vorrel::SaveManager;
 
@@ -55,8 +56,9 @@ void DebugConsole::OnPressClose() { gameObject().SetActive(false); }
 void DebugConsole::SetNextLevel(bool _b) {
     if (!SaveManager::saveContainer) return;
     int32_t& level = SaveManager::saveContainer->progression.level;
-    if (_b) ++level;
-    else if (level > 1) --level;
+    // Saturates at the largest level: one more would wrap to a negative level and be saved.
+    if (_b && level < std::numeric_limits<int32_t>::max()) ++level;
+    else if (!_b && level > 1) --level;
     UpdateDebugUI();
     SaveManager::Save(true);
 }

@@ -4,6 +4,8 @@
 #include "core/DebugConsole.h"
 #include "engine/platform/Version.h"
 
+#include <limits>
+
 using namespace engine;
 using Vorrel::SaveContainer;
 using Vorrel::SaveManager;
@@ -82,6 +84,19 @@ TEST_F(DebugConsoleTest, ChangesGoToTheRecordAndAreForcedToDisk) {
     minus500->Click();
     EXPECT_EQ(SaveManager::saveContainer->progression.coins, 0) << "never below zero";
     EXPECT_EQ(coins->text, "Coins 0");
+}
+
+TEST_F(DebugConsoleTest, LevelUpStopsAtTheLargestLevelInsteadOfWrapping) {
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    SaveManager::saveContainer->progression.level = top - 1;
+    Press(11);
+    up->Click();
+    up->Click();
+    EXPECT_EQ(SaveManager::saveContainer->progression.level, top);
+    EXPECT_EQ(level->text, "Level " + std::to_string(top));
+    EXPECT_EQ(SavedLevelOnDisk(), top) << "no negative level reaches the disk";
+    down->Click();
+    EXPECT_EQ(SaveManager::saveContainer->progression.level, top - 1);
 }
 
 TEST_F(DebugConsoleTest, WipeWritesAFreshRecordAndRefreshesTheLabels) {
