@@ -319,8 +319,8 @@ void RenderSystem::RunPhase(FramePhase phase) {
         statsDrawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++statsFrames_;
     }
-    if (capture) CaptureScreenshots(frame, width, height);
     if (statsTrace_) TraceStats();
+    if (capture) CaptureScreenshots(frame, width, height);
 }
 
 }  // namespace engine

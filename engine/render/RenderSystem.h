@@ -16,8 +16,8 @@
 //   4. submit them to OpenGL: shadow map, clear to the camera's background, opaque queues,
 //      blended queues
 //   5. overlays (the UI canvas), in registration order within their order value
-//   6. screenshots due this frame are read back and written as PNG files
-//   7. with render stats on, a `render` trace line once a second
+//   6. with render stats on, a `render` trace line once a second
+//   7. screenshots due this frame are read back and written as PNG files
 // The window shows the frame afterwards (Window::Present).
 //
 // Headless runs make no OpenGL context unless a screenshot is asked for; the context is then a
