@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Options o;
     std::string error;
     if (!ParseOptions(int(args.size()), argv.data(), o, error)) {
-        FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos, "a refusal is one line");
+        FUZZ_CHECK(error.rfind("option ", 0) == 0 || error.rfind("unknown option ", 0) == 0, "a refusal names the option");
         return 0;
     }
     FUZZ_CHECK(o.width >= 16 && o.width <= 8192 && o.height >= 16 && o.height <= 8192, "the size is in range");
