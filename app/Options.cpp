@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/platform/SystemLanguage.h"
+
 #include <charconv>
 #include <filesystem>
 
@@ -88,6 +90,15 @@ bool ApplyContent(Options& o, std::string_view v, std::string& error) {
     return true;
 }
 
+bool ApplyLanguage(Options& o, std::string_view v, std::string& error) {
+    if (!engine::SystemLanguageFromName(v))
+        return Fail(error, "option --lang: \"" + std::string(v) +
+                               "\" is not a language name (English, French, German, Spanish, Italian, Portuguese, "
+                               "Russian, Turkish, Japanese, Korean, ChineseSimplified, ChineseTraditional, Thai, Arabic...)");
+    o.language = v;
+    return true;
+}
+
 constexpr OptionSpec kOptions[] = {
     {"--headless", nullptr, nullptr, "run without a window (scripted input, no drawing)",
      [](Options& o, std::string_view, std::string&) { o.headless = true; return true; }},
@@ -118,6 +129,14 @@ constexpr OptionSpec kOptions[] = {
      "write frame FRAME (1 = first) as a PNG at --size;\n"
      "repeatable; works headless without a display",
      ApplyScreenshot},
+    {"--render-stats", nullptr, nullptr,
+     "draw every frame (headless: offscreen) and trace a\n"
+     "`render` line a second: draw calls, renderers\n"
+     "submitted and culled, shadow casters, triangles,\n"
+     "ms a frame (windowed runs with --trace always do)",
+     [](Options& o, std::string_view, std::string&) { o.renderStats = true; return true; }},
+    {"--no-culling", nullptr, nullptr, "draw every renderer in both passes, seen or not\n(to compare images)",
+     [](Options& o, std::string_view, std::string&) { o.noCulling = true; return true; }},
     {"--scene", nullptr, "NAME", "open this scene first instead of the boot scene",
      [](Options& o, std::string_view v, std::string&) { o.scene = v; return true; }},
     {"--level", nullptr, "FILE",
@@ -147,6 +166,11 @@ constexpr OptionSpec kOptions[] = {
          o.emitInput = v;
          return true;
      }},
+    {"--lang", nullptr, "NAME",
+     "show the game in this language (a column of the\n"
+     "localisation table, e.g. French, Japanese),\n"
+     "over the desktop's LC_ALL, LC_MESSAGES and LANG",
+     ApplyLanguage},
     {"--content", nullptr, "DIR",
      "content folder (default: $TUNNIX_CONTENT, else\n"
      "../share/tunnix/content or content/ beside the\n"

@@ -20,6 +20,8 @@ struct Options {
     int width = 1080;
     int height = 1920;
     bool sizeGiven = false;
+    bool renderStats = false;        // trace `render` lines (headless: draw every frame to do so)
+    bool noCulling = false;          // draw every renderer (comparisons)
     std::string scene;               // first scene to open; empty = build index 0
     std::string solveFile;           // a .maze level to solve, then exit
     std::string emitInput;           // with solveFile: where the winning input script goes
@@ -32,6 +34,7 @@ struct Options {
     std::string contentDir;          // empty = look for the content folder (ContentLocation.h)
     bool checkContent = false;       // load every content file, print the errors, exit
     std::string dumpScene;           // print this scene as loaded, exit
+    std::string language;            // --lang NAME: the language to show; empty = the usual choice
     bool help = false;
     bool version = false;
 };
