@@ -1,5 +1,8 @@
 #include "core/GameSetup.h"
 
+#include "board/BliskPlayer.h"
+#include "board/Bubble.h"
+#include "board/BubblesManager.h"
 #include "core/BuildSettings.h"
 #include "core/Controller.h"
 #include "core/DebugConsole.h"
@@ -25,6 +28,8 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<LevelManager>();
     registry.AddComponent<DebugConsole>();
     registry.AddComponent<DebugConsoleButton>();
+    registry.AddComponent<::Bubble>();
+    registry.AddComponent<::BubblesManager>();
     // The engine's components that the game's scenes use.
     engine::RenderContent::Register(registry);
     engine::PhysicsContent::Register(registry);
