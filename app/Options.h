@@ -1,13 +1,17 @@
 #pragma once
-// The command line of tunnix.
+// The command line of tunnix. Every option is one row of OptionTable(): the parser, `--help`
+// and the manual page (tunnix.6) all read that table, so they cannot disagree. To add an
+// option, add a field to Options and a row to the table in Options.cpp.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Options {
     bool headless = false;
-    std::optional<long> frames;      // headless: frames to run; none = until the game quits
+    std::optional<long> frames;      // frames to run, windowed or headless; none = until the game quits
     std::string dataDir;             // empty = the platform's per-user data folder
     std::string inputFile;
     std::string traceFile;           // "-" = stdout
@@ -22,13 +26,30 @@ struct Options {
         std::string file;
     };
     std::vector<Screenshot> screenshots;  // --screenshot FRAME:FILE.png, in command-line order
-    std::string contentDir;          // empty = the source tree's content/ folder
+    std::string contentDir;          // empty = look for the content folder (ContentLocation.h)
     bool checkContent = false;       // load every content file, print the errors, exit
     std::string dumpScene;           // print this scene as loaded, exit
     bool help = false;
     bool version = false;
 };
 
+/// One command-line option as the parser, `--help` and the manual page see it.
+struct OptionSpec {
+    const char* name;     ///< "--frames"
+    const char* alias;    ///< a short spelling ("-h"), or nullptr
+    const char* value;    ///< the value's placeholder ("N"), or nullptr for a switch
+    /// What it does, in lines of at most 52 characters ('\n' between them); --help prints the
+    /// lines as they are, the manual page joins them into one paragraph.
+    const char* help;
+    /// Stores the option in `o` (`value` is empty for a switch). Returns false with the problem
+    /// in `error`, one line naming the option.
+    bool (*apply)(Options& o, std::string_view value, std::string& error);
+};
+
+/// Every option, in the order --help lists them.
+std::span<const OptionSpec> OptionTable();
+
 /// Parses argv. Returns false with one line naming the option and the problem in `error`.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
-const char* Usage();
+/// The text of --help, made from OptionTable().
+std::string Usage();

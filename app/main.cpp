@@ -4,6 +4,7 @@
 // Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line or input script,
 // 3 the game's content has errors, 4 a screenshot asked for was not written.
 
+#include "app/ContentLocation.h"
 #include "app/ContentTools.h"
 #include "app/Options.h"
 #include "core/GameSetup.h"
@@ -25,9 +26,9 @@ int RunHeadless(engine::Engine& e, const Options& o) {
     return 0;
 }
 
-int RunWindowed(engine::Engine& e, engine::Window& window) {
+int RunWindowed(engine::Engine& e, engine::Window& window, const Options& o) {
     window.Pace(0);
-    while (!e.app().quitRequested()) {
+    while (!e.app().quitRequested() && !(o.frames && e.time().frameCount() >= *o.frames)) {
         double dt = window.Pace(e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : 0);
         e.app().screenWidth = window.width();
         e.app().screenHeight = window.height();
@@ -44,18 +45,23 @@ int main(int argc, char** argv) {
     Options o;
     std::string error;
     if (!ParseOptions(argc, argv, o, error)) {
-        std::fprintf(stderr, "tunnix: %s\n%s", error.c_str(), Usage());
+        std::fprintf(stderr, "tunnix: %s\n%s", error.c_str(), Usage().c_str());
         return 2;
     }
     if (o.help) {
-        std::fputs(Usage(), stdout);
+        std::fputs(Usage().c_str(), stdout);
         return 0;
     }
     if (o.version) {
         std::printf("tunnix %s\n", engine::Application::version());
         return 0;
     }
-    if (o.contentDir.empty()) o.contentDir = TUNNIX_CONTENT_DIR;
+    ContentLocation content = FindContent(ContentSearch::ForThisProcess(o.contentDir));
+    if (!content.found()) {
+        std::fprintf(stderr, "tunnix: %s\n", content.error.c_str());
+        return 3;
+    }
+    o.contentDir = content.folder;
     if (o.checkContent) return CheckContent(o.contentDir);
     if (!o.dumpScene.empty()) return DumpScene(o.contentDir, o.dumpScene);
     if (!o.headless && !o.sizeGiven) {
@@ -115,7 +121,7 @@ int main(int argc, char** argv) {
     GameSetup game;
     if (!game.Install(e, o.scene, o.contentDir)) return 3;
 
-    int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window);
+    int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window, o);
     e.Quitting();
     if (window) renderer.ReleaseContext();
     const int missing = int(o.screenshots.size()) - renderer.screenshotsWritten();

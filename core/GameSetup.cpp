@@ -1,8 +1,9 @@
 #include "core/GameSetup.h"
 
-#include "board/BliskPlayer.h"
 #include "board/Bubble.h"
 #include "board/BubblesManager.h"
+#include "cameras/Cameras.h"
+#include "cameras/GameCameraController.h"
 #include "core/BuildSettings.h"
 #include "core/Controller.h"
 #include "core/DebugConsole.h"
@@ -12,6 +13,14 @@
 #include "core/LevelSettings.h"
 #include "core/Loader.h"
 #include "core/SaveManager.h"
+#include "demo/CharacterPlayer.h"
+#include "demo/CharacterSkinsSelection.h"
+#include "demo/GameCamera.h"
+#include "demo/HasSkin.h"
+#include "demo/HumanoidePlayer.h"
+#include "demo/LevelDemo.h"
+#include "demo/RunnerGoal.h"
+#include "demo/RunnerObstacle.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
 #include "engine/physics/PhysicsContent.h"
@@ -28,6 +37,19 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<LevelManager>();
     registry.AddComponent<DebugConsole>();
     registry.AddComponent<DebugConsoleButton>();
+    // Demo characters, their cameras and the keyed camera switcher.
+    registry.AddComponent<Demo::HasSkin>();
+    registry.AddComponent<Demo::CharacterSkinsSelection>();
+    registry.AddComponent<Demo::HumanoidePlayer>();
+    registry.AddComponent<Demo::GameCamera>();
+    registry.AddComponent<Demo::LevelDemo>();
+    registry.AddComponent<::Character>();
+    registry.AddComponent<::CharacterPlayer>();
+    registry.AddComponent<::RunnerGoal>();
+    registry.AddComponent<::RunnerObstacle>();
+    registry.AddComponent<::GameCameraController>();
+    registry.AddComponent<::Cameras>();
+    // The bubble board.
     registry.AddComponent<::Bubble>();
     registry.AddComponent<::BubblesManager>();
     // The engine's components that the game's scenes use.

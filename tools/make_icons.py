@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the UI's icon sprites into content/sprites/ as 128x128 RGBA PNG files.
+"""Draws the UI's icon sprites into content/sprites/ as 128x128 RGBA PNG files, and the game's
+own icon (the avatar beside a bubble) into packaging/icons/{48,128,256}/tunnix.png for the
+desktop and into content/sprites/tunnix.png for the window.
 
-Every icon is a stack of shapes given as signed distance functions (negative inside), painted
-one over the other with 4x4 supersampling. White icons are meant to be tinted by the image's
-colour; the coin and the face keep their own colours. Standard library only; deterministic.
-Usage: python3 tools/make_icons.py [output-folder]
+Every icon is a stack of shapes given as signed distance functions (negative inside), drawn on
+a 128-unit square and painted one over the other with 4x4 supersampling at any pixel size.
+White icons are meant to be tinted by the image's colour; the coin, the face and the game's icon
+keep their own colours. Standard library only; deterministic.
+Usage: python3 tools/make_icons.py [sprite-folder [names...]]
 """
 
 import math
@@ -177,6 +180,27 @@ def face():
             (ring(0, 4, 28, 7, 215, 325), INK)]
 
 
+def app_icon():
+    """The game's icon: the avatar sliding past a bubble on a floor tile, under a blue sky.
+    Big shapes and dark outlines so that it still reads at 48 pixels."""
+    sky, floor, edge = (0.36, 0.63, 0.87, 1), (1.0, 0.99, 0.95, 1), (0.82, 0.84, 0.9, 1)
+    pink, shine = (0.95, 0.38, 0.58, 1), (1.0, 0.8, 0.88, 1)
+    body, head = (1.0, 0.72, 0.2, 1), (1.0, 0.84, 0.5, 1)
+    tile = polygon([(-50, -50), (50, -50), (38, 6), (-38, 6)])
+    bubble = circle(22, -8, 25)
+    torso = capsule(-26, -30, -26, -4, 14)
+    skull = circle(-26, 16, 15)
+    avatar = union(torso, skull)
+    return [(box(0, 0, 62, 62, 16), sky),
+            (grow(tile, 3), edge), (tile, floor),
+            (grow(union(bubble, avatar), 4), INK),
+            (bubble, pink), (circle(13, 1, 7), shine),
+            (torso, body), (skull, head),
+            (circle(-31, 18, 3.2), INK), (circle(-20, 18, 3.2), INK)]
+
+
+APP_ICON_SIZES = (48, 128, 256)
+
 ICONS = {
     "coin": coin, "star": star_icon, "check": check, "cross": cross, "gear": gear,
     "speaker": speaker, "speaker_off": speaker_off, "vibration": vibration,
@@ -186,17 +210,18 @@ ICONS = {
 
 # ---- painting and PNG writing ---------------------------------------------------------------
 
-def paint(layers):
+def paint(layers, size=SIZE):
     rows = []
     step = 1.0 / SAMPLES
-    for py in range(SIZE):
+    unit = SIZE / size  # design units per pixel
+    for py in range(size):
         row = bytearray([0])  # PNG filter type: none
-        for px in range(SIZE):
+        for px in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]  # premultiplied
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    x = px + (sx + 0.5) * step - SIZE / 2
-                    y = SIZE / 2 - (py + (sy + 0.5) * step)
+                    x = (px + (sx + 0.5) * step) * unit - SIZE / 2
+                    y = SIZE / 2 - (py + (sy + 0.5) * step) * unit
                     c = [0.0, 0.0, 0.0, 0.0]
                     for f, (r, g, b, a) in layers:
                         if f(x, y) < 0:
@@ -215,26 +240,33 @@ def paint(layers):
     return b"".join(rows)
 
 
-def write_png(path, pixels):
+def write_png(path, pixels, size=SIZE):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(pixels, 9)) +
                 chunk(b"IEND", b""))
 
 
+def write_icon(path, layers, size=SIZE):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    write_png(path, paint(layers, size), size)
+    print(f"{os.path.normpath(path)}  {os.path.getsize(path)} bytes")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "sprites")
-    os.makedirs(folder, exist_ok=True)
     only = set(sys.argv[2:])
     for name, make in ICONS.items():
-        if only and name not in only:
-            continue
-        path = os.path.join(folder, name + ".png")
-        write_png(path, paint(make()))
-        print(f"{name}.png  {os.path.getsize(path)} bytes")
+        if not only or name in only:
+            write_icon(os.path.join(folder, name + ".png"), make())
+    if not only or "tunnix" in only:
+        write_icon(os.path.join(folder, "tunnix.png"), app_icon())
+        if len(sys.argv) <= 1:  # the desktop's sizes belong to the source tree's packaging/
+            for size in APP_ICON_SIZES:
+                write_icon(os.path.join(here, "..", "packaging", "icons", str(size), "tunnix.png"), app_icon(), size)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "engine/input/Key.h"
 
+#include "engine/content/EnumTable.h"
+
 #include <array>
 #include <cctype>
 
@@ -28,6 +30,15 @@ std::optional<Key> KeyFromName(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i)
         if (same(kNames[i], name)) return Key(i);
     return std::nullopt;
+}
+
+const EnumTable& EnumNames(Key) {
+    static const EnumTable table = [] {
+        EnumTable t{"Key", {}};
+        for (size_t i = 0; i < kNames.size(); ++i) t.entries.push_back({kNames[i].data(), int64_t(i)});
+        return t;
+    }();
+    return table;
 }
 
 }  // namespace engine

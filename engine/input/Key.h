@@ -6,6 +6,8 @@
 
 namespace engine {
 
+struct EnumTable;
+
 enum class Key : unsigned char {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
@@ -20,5 +22,7 @@ enum class Key : unsigned char {
 std::string_view KeyName(Key key);
 /// The key with this name, in any letter case, or none.
 std::optional<Key> KeyFromName(std::string_view name);
+/// The same names for content fields of type Key (exact case, as KeyName writes them).
+const EnumTable& EnumNames(Key);
 
 }  // namespace engine

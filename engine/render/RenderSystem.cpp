@@ -120,6 +120,12 @@ void RenderSystem::DriveMainCamera() {
     VirtualCamera* live = liveVirtualCamera();
     Camera* cam = mainCamera();
     if (!live) return;
+    if (lastLive_.Get() != live) {
+        // A change of view (a camera switch, a level built with its own camera) is worth a
+        // trace line: tests see which camera the player is looking through.
+        lastLive_ = live;
+        engine_.trace().Record("camera", "live", {{"object", live->gameObject().name}});
+    }
     live->UpdatePose(engine_.time().unscaledDeltaTime());
     if (!cam || &cam->gameObject() == &live->gameObject()) return;
     const Transform& t = live->transform();

@@ -3,7 +3,8 @@
 //
 // Each render phase, in order:
 //   1. virtual cameras: the highest-priority live one drives the main camera's transform
-//      (this runs headless too, so game code sees the same camera pose in every mode)
+//      (this runs headless too, so game code sees the same camera pose in every mode); a change
+//      of live virtual camera writes a `camera` `live` trace line naming its object
 //   2. if frames are being drawn (a window context, or a screenshot due this frame headless):
 //      build the draw list from every live renderer, seen from the main camera
 //   3. submit it to OpenGL: clear to the camera's background, opaque queues, blended queues
@@ -16,6 +17,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Ref.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -109,6 +111,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<VirtualCamera*> virtualCameras_;
+    Ref<VirtualCamera> lastLive_;  // the live one at the last render phase (for the trace)
     struct OverlayEntry {
         RenderOverlay* overlay;
         int order;

@@ -55,7 +55,7 @@ TEST(ContentTool, StartUpWithABrokenFirstSceneExits3AndSaysWhy) {
         << r.err;
     RunResult noList = RunTunnix({"--headless", "--frames", "1", "--content", dir.tmp / "nowhere"});
     EXPECT_EQ(noList.code, 3);
-    EXPECT_NE(noList.err.find("content/scenes/build.json: cannot read the file"), std::string::npos) << noList.err;
+    EXPECT_EQ(noList.err, "tunnix: --content names " + (dir.tmp / "nowhere") + ", which is not a folder\n");
 }
 
 TEST(ContentTool, DumpSceneRoundTrips) {

@@ -1,0 +1,114 @@
+#include "app/ManPage.h"
+
+namespace {
+
+/// Text as roff reads it literally: backslashes and hyphens escaped, no line starting a request.
+std::string Roff(std::string_view text) {
+    std::string out;
+    bool lineStart = true;
+    for (char c : text) {
+        if (lineStart && (c == '.' || c == '\'')) out += "\\&";
+        if (c == '\\') out += "\\e";
+        else if (c == '-') out += "\\-";
+        else out += c;
+        lineStart = c == '\n';
+    }
+    return out;
+}
+
+/// The help lines of an option as one paragraph.
+std::string Paragraph(const char* help) {
+    std::string text = help;
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return Roff(text);
+}
+
+std::string Synopsis(std::span<const OptionSpec> options) {
+    std::string out = ".SH SYNOPSIS\n.B tunnix\n";
+    for (const OptionSpec& o : options) {
+        out += "[\\fB" + Roff(o.name) + "\\fR";
+        if (o.value) out += " \\fI" + Roff(o.value) + "\\fR";
+        out += "]\n";
+    }
+    return out;
+}
+
+std::string OptionEntries(std::span<const OptionSpec> options) {
+    std::string out = ".SH OPTIONS\n";
+    for (const OptionSpec& o : options) {
+        out += ".TP\n";
+        if (o.alias) out += "\\fB" + Roff(o.alias) + "\\fR, ";
+        out += "\\fB" + Roff(o.name) + "\\fR";
+        if (o.value) out += " \\fI" + Roff(o.value) + "\\fR";
+        out += "\n" + Paragraph(o.help) + "\n";
+    }
+    return out;
+}
+
+constexpr std::string_view kName = R"(.SH NAME
+tunnix \- a casual bubble-popping maze game
+)";
+
+constexpr std::string_view kDescription = R"(.SH DESCRIPTION
+.B tunnix
+is a casual 3D game made for touch screens: swipe to slide the avatar through a maze of
+bubbles, pop every bubble of a section to open its gate, and reach the arrival wall to win the
+level and its coins.
+In a window the mouse is one finger; without a window
+.RB ( \-\-headless )
+the same game runs from an input script and can write a JSON-lines trace of what happened.
+)";
+
+constexpr std::string_view kTail = R"(.SH CONTROLS
+.TP
+.B Swipe (drag the mouse)
+slides the avatar until it meets a wall.
+.SH EXIT STATUS
+.TP
+.B 0
+normal end
+.TP
+.B 1
+no window could be opened (try \fB\-\-headless\fR)
+.TP
+.B 2
+bad command line or input script
+.TP
+.B 3
+content errors, or no content folder found
+.TP
+.B 4
+a screenshot asked for was not written
+.SH ENVIRONMENT
+.TP
+.B TUNNIX_CONTENT
+the content folder, when \fB\-\-content\fR is not given.
+.TP
+.B XDG_DATA_HOME
+the persistent data folder is \fI$XDG_DATA_HOME/tunnix\fR (default
+\fI~/.local/share/tunnix\fR) unless \fB\-\-data\-dir\fR names another.
+.SH FILES
+.TP
+.I DATA/Save.s
+the saved level, coins and settings.
+.TP
+.I DATA/analytics.jsonl
+the game's analytics events, one JSON object a line.
+.TP
+.I PREFIX/share/tunnix/content
+the game's scenes, levels, sounds and fonts, found relative to the executable, so an installed
+tree can be moved to another prefix.
+)";
+
+}  // namespace
+
+std::string ManPage(std::span<const OptionSpec> options, std::string_view version) {
+    std::string page = ".TH TUNNIX 6 \"\" \"tunnix " + Roff(version) + "\" \"Games\"\n";
+    page += kName;
+    page += Synopsis(options);
+    page += kDescription;
+    page += OptionEntries(options);
+    page += kTail;
+    return page;
+}

@@ -1,0 +1,164 @@
+// tunnix as it ships: the manual page agrees with --help, the Debian package holds the installed
+// tree and runs from wherever it is unpacked, the AppStream data validates, and a copied
+// executable finds content beside it or says where it looked.
+
+#include "RunTunnix.h"
+#include "app/ContentLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Runs `command` through the shell with stdout and stderr captured together.
+RunResult Shell(const std::string& command) {
+    TempDir tmp;
+    int status = std::system((command + " >" + ShellQuote(tmp / "out") + " 2>&1 </dev/null").c_str());
+    RunResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile(tmp / "out");
+    return r;
+}
+
+bool HasTool(const std::string& name) { return Shell("command -v " + name).code == 0; }
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+/// "  --frames N            run N frames..." -> "--frames N"
+std::vector<std::string> HelpEntries(const std::string& help) {
+    std::vector<std::string> entries;
+    for (const std::string& line : Lines(help))
+        if (line.rfind("  -", 0) == 0) entries.push_back(line.substr(2, line.find("  ", 2) - 2));
+    return entries;
+}
+
+/// ".TP\n\fB\-\-frames\fR \fIN\fR" -> "--frames N", for the entries of the OPTIONS section.
+std::vector<std::string> ManualEntries(const std::string& page) {
+    std::vector<std::string> entries;
+    std::vector<std::string> lines = Lines(page);
+    auto options = std::find(lines.begin(), lines.end(), ".SH OPTIONS");
+    for (auto it = options; it != lines.end() && it + 1 != lines.end(); ++it) {
+        if (it != options && it->rfind(".SH", 0) == 0) break;
+        if (*it != ".TP") continue;
+        std::string plain = std::regex_replace(*(it + 1), std::regex(R"(\\f[BIR])"), "");
+        entries.push_back(std::regex_replace(plain, std::regex(R"(\\-)"), "-"));
+    }
+    return entries;
+}
+
+std::string Version() {
+    std::string out = RunTunnix({"--version"}).out;  // "tunnix 0.1.0\n"
+    return out.substr(7, out.size() - 8);
+}
+
+}  // namespace
+
+TEST(Package, ManualPageAndHelpListTheSameOptions) {
+    std::vector<std::string> help = HelpEntries(RunTunnix({"--help"}).out);
+    std::vector<std::string> manual = ManualEntries(ReadFile(TUNNIX_MANPAGE));
+    ASSERT_GE(help.size(), 10u);
+    EXPECT_NE(std::find(help.begin(), help.end(), "--frames N"), help.end());
+    EXPECT_EQ(manual, help) << "every option of --help has an entry in tunnix.6, with the same value, in order";
+    EXPECT_EQ(ReadFile(TUNNIX_MANPAGE).rfind(".TH TUNNIX 6 \"\" \"tunnix " + Version() + "\"", 0), 0u);
+}
+
+TEST(Package, DesktopEntryAndAppStreamDataValidate) {
+    const std::string dir = std::string(TUNNIX_SOURCE_DIR) + "/packaging/";
+    EXPECT_NE(ReadFile(dir + "tunnix.metainfo.xml").find("<release version=\"" + Version() + "\""), std::string::npos)
+        << "the newest release in the AppStream data is the project's version";
+    struct Check {
+        const char* tool;
+        const char* debianPackage;
+        std::string command;
+    } checks[] = {
+        {"appstreamcli", "appstream", "appstreamcli validate --no-net " + ShellQuote(dir + "tunnix.metainfo.xml")},
+        {"desktop-file-validate", "desktop-file-utils", "desktop-file-validate " + ShellQuote(dir + "tunnix.desktop")},
+    };
+    int ran = 0;
+    for (const Check& c : checks) {
+        if (!HasTool(c.tool)) continue;
+        RunResult r = Shell(c.command);
+        EXPECT_EQ(r.code, 0) << c.command << "\n" << r.out;
+        EXPECT_EQ(r.out.find("W: "), std::string::npos) << r.out;
+        ++ran;
+    }
+    if (ran == 0) GTEST_SKIP() << "neither appstreamcli (appstream) nor desktop-file-validate (desktop-file-utils) is installed";
+}
+
+TEST(Package, DebianPackageHoldsTheGameAndRunsWhereverItIsUnpacked) {
+    if (!HasTool("dpkg-deb") || !HasTool("cpack"))
+        GTEST_SKIP() << "dpkg-deb or cpack is not installed (Debian packages dpkg, cmake)";
+    TempDir tmp;
+    RunResult built = Shell("cpack -G DEB --config " + ShellQuote(std::string(TUNNIX_BINARY_DIR) + "/CPackConfig.cmake") +
+                            " -B " + ShellQuote(tmp / "out"));
+    ASSERT_EQ(built.code, 0) << built.out;
+    const std::string arch = Shell("dpkg --print-architecture").out;
+    const std::string deb = tmp / ("out/tunnix_" + Version() + "_" + arch.substr(0, arch.find('\n')) + ".deb");
+    ASSERT_TRUE(fs::exists(deb)) << built.out;
+
+    RunResult control = Shell("dpkg-deb --field " + ShellQuote(deb) + " Package Version Section Depends");
+    EXPECT_NE(control.out.find("Package: tunnix\n"), std::string::npos) << control.out;
+    EXPECT_NE(control.out.find("Version: " + Version() + "\n"), std::string::npos) << control.out;
+    EXPECT_NE(control.out.find("Section: games\n"), std::string::npos) << control.out;
+    EXPECT_TRUE(std::regex_search(control.out, std::regex("Depends: .*libsdl2-2\\.0-0"))) << control.out;
+
+    RunResult contents = Shell("dpkg-deb --contents " + ShellQuote(deb));
+    for (const char* file : {"./usr/games/tunnix", "./usr/share/tunnix/content/scenes/build.json",
+                             "./usr/share/applications/tunnix.desktop", "./usr/share/metainfo/tunnix.metainfo.xml",
+                             "./usr/share/icons/hicolor/48x48/apps/tunnix.png",
+                             "./usr/share/icons/hicolor/128x128/apps/tunnix.png",
+                             "./usr/share/icons/hicolor/256x256/apps/tunnix.png", "./usr/share/man/man6/tunnix.6.gz",
+                             "./usr/share/doc/tunnix/copyright", "./usr/share/doc/tunnix/changelog.gz"})
+        EXPECT_NE(contents.out.find(std::string(" ") + file + "\n"), std::string::npos) << file;
+    EXPECT_EQ(contents.out.find(kSourceContentMarker), std::string::npos) << "the build tree's marker stays out";
+
+    // Unpacked into a root of its own, and that tree moved again: both find their content.
+    ASSERT_EQ(Shell("dpkg-deb -x " + ShellQuote(deb) + " " + ShellQuote(tmp / "root")).code, 0);
+    auto runs = [&](const std::string& exe) {
+        RunResult run = Shell("env -u TUNNIX_CONTENT " + ShellQuote(exe) + " --headless --frames 60 --data-dir " +
+                              ShellQuote(tmp / "data"));
+        EXPECT_EQ(run.code, 0) << exe << ":\n" << run.out;
+    };
+    runs(tmp / "root/usr/games/tunnix");
+    fs::create_directories(tmp / "moved");
+    fs::rename(tmp / "root/usr", tmp / "moved/prefix");
+    runs(tmp / "moved/prefix/games/tunnix");
+
+    if (!HasTool("lintian")) {
+        std::printf("lintian is not installed; the package was not linted\n");
+        return;
+    }
+    RunResult lint = Shell("lintian --fail-on error " + ShellQuote(deb));
+    EXPECT_EQ(lint.code, 0) << lint.out;
+    EXPECT_FALSE(std::regex_search(lint.out, std::regex("(^|\n)E: "))) << lint.out;
+}
+
+TEST(Package, ACopiedExecutableUsesContentBesideItOrNamesEveryPlaceItLooked) {
+    TempDir tmp;
+    fs::create_directories(tmp / "game");
+    fs::copy_file(TUNNIX_EXE, tmp / "game/tunnix");
+    fs::permissions(tmp / "game/tunnix", fs::perms::owner_all);
+    const std::string run = "env -u TUNNIX_CONTENT " + ShellQuote(tmp / "game/tunnix") + " --headless --frames 5 --data-dir " +
+                            ShellQuote(tmp / "data");
+    RunResult lost = Shell(run);
+    EXPECT_EQ(lost.code, 3);
+    EXPECT_EQ(lost.out.rfind("tunnix: no content folder found", 0), 0u) << lost.out;
+    EXPECT_NE(lost.out.find(tmp / "share/tunnix/content: no such folder"), std::string::npos) << lost.out;
+    EXPECT_NE(lost.out.find(tmp / "game/content: no such folder"), std::string::npos) << lost.out;
+
+    fs::copy(std::string(TUNNIX_SOURCE_DIR) + "/content", tmp / "game/content", fs::copy_options::recursive);
+    RunResult found = Shell(run);
+    EXPECT_EQ(found.code, 0) << found.out;
+    RunResult byEnvironment = Shell("TUNNIX_CONTENT=" + ShellQuote(tmp / "game/content") + " " +
+                                    ShellQuote(tmp / "game/tunnix") + " --check-content");
+    EXPECT_EQ(byEnvironment.code, 0) << byEnvironment.out;
+}
