@@ -1,8 +1,13 @@
 // Bubble board costs: a whole flood fill of a large empty board (and its worst frame), and one
 // loop test against a long trail.
 
+#include "board/BliskPlayer.h"
 #include "board/BubblesManager.h"
+#include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 
 using namespace engine;
 
@@ -36,7 +42,8 @@ struct Board {
     GameObject* container = nullptr;
     BubblesManager* board = nullptr;
 
-    Board(float size, bool animated) : tpl(BubbleTemplate(animated)) {
+    Board(float size, bool animated, bool triggers = false) : tpl(BubbleTemplate(animated)) {
+        if (triggers) tpl->AddComponent<SphereCollider>().SetIsTrigger(true);
         auto& lm = GameObject::Create("LevelManager").AddComponent<Vorrel::LevelManager>();
         container = &GameObject::Create("Game Container");
         lm.gameContainer = &container->transform();
@@ -107,3 +114,38 @@ static void BM_BoardLoopCheck(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoardLoopCheck)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// One frame of a 100 x 100 board (10,000 bubbles with triggers) while the board player walks
+// across it popping bubbles, with the hub and the touch controller live.
+static void BM_BoardFrame(benchmark::State& state) {
+    Engine e;
+    e.log().echoProblems = false;
+    e.time().SetTargetFrameRate(60);
+    GameObject::Create("Hub").AddComponent<Vorrel::GameManager>();
+    auto& floor = GameObject::Create("Floor").AddComponent<BoxCollider>();
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.SetSize({400, 1, 400});
+    const int side = int(std::lround(std::sqrt(double(state.range(0)))));
+    Board b(float(side), false, true);
+    GameObject& po = GameObject::Create("Player");
+    po.transform().SetPosition({-float(side) * 0.4f, 1.011f, -float(side) * 0.4f + 0.3f});
+    po.AddComponent<CharacterMover>();
+    auto& player = po.AddComponent<Vorrel::BliskPlayer>();
+    player.rotationSpeed = 0.0f;
+    e.StepHeadless();
+    Vorrel::GameManager::Instance->StartGame();
+    player.Controller_OnTouchEnter({0.5f, 0.5f});
+    player.Controller_OnTouchDrag({0.6f, 0.55f});  // across the board, diagonally
+    for (int i = 0; i < 10; ++i) e.StepHeadless();
+    const size_t before = b.board->poppedCount();
+    // Back and forth along the diagonal, 20 s each way, so the walk stays on the board.
+    long frame = 0;
+    for (auto _ : state) {
+        if (++frame % 1200 == 0) player.Controller_OnTouchDrag((frame / 1200) % 2 ? glm::vec2(0.4f, 0.45f) : glm::vec2(0.6f, 0.55f));
+        e.StepHeadless();
+    }
+    // Ten seconds of walking cross dozens of cells; a short calibration run may cross none.
+    if (state.iterations() >= 600 && b.board->poppedCount() == before) state.SkipWithError("the player popped nothing");
+    state.counters["popped"] = double(b.board->poppedCount());
+}
+BENCHMARK(BM_BoardFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -101,6 +101,7 @@ void BubblesManager::CreateZone() {
             bubble->SetCell(i, j);
             bubble->transform().SetPosition({px * float(i) - px * nx * 0.5f, 0.0f, pz * float(j) - pz * ny * 0.5f});
             column.emplace_back(bubble);
+            ++bubbleCount_;
         }
     }
     ReserveForFill();
@@ -125,6 +126,7 @@ PoppedBubbleState* BubblesManager::StateOf(const glm::vec4& color) {
 }
 
 void BubblesManager::Bubble_OnPopped(Bubble& bubble, const glm::vec4& color) {
+    if (bubble.column() >= 0) ++poppedCount_;
     engine::Trace* trace = ActiveTrace();
     if (trace) trace->Record("board", "pop", {{"col", bubble.column()}, {"row", bubble.row()}, {"colour", ColourJson(color)}});
     PoppedBubbleState* state = StateOf(color);
@@ -209,6 +211,7 @@ bool BubblesManager::FillCell(Bubble& bubble, const glm::vec4& color, int wave) 
     bubble.Pop(color, true);
     const int column = bubble.column(), row = bubble.row();
     if (At(column, row) != &bubble) return false;
+    ++poppedCount_;
     if (engine::Trace* trace = ActiveTrace())
         trace->Record("board", "fill", {{"col", column}, {"row", row}, {"wave", wave}});
     // The chain belongs to the board: a board destroyed mid-fill takes its pending steps along.

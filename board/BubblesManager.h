@@ -68,6 +68,9 @@ public:
     PoppedBubbleState* StateOf(const glm::vec4& color);
     /// The cell nearest `pos` as (column, row); (-1, -1) on an empty board.
     std::pair<int, int> NearestCell(const glm::vec3& pos) const;
+    /// Bubbles on the grid, and how many of them the player and the fills have popped.
+    size_t bubbleCount() const { return bubbleCount_; }
+    size_t poppedCount() const { return poppedCount_; }
     /// Seconds between two waves of a fill.
     static constexpr float kFillStepSeconds = 0.05f;
 
@@ -85,6 +88,8 @@ private:
     /// Where a closed loop's fill starts: the centre's cell, or the nearest unpopped cell inside.
     Bubble* FillStart(std::span<const engine::Ref<Bubble>> loop, const glm::vec3& centre);
 
+    size_t bubbleCount_ = 0;
+    size_t poppedCount_ = 0;
     std::vector<const Bubble*> oldScratch_;  // sorted copy of an old list (GetCenter)
     std::vector<float> crossings_;           // scanline crossings (FillStart)
 };

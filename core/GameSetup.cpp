@@ -1,5 +1,7 @@
 #include "core/GameSetup.h"
 
+#include "board/BliskPlayer.h"
+#include "board/BoardGoal.h"
 #include "board/Bubble.h"
 #include "board/BubblesManager.h"
 #include "cameras/Cameras.h"
@@ -52,6 +54,8 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     // The bubble board.
     registry.AddComponent<::Bubble>();
     registry.AddComponent<::BubblesManager>();
+    registry.AddComponent<BliskPlayer>();
+    registry.AddComponent<::BoardGoal>();
     // The engine's components that the game's scenes use.
     engine::RenderContent::Register(registry);
     engine::PhysicsContent::Register(registry);
