@@ -5,6 +5,7 @@
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/Curve.h"
 #include "engine/content/Gradient.h"
+#include "engine/content/JsonReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,3 +138,58 @@ static void BM_GradientEvaluate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GradientEvaluate);
+
+// Parsing one object of N distinct keys: linear in N (repeated keys are found through a hash set).
+static void BM_ParseWideObject(benchmark::State& state) {
+    std::string text = "{";
+    for (int64_t i = 0; i < state.range(0); ++i) text += (i ? ", \"key" : "\"key") + std::to_string(i) + "\": " + std::to_string(i);
+    text += "}";
+    for (auto _ : state) {
+        JsonValue v;
+        if (!JsonReader::Parse(text, v).ok) {
+            state.SkipWithError("the object did not parse");
+            break;
+        }
+        benchmark::DoNotOptimize(v.members().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseWideObject)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Collecting N distinct error lines: linear in N (repeats are found through a hash set).
+static void BM_CollectErrors(benchmark::State& state) {
+    for (auto _ : state) {
+        ContentErrors errors;
+        for (int64_t i = 0; i < state.range(0); ++i) errors.Add("content/x.json", {uint32_t(i + 1), 1}, "", "broken");
+        benchmark::DoNotOptimize(errors.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CollectErrors)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// A build list naming one scene N times: each copy after the first is one error, linear in N.
+static void BM_BuildListRepeats(benchmark::State& state) {
+    Engine e;
+    e.log().echoProblems = false;
+    const auto root = std::filesystem::temp_directory_path() / ("tunnix-bench-list-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "boot.json") << "{}";
+    std::string list = "[";
+    for (int64_t i = 0; i < state.range(0); ++i) list += i ? ", \"boot\"" : "\"boot\"";
+    std::ofstream(root / "scenes" / "build.json") << list << "]";
+    AssetCache& assets = e.Module<AssetCache>();
+    assets.SetRoot(root.string());
+    ContentSceneSource source(assets);
+    for (auto _ : state) {
+        std::vector<std::string> names;
+        ContentErrors errors;
+        benchmark::DoNotOptimize(source.ReadBuildList(names, errors));
+        if (errors.size() != size_t(state.range(0) - 1)) {
+            state.SkipWithError("expected one error per repeated name");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_BuildListRepeats)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

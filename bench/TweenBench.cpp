@@ -1,32 +1,17 @@
 // Tween costs: advancing many running tweens, and starting and completing many per frame.
-// Allocations are counted with a replaced global operator new and reported per frame.
+// Allocations are counted (AllocationCount.h) and reported per frame.
 
+#include "AllocationCount.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 using namespace engine;
 
-namespace {
-size_t gAllocations = 0;
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 // One frame with N running scale tweens (long enough never to end); reported per frame.
 static void BM_TweenAdvance(benchmark::State& state) {
@@ -35,9 +20,9 @@ static void BM_TweenAdvance(benchmark::State& state) {
     TweenRunner::Current()->SetCapacity(size_t(n), 16);
     for (int i = 0; i < n; ++i) TweenScale(GameObject::Create("o").transform(), 2.0f, 1e6f);
     e.StepHeadless();
-    const size_t before = gAllocations;
+    const size_t before = AllocationCount();
     for (auto _ : state) e.StepHeadless();
-    state.counters["allocs/frame"] = double(gAllocations - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_TweenAdvance)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -56,9 +41,9 @@ static void BM_TweenChurn(benchmark::State& state) {
         e.StepHeadless();
     };
     for (int i = 0; i < 3; ++i) frame();
-    const size_t before = gAllocations;
+    const size_t before = AllocationCount();
     for (auto _ : state) frame();
-    state.counters["allocs/frame"] = double(gAllocations - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
     state.counters["completed/frame"] = double(completed - 3 * n) / double(state.iterations());
 }
 BENCHMARK(BM_TweenChurn)->Arg(1000)->Unit(benchmark::kMicrosecond);

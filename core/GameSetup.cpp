@@ -29,6 +29,7 @@
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContentTypes.h"
 #include "services/MonetizationSettings.h"
+#include "ui/UIContent.h"
 
 void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     using namespace Vorrel;
@@ -39,6 +40,7 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<LevelManager>();
     registry.AddComponent<DebugConsole>();
     registry.AddComponent<DebugConsoleButton>();
+    UIContent::Register(registry);
     // Demo characters, their cameras and the keyed camera switcher.
     registry.AddComponent<Demo::HasSkin>();
     registry.AddComponent<Demo::CharacterSkinsSelection>();

@@ -1,5 +1,7 @@
 #include "core/SaveContainer.h"
 
+#include "engine/platform/SmallFile.h"
+
 #include <pugixml.hpp>
 
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -31,6 +32,13 @@ std::string Trim(std::string_view s) {
     return a == std::string_view::npos ? std::string() : std::string(s.substr(a, b - a + 1));
 }
 
+// XML Schema numbers may carry one leading '+'; from_chars takes none. The sign must be followed
+// by the number itself, so "+-3" and "+INF" stay wrong.
+std::string_view Unsigned(std::string_view t) {
+    if (t.size() >= 2 && t[0] == '+' && ((t[1] >= '0' && t[1] <= '9') || t[1] == '.')) return t.substr(1);
+    return t;
+}
+
 // Each reader leaves `out` as it was when the text is not of the field's form.
 bool ReadBool(const std::string& t, bool& out) {
     if (t == "true" || t == "1") return out = true, true;
@@ -39,7 +47,8 @@ bool ReadBool(const std::string& t, bool& out) {
 }
 
 template <class Int>
-bool ReadInt(const std::string& t, Int& out) {
+bool ReadInt(const std::string& text, Int& out) {
+    const std::string_view t = Unsigned(text);
     Int v;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || p != t.data() + t.size() || t.empty()) return false;
@@ -51,9 +60,10 @@ bool ReadFloat(const std::string& t, float& out) {
     if (t == "INF") return out = INFINITY, true;
     if (t == "-INF") return out = -INFINITY, true;
     if (t == "NaN") return out = NAN, true;
+    const std::string_view u = Unsigned(t);
     float v;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || p != t.data() + t.size() || t.empty()) return false;
+    auto [p, ec] = std::from_chars(u.data(), u.data() + u.size(), v);
+    if (ec != std::errc() || p != u.data() + u.size() || u.empty()) return false;
     out = v;
     return true;
 }
@@ -147,7 +157,10 @@ long SaveContainer::Save(const std::string& path, bool sync, std::string& error)
         error = "cannot write " + path + ": " + what + ": " + std::strerror(errno);
         return -1L;
     };
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A leftover from a killed run goes first; a link at that name is removed, never followed,
+    // and O_EXCL | O_NOFOLLOW refuses anything that appears there in between.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return fail("cannot create " + tmp);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create " + tmp);
     size_t done = 0;
     while (done < text.size()) {
@@ -191,20 +204,15 @@ long SaveContainer::Save(const std::string& path, bool sync, std::string& error)
     return long(text.size());
 }
 
-bool SaveContainer::Load(const std::string& path, SaveContainer& out, std::vector<std::string>& warnings,
-                         std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::string("cannot open it: ") + std::strerror(errno);
-        return false;
+SaveContainer::ReadResult SaveContainer::Load(const std::string& path, SaveContainer& out,
+                                              std::vector<std::string>& warnings, std::string& error) {
+    std::string text;
+    engine::SmallFile::Result read = engine::SmallFile::Read(path, maxFileBytes, text);
+    if (!read.ok()) {
+        error = read.error;
+        return read.status == engine::SmallFile::Status::Missing ? ReadResult::Missing : ReadResult::Unreadable;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = "reading it failed";
-        return false;
-    }
-    return FromXml(ss.str(), out, warnings, error) == ReadResult::Ok;
+    return FromXml(text, out, warnings, error);
 }
 
 }  // namespace Vorrel

@@ -5,6 +5,7 @@
 // below, nested records as nested elements. Reading starts from the defaults and sets each field
 // whose element is present; unknown elements are skipped.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,20 +36,30 @@ public:
     /// The record as the XML document the file holds.
     std::string ToXml() const;
 
-    enum class ReadResult { Ok, NotARecord };
+    /// A save is a few hundred bytes; anything past this cap is not one of ours.
+    static constexpr size_t maxFileBytes = size_t(1) << 20;
+
+    enum class ReadResult {
+        Ok,
+        NotARecord,  // read completely, but not a save record
+        Missing,     // Load only: no file at the path
+        Unreadable,  // Load only: cannot be opened or read (rights, I/O error, not a file, too large)
+    };
     /// Reads a document into `out` (which starts from the defaults). `NotARecord` when it is not
     /// XML or its root is not SaveContainer; a single value of the wrong form keeps that field's
     /// default and adds a warning naming the element to `warnings`.
     static ReadResult FromXml(const std::string& text, SaveContainer& out, std::vector<std::string>& warnings,
                               std::string& error);
 
-    /// Writes the record to `path` without ever leaving a half-written file: it writes
-    /// `path`.tmp in the same folder, flushes it to the disk (when `sync`), renames it over
+    /// Writes the record to `path` without ever leaving a half-written file: it removes whatever
+    /// is left at `path`.tmp (a killed run's file, or a link planted there), creates it afresh
+    /// without following links, writes it in the same folder, flushes it to the disk (when `sync`), renames it over
     /// `path` and syncs the folder. On failure `error` names the path and the cause, and the
     /// previous file is untouched. Returns the bytes written, or -1.
     long Save(const std::string& path, bool sync, std::string& error) const;
-    /// Reads the file at `path`. Returns false with the cause in `error`.
-    static bool Load(const std::string& path, SaveContainer& out, std::vector<std::string>& warnings,
+    /// Reads the file at `path`. Anything but Ok comes with the cause in `error`. Only a file
+    /// that was read to its end can be `NotARecord`.
+    static ReadResult Load(const std::string& path, SaveContainer& out, std::vector<std::string>& warnings,
                      std::string& error);
 
     /// XML Schema forms: the shortest decimal that reads back to the same float; INF, -INF, NaN.

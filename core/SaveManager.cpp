@@ -7,6 +7,7 @@
 #include "engine/time/Time.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace Vorrel {
 
@@ -17,6 +18,8 @@ float SaveManager::lastTimeSaved = 0.0f;
 float SaveManager::delayBetweenSaves = 10.0f;
 bool SaveManager::syncWrites = true;
 bool SaveManager::droppedSinceWrite_ = false;
+bool SaveManager::writesRefused_ = false;
+bool SaveManager::unavailableLogged_ = false;
 
 std::string SaveManager::FilePath() {
     const std::string& folder = engine::Application::Get().persistentDataPath();
@@ -42,19 +45,31 @@ void SaveManager::Update() {
 
 void SaveManager::LoadOrCreate() {
     droppedSinceWrite_ = false;
+    writesRefused_ = false;
+    unavailableLogged_ = false;
     const std::string path = FilePath();
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) {
+    if (path.empty()) {
         NewContainer();
         return;
     }
     auto loaded = std::make_unique<SaveContainer>();
     std::vector<std::string> warnings;
     std::string error;
-    if (!SaveContainer::Load(path, *loaded, warnings, error)) {
-        KeepCorruptFile(path, error);
-        NewContainer();
-        return;
+    switch (SaveContainer::Load(path, *loaded, warnings, error)) {
+        case SaveContainer::ReadResult::Ok: break;
+        case SaveContainer::ReadResult::Missing: NewContainer(); return;
+        case SaveContainer::ReadResult::NotARecord:
+            KeepCorruptFile(path, error);
+            NewContainer();
+            return;
+        case SaveContainer::ReadResult::Unreadable:
+            // The player's progress may be intact behind a passing fault (rights, a disk error):
+            // writing a new record would replace it, so this run plays on without saving.
+            Log::Error("save file " + path + " cannot be read (" + error +
+                       "); it is left as it is and this run will not save");
+            writesRefused_ = true;
+            NewContainer();
+            return;
     }
     for (const std::string& w : warnings) Log::Warning("save file " + path + ": " + w);
     saveContainer = std::move(loaded);
@@ -92,11 +107,18 @@ bool SaveManager::Save(bool forceSave) {
         return false;
     }
     lastTimeSaved = engine::Time::Get().realtimeSinceStartup();
+    if (writesRefused_) return false;  // said once, when the file could not be read
     const std::string path = FilePath();
+    if (path.empty()) {
+        // Nothing will change during the run; one line says it, not one per save.
+        if (!unavailableLogged_) Log::Error("cannot save: the data folder is not available; this run will not save");
+        unavailableLogged_ = true;
+        return false;
+    }
     std::string error;
-    long bytes = path.empty() ? -1 : saveContainer->Save(path, syncWrites, error);
+    long bytes = saveContainer->Save(path, syncWrites, error);
     if (bytes < 0) {
-        Log::Error(path.empty() ? "cannot save: the data folder is not available" : error);
+        Log::Error(error);
         droppedSinceWrite_ = true;  // try again at quit
         return false;
     }

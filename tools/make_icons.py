@@ -172,6 +172,47 @@ def hand():
     return [(grow(union(shape, cuff), 6), INK), (shape, WHITE), (cuff, (0.55, 0.75, 0.95, 1))]
 
 
+def arrow():
+    """A fat arrow pointing right (+x); images rotate it for the other directions."""
+    shape = union(box(-14, 0, 34, 13, 6), polygon([(10, 40), (54, 0), (10, -40)]))
+    return [(grow(shape, 4), INK), (shape, WHITE)]
+
+
+def clip(f, g):
+    """f limited to the inside of g."""
+    return lambda x, y: max(f(x, y), g(x, y))
+
+
+def world(sky, ground, far, feature):
+    """A world picture: a round window on a landscape, with an outline."""
+    disc = circle(0, 0, 56)
+    layers = [(grow(disc, 5), INK), (disc, sky)]
+    layers += [(clip(f, disc), c) for f, c in feature]
+    layers += [(clip(circle(-40, -92, 70), disc), far), (clip(circle(34, -104, 72), disc), ground)]
+    return layers
+
+
+def world_1():
+    """Green hills under a sun."""
+    return world((0.56, 0.82, 1.0, 1), (0.3, 0.7, 0.32, 1), (0.45, 0.82, 0.4, 1),
+                 [(circle(20, 22, 15), (1.0, 0.86, 0.3, 1))])
+
+
+def world_2():
+    """Orange dunes under a big sun."""
+    return world((1.0, 0.78, 0.5, 1), (0.93, 0.6, 0.25, 1), (0.98, 0.72, 0.35, 1),
+                 [(circle(-14, 14, 22), (1.0, 0.95, 0.6, 1))])
+
+
+def world_3():
+    """Snowy mountains under the night sky."""
+    peaks = union(polygon([(-50, -20), (-16, 34), (18, -20)]), polygon([(-6, -20), (30, 24), (64, -20)]))
+    snow = union(polygon([(-26, 18), (-16, 34), (-6, 18)]), polygon([(22, 14), (30, 24), (38, 14)]))
+    return world((0.2, 0.26, 0.5, 1), (0.86, 0.92, 1.0, 1), (0.7, 0.8, 0.95, 1),
+                 [(circle(-26, 34, 3), WHITE), (circle(10, 40, 2.5), WHITE), (circle(36, 30, 3), WHITE),
+                  (peaks, (0.45, 0.52, 0.7, 1)), (snow, WHITE)])
+
+
 def face():
     skin, cheek = (1.0, 0.82, 0.36, 1), (1.0, 0.6, 0.45, 1)
     return [(circle(0, 0, 60), INK), (circle(0, 0, 54), skin),
@@ -204,7 +245,8 @@ APP_ICON_SIZES = (48, 128, 256)
 ICONS = {
     "coin": coin, "star": star_icon, "check": check, "cross": cross, "gear": gear,
     "speaker": speaker, "speaker_off": speaker_off, "vibration": vibration,
-    "crown": crown, "gift": gift, "hand": hand, "face": face,
+    "crown": crown, "gift": gift, "hand": hand, "face": face, "arrow": arrow,
+    "world_1": world_1, "world_2": world_2, "world_3": world_3,
 }
 
 

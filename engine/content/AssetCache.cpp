@@ -6,10 +6,9 @@
 #include "engine/content/NameHint.h"
 #include "engine/content/ObjectLoader.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SmallFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <algorithm>
 
 namespace engine {
 
@@ -49,17 +48,11 @@ bool AssetCache::Exists(std::string_view path) const {
 }
 
 bool AssetCache::ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(FullPath(path), ec)) in.open(FullPath(path), std::ios::binary | std::ios::ate);
     std::string text;
-    if (in) {
-        text.resize(size_t(std::max<std::streamoff>(0, in.tellg())));
-        in.seekg(0);
-        in.read(text.data(), std::streamsize(text.size()));
-    }
-    if (!in) {
-        errors.Add(DisplayPath(path), {}, "", "cannot read the file");
+    SmallFile::Result read = SmallFile::Read(FullPath(path), maxFileBytes, text);
+    if (!read.ok()) {
+        errors.Add(DisplayPath(path), {}, "",
+                   read.status == SmallFile::Status::Missing ? "cannot read the file" : "cannot read the file: " + read.error);
         return false;
     }
     JsonReader::Result r = JsonReader::Parse(text, doc);
@@ -93,6 +86,11 @@ AssetCache::Entry* AssetCache::Begin(const std::string& path, ContentErrors& err
         problem = "no such asset \"" + path + "\"";
         return nullptr;
     }
+    if (loading_.size() >= size_t(maxTemplateDepth)) {
+        problem = "templates and assets that name each other nest more than " + std::to_string(maxTemplateDepth) +
+                  " deep here; the chain starts at " + DisplayPath(loading_.front());
+        return nullptr;
+    }
     Entry& e = entries_[path];
     e.loading = true;
     return &e;
@@ -104,7 +102,9 @@ AssetCache::Entry* AssetCache::Fetch(const std::string& path, ContentErrors& err
     bool ready;
     Entry* e = Begin(path, errors, problem, ready);
     if (!e || ready) return e;
+    loading_.push_back(path);
     (this->*load)(path, *e);
+    loading_.pop_back();
     e->loading = false;
     e->failed = !e->errors.empty();
     if (!e->failed) return e;

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -75,7 +76,14 @@ public:
     /// The registered type name of the settings asset loaded from `path`; empty when none is.
     std::string SettingsTypeOf(const std::string& path) const;
 
-    /// Reads and parses a content file; false with the error added when unreadable or malformed.
+    /// Content files past this size are refused unread (no scene, template or mesh comes near it).
+    static constexpr size_t maxFileBytes = size_t(64) << 20;
+    /// How deep templates may copy templates that copy templates; deeper is an error naming the
+    /// first file of the chain (and keeps a long chain from exhausting the stack).
+    static constexpr int maxTemplateDepth = 32;
+
+    /// Reads and parses a content file; false with the error added when unreadable, not a
+    /// regular file, past maxFileBytes or malformed.
     bool ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const;
 
     ContentRegistry& registry() { return registry_; }
@@ -99,6 +107,7 @@ private:
     ContentRegistry& registry_;
     std::string root_;
     std::unordered_map<std::string, Entry> entries_;
+    std::vector<std::string> loading_;  // paths being loaded, outermost first
 };
 
 }  // namespace engine

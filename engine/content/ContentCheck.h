@@ -3,8 +3,9 @@
 // scene in content/scenes/, each template in content/prefabs/, each settings asset in
 // content/settings/, and every other .json file, which must be well-formed and is loaded as a
 // settings asset when it names a registered settings type (materials). Sub-folders included,
-// files in name order. Nothing is brought to life: scenes are built as template objects and
-// dropped.
+// files in name order. Every .json entry it cannot read (a folder it cannot open, a link to
+// nowhere, a pipe) is an error and the walk goes on. Nothing is brought to life: scenes are built
+// as template objects and dropped.
 
 #include "engine/content/AssetCache.h"
 #include "engine/content/ContentErrors.h"

@@ -1,6 +1,5 @@
 #include "engine/content/ContentErrors.h"
 
-#include <algorithm>
 
 namespace engine {
 
@@ -18,7 +17,7 @@ void ContentErrors::Add(std::string_view file, JsonPos pos, std::string_view sub
 
 void ContentErrors::AddLine(std::string line) {
     ++reported_;
-    if (std::find(lines_.begin(), lines_.end(), line) != lines_.end()) return;
+    if (!seen_.insert(line).second) return;
     lines_.push_back(std::move(line));
 }
 

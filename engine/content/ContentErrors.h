@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -32,6 +33,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::unordered_set<std::string> seen_;  // lines_, for the repeat check
     size_t reported_ = 0;
 };
 

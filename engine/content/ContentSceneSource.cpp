@@ -2,6 +2,8 @@
 
 #include "engine/content/ObjectLoader.h"
 
+#include <unordered_set>
+
 namespace engine {
 
 bool ContentSceneSource::Build(const std::string& name, std::vector<TemplateObject>& roots, std::string& errors) {
@@ -50,15 +52,16 @@ bool ContentSceneSource::ReadBuildList(std::vector<std::string>& names, ContentE
     }
     const size_t before = errors.reported();
     std::vector<std::string> out;
+    std::unordered_set<std::string> listed;
     for (const JsonValue& item : doc.items()) {
         if (!item.isString() || item.string().empty() || !AssetCache::CheckPath(ScenePath(item.string())).empty()) {
             errors.Add(shown, item.pos, "", "expected a scene name, found " + item.Describe());
         } else if (!assets_.Exists(ScenePath(item.string()))) {
             errors.Add(shown, item.pos, "", "scene \"" + item.string() + "\" has no file " +
                                                 AssetCache::DisplayPath(ScenePath(item.string())));
+        } else if (!listed.insert(item.string()).second) {
+            errors.Add(shown, item.pos, "", "scene \"" + item.string() + "\" is listed twice");
         } else {
-            for (const std::string& seen : out)
-                if (seen == item.string()) errors.Add(shown, item.pos, "", "scene \"" + seen + "\" is listed twice");
             out.push_back(item.string());
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/content/Curve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -23,9 +24,24 @@ bool Curve::IsOrdered() const {
     return true;
 }
 
+float Curve::WrapTime(float t) const {
+    if (keys_.empty()) return t;
+    const float first = keys_.front().time, last = keys_.back().time;
+    if (!std::isfinite(t)) return first;
+    const float span = last - first;
+    const CurveWrap mode = t < first ? preWrapMode : t > last ? postWrapMode : CurveWrap::Clamp;
+    if (mode == CurveWrap::Clamp || !(span > 0.0f)) return t;
+    const double u = double(t - first);
+    if (mode == CurveWrap::Loop) return first + float(u - double(span) * std::floor(u / double(span)));
+    // PingPong: a period of two spans, forwards then backwards.
+    const double w = u - 2.0 * double(span) * std::floor(u / (2.0 * double(span)));
+    return first + float(w <= double(span) ? w : 2.0 * double(span) - w);
+}
+
 float Curve::Evaluate(float t) const {
     const size_t n = keys_.size();
     if (n == 0) return 0.0f;
+    t = WrapTime(t);
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
     // First key strictly after t; t lies in [k0.time, k1.time).

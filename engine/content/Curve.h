@@ -1,13 +1,18 @@
 #pragma once
 // Curve: a float function of time made of keys (time, value, in and out tangents), evaluated
-// between neighbouring keys as a cubic Hermite spline scaled by the gap between their times;
-// before the first key and after the last it holds the end value. A plain value type: copy it,
-// compare it, keep it in components and particle settings.
+// between neighbouring keys as a cubic Hermite spline scaled by the gap between their times.
+// Before the first key and after the last, the wrap modes decide: Clamp holds the end value,
+// Loop repeats the keyed span, PingPong plays it forwards and backwards in turn (so a blink or a
+// bob can run forever from a short curve). A plain value type: copy it, compare it, keep it in
+// components and particle settings.
 
 #include <cstddef>
 #include <vector>
 
 namespace engine {
+
+/// What a curve does outside its keyed span [first key time, last key time].
+enum class CurveWrap { Clamp, Loop, PingPong };
 
 struct CurveKey {
     float time = 0.0f;
@@ -28,8 +33,15 @@ public:
     static Curve Constant(float value);
 
     /// The value at `t`. No keys: 0; one key: its value. Cost: a binary search over the keys
-    /// and one cubic; no allocation.
+    /// and one cubic; no allocation. A time that is not finite reads as the first key's time.
     float Evaluate(float t) const;
+
+    /// Before the first key.
+    CurveWrap preWrapMode = CurveWrap::Clamp;
+    /// After the last key.
+    CurveWrap postWrapMode = CurveWrap::Clamp;
+    /// `t` brought into the keyed span by the wrap modes.
+    float WrapTime(float t) const;
 
     const std::vector<CurveKey>& keys() const { return keys_; }
     void AddKey(const CurveKey& key);  ///< inserted at its place in time order

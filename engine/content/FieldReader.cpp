@@ -87,8 +87,12 @@ void FieldReader::ReadMembers(const FieldTable& table, void* owner, const JsonVa
 
 bool FieldReader::Numbers(const JsonValue& json, float* out, size_t n, std::string_view what) {
     if (!json.isArray() || json.items().size() != n) return Expect(json, what);
-    for (const JsonValue& item : json.items())
+    for (const JsonValue& item : json.items()) {
         if (!item.isNumber()) return Expect(json, what);
+        // Past the float range a component becomes infinite, and a rotation made of it NaN.
+        if (std::fabs(item.number()) > double(std::numeric_limits<float>::max()))
+            return Fail(item, item.Describe() + " is too large for a float");
+    }
     for (size_t i = 0; i < n; ++i) out[i] = float(json.items()[i].number());
     return true;
 }
@@ -171,9 +175,12 @@ bool FieldReader::Colour(const JsonValue& json, glm::vec4& out, bool withAlpha) 
     return true;
 }
 
-// [[time, value], [time, value, inTangent, outTangent], ...], times increasing.
+// [[time, value], [time, value, inTangent, outTangent], ...], times increasing; or, with wrap
+// modes, {"keys": [...], "preWrapMode": "Clamp"|"Loop"|"PingPong", "postWrapMode": ...}.
 bool FieldReader::CurveValue(const JsonValue& json, Curve& out) {
-    const char* what = "a curve: a list of keys [time, value] or [time, value, inTangent, outTangent]";
+    if (json.isObject()) return WrappedCurveValue(json, out);
+    const char* what = "a curve: a list of keys [time, value] or [time, value, inTangent, outTangent], or "
+                       "{\"keys\", \"preWrapMode\", \"postWrapMode\"}";
     if (!json.isArray()) return Expect(json, what);
     std::vector<CurveKey> keys;
     keys.reserve(json.items().size());
@@ -188,6 +195,29 @@ bool FieldReader::CurveValue(const JsonValue& json, Curve& out) {
         keys.push_back({v[0], v[1], v[2], v[3]});
     }
     out = Curve(std::move(keys));
+    return true;
+}
+
+bool FieldReader::WrappedCurveValue(const JsonValue& json, Curve& out) {
+    Curve c;
+    CurveWrap pre = CurveWrap::Clamp, post = CurveWrap::Clamp;
+    for (const JsonValue::Member& m : json.members()) {
+        if (m.key == "keys") {
+            if (!CurveValue(m.value, c)) return false;
+        } else if (m.key == "preWrapMode" || m.key == "postWrapMode") {
+            CurveWrap& mode = m.key == "preWrapMode" ? pre : post;
+            const std::string_view name = m.value.isString() ? std::string_view(m.value.string()) : std::string_view();
+            if (name == "Clamp") mode = CurveWrap::Clamp;
+            else if (name == "Loop") mode = CurveWrap::Loop;
+            else if (name == "PingPong") mode = CurveWrap::PingPong;
+            else return Expect(m.value, "a wrap mode: \"Clamp\", \"Loop\" or \"PingPong\"");
+        } else {
+            return Fail(m.value, "a curve has no \"" + m.key + "\"; it takes \"keys\", \"preWrapMode\" and \"postWrapMode\"");
+        }
+    }
+    c.preWrapMode = pre;
+    c.postWrapMode = post;
+    out = std::move(c);
     return true;
 }
 

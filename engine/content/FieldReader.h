@@ -49,6 +49,7 @@ private:
     bool Numbers(const JsonValue& json, float* out, size_t n, std::string_view what);
     bool Colour(const JsonValue& json, glm::vec4& out, bool withAlpha);
     bool CurveValue(const JsonValue& json, Curve& out);
+    bool WrappedCurveValue(const JsonValue& json, Curve& out);
     bool GradientValue(const JsonValue& json, Gradient& out);
     bool List(const ValueType& type, const JsonValue& json, void* value);
     bool RecordValue(const ValueType& type, const JsonValue& json, void* value);

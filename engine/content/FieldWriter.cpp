@@ -54,13 +54,26 @@ JsonValue Euler(const glm::quat& q) {
     return Numbers(&e.x, 3);
 }
 
+const char* WrapName(CurveWrap mode) {
+    switch (mode) {
+        case CurveWrap::Loop: return "Loop";
+        case CurveWrap::PingPong: return "PingPong";
+        default: return "Clamp";
+    }
+}
+
 JsonValue CurveJson(const Curve& c) {
     JsonValue a = JsonValue::Array();
     for (const CurveKey& k : c.keys()) {
         float v[4] = {k.time, k.value, k.inTangent, k.outTangent};
         a.Add(Numbers(v, k.inTangent == 0 && k.outTangent == 0 ? 2 : 4));
     }
-    return a;
+    if (c.preWrapMode == CurveWrap::Clamp && c.postWrapMode == CurveWrap::Clamp) return a;
+    JsonValue o = JsonValue::Object();
+    o.Set("keys", std::move(a));
+    o.Set("preWrapMode", JsonValue::String(WrapName(c.preWrapMode)));
+    o.Set("postWrapMode", JsonValue::String(WrapName(c.postWrapMode)));
+    return o;
 }
 
 JsonValue GradientJson(const Gradient& g) {

@@ -1,6 +1,7 @@
 #include "engine/content/JsonReader.h"
 
 #include <charconv>
+#include <functional>
 
 namespace engine {
 
@@ -32,6 +33,14 @@ std::string Shown(char c) {
     return std::string("'") + c + "'";
 }
 }  // namespace
+
+size_t JsonReader::KeyHash::operator()(uint32_t i) const { return std::hash<std::string_view>()((*members)[i].key); }
+bool JsonReader::KeyEqual::operator()(uint32_t a, uint32_t b) const { return (*members)[a].key == (*members)[b].key; }
+
+JsonReader::JsonReader(std::string_view text) : text_(text), memberScratch_(130), itemScratch_(130) {
+    keyScratch_.reserve(130);
+    for (size_t d = 0; d < 130; ++d) keyScratch_.emplace_back(0, KeyHash{&memberScratch_[d]}, KeyEqual{&memberScratch_[d]});
+}
 
 JsonReader::Result JsonReader::Parse(std::string_view text, JsonValue& out) {
     JsonReader r(text);
@@ -114,13 +123,12 @@ bool JsonReader::ParseObject(JsonValue& out, int depth) {
         JsonValue::Member& m = members.emplace_back();
         m.keyPos = Pos();
         if (!ParseString(m.key)) return false;
-        for (size_t k = 0; k + 1 < members.size(); ++k)
-            if (members[k].key == m.key) {
-                result_.ok = false;
-                result_.errorPos = m.keyPos;
-                result_.error = "member \"" + m.key + "\" appears twice in this object";
-                return false;
-            }
+        if (IsDuplicate(members, depth)) {
+            result_.ok = false;
+            result_.errorPos = m.keyPos;
+            result_.error = "member \"" + m.key + "\" appears twice in this object";
+            return false;
+        }
         SkipSpace();
         if (Peek() != ':') return Fail("expected ':' after member name \"" + m.key + "\", found " + Shown(Peek()));
         ++i_;
@@ -141,6 +149,27 @@ bool JsonReader::ParseObject(JsonValue& out, int depth) {
         }
         return Fail("expected ',' or '}' after an object member, found " + Shown(Peek()));
     }
+}
+
+// Small objects (nearly all content) compare keys in place; past a few members the members'
+// indices go into a hash set kept per depth, so that an object of n members costs O(n), not
+// O(n^2). The set holds indices, not keys: no key is copied, and a member list that grows and
+// moves its strings leaves the set valid.
+bool JsonReader::IsDuplicate(const std::vector<JsonValue::Member>& members, int depth) {
+    constexpr size_t kLinearUpTo = 16;
+    const std::string& key = members.back().key;
+    const size_t n = members.size();
+    if (n <= kLinearUpTo) {
+        for (size_t k = 0; k + 1 < n; ++k)
+            if (members[k].key == key) return true;
+        return false;
+    }
+    KeySet& seen = keyScratch_[size_t(depth)];
+    if (n == kLinearUpTo + 1) {
+        seen.clear();
+        for (size_t k = 0; k + 1 < n; ++k) seen.insert(uint32_t(k));
+    }
+    return !seen.insert(uint32_t(n - 1)).second;
 }
 
 bool JsonReader::ParseArray(JsonValue& out, int depth) {

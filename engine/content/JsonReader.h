@@ -2,12 +2,14 @@
 // JsonReader: strict JSON (RFC 8259) into a JsonValue tree that records where each value and
 // each member key starts. Duplicate keys are an error: the loader would otherwise silently
 // ignore one of the two values. Nesting deeper than 128 levels is refused.
-// Cost: one pass over the text, one allocation per array, object or long string.
+// Cost: one pass over the text, one allocation per array, object or long string; linear in the
+// text, large objects included.
 
 #include "engine/content/JsonValue.h"
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -24,10 +26,12 @@ public:
 
 private:
     // One scratch list per depth, made up front: a nested call must not move an outer one.
-    explicit JsonReader(std::string_view text) : text_(text), memberScratch_(130), itemScratch_(130) {}
+    explicit JsonReader(std::string_view text);
     bool ParseValue(JsonValue& out, int depth);
     bool ParseObject(JsonValue& out, int depth);
     bool ParseArray(JsonValue& out, int depth);
+    /// Whether the last member's key repeats an earlier one of the same object.
+    bool IsDuplicate(const std::vector<JsonValue::Member>& members, int depth);
     bool ParseString(std::string& out);
     bool ParseNumber(JsonValue& out);
     bool ParseLiteral(std::string_view word, JsonValue& out, JsonValue value);
@@ -46,6 +50,17 @@ private:
     Result result_;
     std::vector<std::vector<JsonValue::Member>> memberScratch_;  // per depth, see ParseObject
     std::vector<std::vector<JsonValue>> itemScratch_;
+    // Member indices of the object being read at one depth, hashed by key (large objects only).
+    struct KeyHash {
+        const std::vector<JsonValue::Member>* members;
+        size_t operator()(uint32_t i) const;
+    };
+    struct KeyEqual {
+        const std::vector<JsonValue::Member>* members;
+        bool operator()(uint32_t a, uint32_t b) const;
+    };
+    using KeySet = std::unordered_set<uint32_t, KeyHash, KeyEqual>;
+    std::vector<KeySet> keyScratch_;  // per depth
 };
 
 }  // namespace engine

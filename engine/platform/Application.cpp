@@ -30,12 +30,14 @@ std::string Application::DefaultDataPath() {
 
 const std::string& Application::persistentDataPath() {
     if (dataPath_.empty()) dataPath_ = DefaultDataPath();
+    static const std::string none;
+    if (dataPathFailed_) return none;
     if (!dataPathReady_) {
         std::error_code ec;
         std::filesystem::create_directories(dataPath_, ec);
         if (ec) {
             Log::Error("cannot create the data folder " + dataPath_ + ": " + ec.message());
-            static const std::string none;
+            dataPathFailed_ = true;
             return none;
         }
         dataPathReady_ = true;

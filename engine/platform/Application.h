@@ -16,11 +16,13 @@ public:
     static const char* version();
 
     /// The persistent data folder, created on first use. Defaults to $XDG_DATA_HOME/tunnix or
-    /// ~/.local/share/tunnix; `--data-dir` overrides it. Empty when it cannot be created (logged).
+    /// ~/.local/share/tunnix; `--data-dir` overrides it. Empty when it cannot be created (logged
+    /// once; later calls return empty without trying again until the path is set anew).
     const std::string& persistentDataPath();
     void SetPersistentDataPath(std::string path) {
         dataPath_ = std::move(path);
         dataPathReady_ = false;
+        dataPathFailed_ = false;
     }
     /// The default folder for this user (no folder is created).
     static std::string DefaultDataPath();
@@ -52,6 +54,7 @@ private:
     int nextQuitListener_ = 1;
     std::string dataPath_;
     bool dataPathReady_ = false;
+    bool dataPathFailed_ = false;
     bool headless_ = true;
     bool quitRequested_ = false;
 };

@@ -1,62 +1,78 @@
 #include "engine/render/MeshFile.h"
 
+#include "engine/content/AssetCache.h"
+#include "engine/content/JsonReader.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SmallFile.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Transform.h"
 
-#include <fstream>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
-
+// Errors read "FILE:LINE:COLUMN: part "P", field "F": what", pointing at the value at fault.
 struct Context {
     const std::string& source;
     std::string& error;
     std::string part;
-    bool Fail(const std::string& field, const std::string& what) {
-        error = source + ": part \"" + part + "\", field \"" + field + "\": " + what;
+    bool Fail(const JsonValue& at, const std::string& field, const std::string& what) {
+        error = source;
+        if (at.pos.line > 0) error += ":" + std::to_string(at.pos.line) + ":" + std::to_string(at.pos.column);
+        error += ": part \"" + part + "\", field \"" + field + "\": " + what;
         return false;
     }
 };
 
-bool ReadVec(Context& c, const json& obj, const char* field, glm::vec3& out) {
-    auto it = obj.find(field);
-    if (it == obj.end()) return true;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
-        return c.Fail(field, "expected [x, y, z] numbers");
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+bool FloatOf(const JsonValue& v, float& out) {
+    if (!v.isNumber() || std::fabs(v.number()) > double(std::numeric_limits<float>::max())) return false;
+    out = float(v.number());
     return true;
 }
 
-bool ReadColor(Context& c, const json& obj, uint32_t& out) {
-    auto it = obj.find("color");
-    if (it == obj.end()) return true;
-    if (!it->is_array() || it->size() < 3 || it->size() > 4)
-        return c.Fail("color", "expected [r, g, b] or [r, g, b, a] in 0..1");
-    float v[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < it->size(); ++i) {
-        if (!(*it)[i].is_number()) return c.Fail("color", "expected numbers in 0..1");
-        v[i] = (*it)[i].get<float>();
-    }
-    out = Mesh::PackColor(v[0], v[1], v[2], v[3]);
+bool ReadVecValue(const JsonValue& v, glm::vec3& out) {
+    if (!v.isArray() || v.items().size() != 3) return false;
+    glm::vec3 r;
+    for (int i = 0; i < 3; ++i)
+        if (!FloatOf(v.items()[size_t(i)], r[i])) return false;
+    out = r;
     return true;
 }
 
-bool AddShape(Context& c, const json& shape, Mesh& into, uint32_t color) {
-    if (!shape.is_object()) return c.Fail("shapes", "each shape must be an object");
-    auto prim = shape.find("primitive");
+bool ReadVec(Context& c, const JsonValue& obj, const char* field, glm::vec3& out) {
+    const JsonValue* v = obj.Find(field);
+    if (!v) return true;
+    if (!ReadVecValue(*v, out)) return c.Fail(*v, field, "expected [x, y, z] numbers");
+    return true;
+}
+
+bool ReadColor(Context& c, const JsonValue& obj, uint32_t& out) {
+    const JsonValue* v = obj.Find("color");
+    if (!v) return true;
+    if (!v->isArray() || v->items().size() < 3 || v->items().size() > 4)
+        return c.Fail(*v, "color", "expected [r, g, b] or [r, g, b, a] in 0..1");
+    float rgba[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < v->items().size(); ++i)
+        if (!FloatOf(v->items()[i], rgba[i])) return c.Fail(v->items()[i], "color", "expected numbers in 0..1");
+    out = Mesh::PackColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    return true;
+}
+
+bool AddShape(Context& c, const JsonValue& shape, Mesh& into, uint32_t color) {
+    if (!shape.isObject()) return c.Fail(shape, "shapes", "each shape must be an object");
+    const JsonValue* prim = shape.Find("primitive");
     std::optional<PrimitiveType> type;
-    if (prim == shape.end() || !prim->is_string() || !(type = PrimitiveMesh::FromName(prim->get<std::string>())))
-        return c.Fail("shapes.primitive", "expected one of Cube, Sphere, Capsule, Cylinder, Plane, Quad, Bubble");
+    if (!prim || !prim->isString() || !(type = PrimitiveMesh::FromName(prim->string())))
+        return c.Fail(prim ? *prim : shape, "shapes.primitive",
+                      "expected one of Cube, Sphere, Capsule, Cylinder, Plane, Quad, Bubble");
     glm::vec3 pos(0.0f), euler(0.0f), scale(1.0f);
     if (!ReadVec(c, shape, "position", pos) || !ReadVec(c, shape, "rotation", euler) ||
         !ReadVec(c, shape, "scale", scale) || !ReadColor(c, shape, color))
@@ -72,95 +88,111 @@ bool AddShape(Context& c, const json& shape, Mesh& into, uint32_t color) {
     return true;
 }
 
-bool AddTriangles(Context& c, const json& part, Mesh& into, uint32_t color) {
-    const json& verts = part["vertices"];
-    auto tris = part.find("triangles");
-    if (!verts.is_array()) return c.Fail("vertices", "expected a list of [x, y, z]");
-    if (tris == part.end() || !tris->is_array() || tris->size() % 3 != 0)
-        return c.Fail("triangles", "expected a list of vertex indices, three per triangle");
+bool AddTriangles(Context& c, const JsonValue& part, Mesh& into, uint32_t color) {
+    const JsonValue& verts = *part.Find("vertices");
+    const JsonValue* tris = part.Find("triangles");
+    if (!verts.isArray()) return c.Fail(verts, "vertices", "expected a list of [x, y, z]");
+    if (!tris || !tris->isArray() || tris->items().size() % 3 != 0)
+        return c.Fail(tris ? *tris : part, "triangles", "expected a list of vertex indices, three per triangle");
+    const size_t count = verts.items().size();
     const uint32_t base = uint32_t(into.vertices.size());
-    for (size_t i = 0; i < verts.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         glm::vec3 p;
-        if (!ReadVec(c, json{{"v", verts[i]}}, "v", p)) return c.Fail("vertices", "entry " + std::to_string(i) + " is not [x, y, z]");
+        if (!ReadVecValue(verts.items()[i], p))
+            return c.Fail(verts.items()[i], "vertices", "entry " + std::to_string(i) + " is not [x, y, z]");
         into.vertices.push_back({p, glm::vec3(0.0f), color});
     }
-    for (const json& t : *tris) {
-        if (!t.is_number_unsigned() || t.get<size_t>() >= verts.size())
-            return c.Fail("triangles", "index " + t.dump() + " is not a vertex of this part");
-        into.indices.push_back(base + t.get<uint32_t>());
+    for (const JsonValue& t : tris->items()) {
+        if (!t.isInteger() || t.integer() < 0 || uint64_t(t.integer()) >= count)
+            return c.Fail(t, "triangles", "index " + t.Describe() + " is not a vertex of this part");
+        into.indices.push_back(base + uint32_t(t.integer()));
     }
-    auto normals = part.find("normals");
-    if (normals != part.end()) {
-        if (!normals->is_array() || normals->size() != verts.size())
-            return c.Fail("normals", "expected one [x, y, z] per vertex");
-        for (size_t i = 0; i < verts.size(); ++i) {
+    if (const JsonValue* normals = part.Find("normals")) {
+        if (!normals->isArray() || normals->items().size() != count)
+            return c.Fail(*normals, "normals", "expected one [x, y, z] per vertex");
+        for (size_t i = 0; i < count; ++i) {
             glm::vec3 n;
-            if (!ReadVec(c, json{{"n", (*normals)[i]}}, "n", n)) return c.Fail("normals", "entry " + std::to_string(i) + " is not [x, y, z]");
+            if (!ReadVecValue(normals->items()[i], n))
+                return c.Fail(normals->items()[i], "normals", "entry " + std::to_string(i) + " is not [x, y, z]");
             into.vertices[base + i].normal = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
         }
         return true;
     }
     // No normals given: each vertex takes the sum of its triangles' face normals.
-    for (size_t i = into.indices.size() - tris->size(); i < into.indices.size(); i += 3) {
+    for (size_t i = into.indices.size() - tris->items().size(); i < into.indices.size(); i += 3) {
         MeshVertex* v[3] = {&into.vertices[into.indices[i]], &into.vertices[into.indices[i + 1]], &into.vertices[into.indices[i + 2]]};
         glm::vec3 f = glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
         for (MeshVertex* x : v) x->normal += f;
     }
     for (size_t i = base; i < into.vertices.size(); ++i) {
         glm::vec3& n = into.vertices[i].normal;
-        n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
+        n = glm::length(n) > 0 && std::isfinite(glm::length(n)) ? glm::normalize(n) : glm::vec3(0, 1, 0);
     }
     return true;
 }
 
-bool AddPart(Context& c, const json& part, Mesh& mesh, std::map<std::string, int>& names) {
-    if (!part.is_object()) return c.Fail("parts", "each part must be an object");
-    auto name = part.find("name");
-    if (name == part.end() || !name->is_string() || name->get<std::string>().empty())
-        return c.Fail("name", "every part needs a name (bones are found by it)");
-    c.part = name->get<std::string>();
-    if (names.count(c.part)) return c.Fail("name", "two parts have this name");
+bool AddPart(Context& c, const JsonValue& part, Mesh& mesh, std::map<std::string, int>& names) {
+    c.part.clear();
+    if (!part.isObject()) return c.Fail(part, "parts", "each part must be an object");
+    const JsonValue* name = part.Find("name");
+    if (!name || !name->isString() || name->string().empty())
+        return c.Fail(name ? *name : part, "name", "every part needs a name (bones are found by it)");
+    c.part = name->string();
+    if (names.count(c.part)) return c.Fail(*name, "name", "two parts have this name");
     MeshPart p;
     p.name = c.part;
     if (!ReadVec(c, part, "pivot", p.pivot)) return false;
-    if (auto parent = part.find("parent"); parent != part.end()) {
-        if (!parent->is_string() || !names.count(parent->get<std::string>()))
-            return c.Fail("parent", "must name a part listed before this one");
-        p.parent = names[parent->get<std::string>()];
+    if (const JsonValue* parent = part.Find("parent")) {
+        if (!parent->isString() || !names.count(parent->string()))
+            return c.Fail(*parent, "parent", "must name a part listed before this one");
+        p.parent = names[parent->string()];
     }
     uint32_t color = 0xffffffffu;
     if (!ReadColor(c, part, color)) return false;
     p.firstIndex = uint32_t(mesh.indices.size());
-    if (auto shapes = part.find("shapes"); shapes != part.end()) {
-        if (!shapes->is_array()) return c.Fail("shapes", "expected a list of shapes");
-        for (const json& s : *shapes)
+    if (const JsonValue* shapes = part.Find("shapes")) {
+        if (!shapes->isArray()) return c.Fail(*shapes, "shapes", "expected a list of shapes");
+        for (const JsonValue& s : shapes->items())
             if (!AddShape(c, s, mesh, color)) return false;
     }
-    if (part.contains("vertices") && !AddTriangles(c, part, mesh, color)) return false;
+    if (part.Find("vertices") && !AddTriangles(c, part, mesh, color)) return false;
     p.indexCount = uint32_t(mesh.indices.size()) - p.firstIndex;
-    if (p.indexCount == 0) return c.Fail("shapes", "the part has neither shapes nor triangles");
+    if (p.indexCount == 0) return c.Fail(part, "shapes", "the part has neither shapes nor triangles");
     names[p.name] = int(mesh.parts.size());
     mesh.parts.push_back(std::move(p));
     return true;
 }
 
+std::string At(const std::string& source, JsonPos pos) {
+    return source + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column);
+}
+
 }  // namespace
 
 MeshPtr MeshFile::Parse(const std::string& text, const std::string& source, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = source + ": not valid JSON";
+    JsonValue doc;
+    JsonReader::Result r = JsonReader::Parse(text, doc);
+    if (!r.ok) {
+        error = At(source, r.errorPos) + ": malformed JSON: " + r.error;
         return nullptr;
     }
-    Context c{source, error, ""};
-    if (!doc.is_object() || !doc.contains("parts") || !doc["parts"].is_array() || doc["parts"].empty()) {
-        error = source + ": expected an object with a non-empty \"parts\" list";
+    const JsonValue* parts = doc.isObject() ? doc.Find("parts") : nullptr;
+    if (!parts || !parts->isArray() || parts->items().empty()) {
+        error = At(source, parts ? parts->pos : doc.pos) + ": expected an object with a non-empty \"parts\" list";
         return nullptr;
     }
     auto mesh = std::make_shared<Mesh>();
-    mesh->name = doc.value("name", source);
+    mesh->name = source;
+    if (const JsonValue* name = doc.Find("name")) {
+        if (!name->isString()) {
+            error = At(source, name->pos) + ": field \"name\": expected a string, found " + name->Describe();
+            return nullptr;
+        }
+        mesh->name = name->string();
+    }
+    Context c{source, error, ""};
     std::map<std::string, int> names;
-    for (const json& part : doc["parts"])
+    for (const JsonValue& part : parts->items())
         if (!AddPart(c, part, *mesh, names)) return nullptr;
     return mesh;
 }
@@ -172,17 +204,17 @@ MeshPtr MeshFile::Load(const std::string& path) {
     if (cache)
         if (auto it = cache->find(path); it != cache->end())
             if (MeshPtr m = it->second.lock()) return m;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Mesh file \"" + path + "\" cannot be read (missing, or a wrong path?); drawing a placeholder.");
+    std::string text;
+    SmallFile::Result read = SmallFile::Read(path, AssetCache::maxFileBytes, text);
+    if (!read.ok()) {
+        Log::Error("Mesh file \"" + path + "\" cannot be read (" + read.error +
+                   "; a wrong path?); drawing a magenta placeholder.");
         return Placeholder();
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string error;
-    MeshPtr m = Parse(ss.str(), path, error);
+    MeshPtr m = Parse(text, path, error);
     if (!m) {
-        Log::Error("Mesh file " + error + "; drawing a placeholder.");
+        Log::Error("Mesh file " + error + "; drawing a magenta placeholder.");
         return Placeholder();
     }
     if (cache) (*cache)[path] = m;

@@ -18,8 +18,9 @@
 // flat per triangle when missing). "parent" names an earlier part: skinned renderers build their
 // bones in that tree. Colours are RGBA 0..1 (alpha optional) and tint the vertices.
 //
-// Errors name the file, the part and the field. A file that cannot be read or parsed gives the
-// placeholder mesh: a magenta cube, so the gap shows on screen.
+// The file is read by the content JSON reader (strict, nesting limited). Errors name the file,
+// line and column, the part and the field. A file that cannot be read or parsed gives the
+// placeholder mesh (a magenta cube, so the gap shows on screen) and one logged error.
 
 #include "engine/render/Mesh.h"
 

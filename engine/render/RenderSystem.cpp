@@ -119,17 +119,39 @@ void RenderSystem::ReleaseContext() {
 void RenderSystem::DriveMainCamera() {
     VirtualCamera* live = liveVirtualCamera();
     Camera* cam = mainCamera();
-    if (!live) return;
-    if (lastLive_.Get() != live) {
-        // A change of view (a camera switch, a level built with its own camera) is worth a
-        // trace line: tests see which camera the player is looking through.
+    // A destroyed live camera reads as empty, so "one was live" is kept apart from which one.
+    if (lastLive_.Get() != live || (!live && hadLive_)) {
+        // A change of view (a camera switch, a level built with its own camera, or the last
+        // virtual camera gone) is worth a trace line: tests see whose view the player gets.
         lastLive_ = live;
-        engine_.trace().Record("camera", "live", {{"object", live->gameObject().name}});
+        hadLive_ = live != nullptr;
+        const std::string name = live ? live->gameObject().name : cam ? cam->gameObject().name : std::string();
+        engine_.trace().Record("camera", "live", {{"object", name}});
+    }
+    if (!live) {
+        ReleaseMainCamera();
+        return;
     }
     live->UpdatePose(engine_.time().unscaledDeltaTime());
     if (!cam || &cam->gameObject() == &live->gameObject()) return;
+    if (driven_.Get() != &cam->transform()) {
+        ReleaseMainCamera();
+        driven_ = &cam->transform();
+        ownPosition_ = cam->transform().localPosition();
+        ownRotation_ = cam->transform().localRotation();
+    }
     const Transform& t = live->transform();
     cam->transform().SetPositionAndRotation(t.position(), t.rotation());
+}
+
+void RenderSystem::ReleaseMainCamera() {
+    // The camera goes back to its own local pose, so whatever carries it (a rig that glides
+    // between views) frames the scene as if no virtual camera had ever driven it.
+    if (Transform* t = driven_.Get()) {
+        t->SetLocalPosition(ownPosition_);
+        t->SetLocalRotation(ownRotation_);
+    }
+    driven_ = nullptr;
 }
 
 const DrawList& RenderSystem::BuildDrawList(const RenderView& view) {

@@ -3,8 +3,10 @@
 //
 // Each render phase, in order:
 //   1. virtual cameras: the highest-priority live one drives the main camera's transform
-//      (this runs headless too, so game code sees the same camera pose in every mode); a change
-//      of live virtual camera writes a `camera` `live` trace line naming its object
+//      (this runs headless too, so game code sees the same camera pose in every mode); when no
+//      virtual camera is live any more the main camera gets back the local pose it had before.
+//      A change of live view writes a `camera` `live` trace line naming its object (the main
+//      camera's own when the last virtual camera went)
 //   2. if frames are being drawn (a window context, or a screenshot due this frame headless):
 //      build the draw list from every live renderer, seen from the main camera
 //   3. submit it to OpenGL: clear to the camera's background, opaque queues, blended queues
@@ -19,6 +21,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Ref.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -34,6 +37,7 @@ class Light;
 class OffscreenContext;
 class RenderOverlay;
 class Renderer;
+class Transform;
 class VirtualCamera;
 
 class RenderSystem final : public EngineModule, public FrameSystem {
@@ -102,6 +106,7 @@ public:
 
 private:
     void DriveMainCamera();
+    void ReleaseMainCamera();
     bool EnsureOffscreen(int width, int height);
     void DrawFrame(int width, int height);
     void CaptureScreenshots(long frame, int width, int height);
@@ -112,6 +117,10 @@ private:
     std::vector<Light*> lights_;
     std::vector<VirtualCamera*> virtualCameras_;
     Ref<VirtualCamera> lastLive_;  // the live one at the last render phase (for the trace)
+    bool hadLive_ = false;         // one was live then (it may be gone now)
+    Ref<Transform> driven_;        // the main camera while a virtual camera drives it
+    glm::vec3 ownPosition_{0.0f};  // its local pose from before, given back when none is live
+    glm::quat ownRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     struct OverlayEntry {
         RenderOverlay* overlay;
         int order;

@@ -15,8 +15,9 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : handle_(object ? object->handle() : Handle{}) {}
-    Ref(T& object) : handle_(object.handle()) {}
+    // Qualified: a component may have a member of its own called `handle` (Joystick does).
+    Ref(T* object) : handle_(object ? object->Object::handle() : Handle{}) {}
+    Ref(T& object) : handle_(object.Object::handle()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : handle_(HandleRemap::Apply(other.handle())) {}
 

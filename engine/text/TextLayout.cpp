@@ -69,6 +69,9 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, GlyphSourc
     size_ = {0.0f, 0.0f};
     if (text.empty()) return;
     DecodeUtf8(text, codepoints_);
+    // Control characters other than the line break draw nothing and take no room: a text read
+    // from a file with CRLF line ends (or a stray tab or escape) shows no boxes.
+    std::erase_if(codepoints_, [](char32_t c) { return c != U'\n' && (c < 0x20 || (c >= 0x7F && c < 0xA0)); });
     BreakLines(style, font, boxSize.x);
 
     const float scale = style.size;

@@ -90,9 +90,15 @@ void UiSystem::AddCanvas(Canvas& canvas) {
 void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
 void UiSystem::SortCanvases() {
+    // An insertion sort: stable, in place, and fast for the handful of canvases a game has.
+    // (std::stable_sort takes a temporary buffer from the heap on every call, so every frame.)
     ordered_.assign(canvases_.begin(), canvases_.end());
-    std::stable_sort(ordered_.begin(), ordered_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (size_t i = 1; i < ordered_.size(); ++i) {
+        Canvas* c = ordered_[i];
+        size_t j = i;
+        for (; j > 0 && ordered_[j - 1]->sortOrder > c->sortOrder; --j) ordered_[j] = ordered_[j - 1];
+        ordered_[j] = c;
+    }
 }
 
 void UiSystem::WalkCanvas(Canvas& canvas, UiDrawList* list, Hit* hit) {

@@ -48,7 +48,7 @@ struct DebugConsoleTest : CoreFixture {
         SaveContainer r;
         std::vector<std::string> w;
         std::string err;
-        EXPECT_TRUE(SaveContainer::Load(dir / "Save.s", r, w, err)) << err;
+        EXPECT_EQ(SaveContainer::Load(dir / "Save.s", r, w, err), SaveContainer::ReadResult::Ok) << err;
         return r.progression.level;
     }
 };

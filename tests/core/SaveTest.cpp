@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace engine;
 using Vorrel::SaveContainer;
@@ -279,4 +281,93 @@ TEST_F(SaveFixture, ClearThenForcedSaveWritesDefaults) {
     EXPECT_EQ(save["path"], "Save.s");
     EXPECT_EQ(save["forced"], true);
     EXPECT_EQ(save["bytes"], expected.ToXml().size());
+}
+
+TEST(SaveContainer, NumbersMayCarryALeadingPlus) {
+    struct Case {
+        const char* level;        // the element's text
+        int32_t read;             // the level read (1 = the default kept)
+        const char* duration;
+        float readDuration;
+    } cases[] = {
+        {"+3", 3, "+2.5", 2.5f},    // XML Schema allows one '+'
+        {"+0", 0, "+.5", 0.5f},
+        {"+-3", 1, "+-2", 0.0f},    // a sign after the sign is not a number
+        {"++3", 1, "+INF", 0.0f},   // INF takes no '+'
+        {"+", 1, "+NaN", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SaveContainer r;
+        std::vector<std::string> w;
+        std::string err;
+        ASSERT_EQ(SaveContainer::FromXml(Doc(std::string("<progression><level>") + c.level + "</level><levelDuration>" +
+                                             c.duration + "</levelDuration></progression>"), r, w, err),
+                  SaveContainer::ReadResult::Ok);
+        EXPECT_EQ(r.progression.level, c.read) << c.level;
+        EXPECT_EQ(r.progression.levelDuration, c.readDuration) << c.duration;
+        EXPECT_EQ(w.size(), size_t(c.read == 1) + size_t(c.readDuration == 0.0f)) << c.level << " " << c.duration;
+    }
+}
+
+// A file that is there but cannot be read may hold the player's progress behind a passing
+// fault: it must stay where it is, untouched, and the run must not write a new record over it.
+TEST_F(SaveFixture, AFileThatCannotBeReadIsLeftAloneAndThisRunDoesNotSave) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* cause;  // in the logged error
+    } cases[] = {
+        {"a directory", [&] { std::filesystem::create_directory(SavePath()); }, "it is a directory, not a file"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0); }, "it is a pipe, not a file"},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", SavePath()); },
+         "it is a device, not a file"},
+        {"larger than any save", [&] { dir.Write("Save.s", "<SaveContainer>" + std::string(SaveContainer::maxFileBytes, ' ')); },
+         "it holds 1048591 bytes, more than the 1 MB such a file may have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(SavePath());
+        c.make();
+        const auto before = std::filesystem::symlink_status(SavePath()).type();
+        trace.clear();
+        StartEngine();
+        Boot();
+        ASSERT_TRUE(SaveManager::saveContainer) << "the game still plays";
+        auto errors = Logged("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("save file " + SavePath() + " cannot be read (", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.cause), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("this run will not save"), std::string::npos) << errors[0];
+        SaveManager::saveContainer->progression.level = 9;
+        EXPECT_FALSE(SaveManager::Save(true));
+        e->Quitting();
+        EXPECT_EQ(Writes(), 0);
+        EXPECT_EQ(std::filesystem::symlink_status(SavePath()).type(), before) << "left where it is";
+        EXPECT_FALSE(std::filesystem::exists(SavePath() + ".corrupt-1")) << "not moved aside";
+        EXPECT_EQ(Logged("error").size(), 1u) << "refused saves say nothing more";
+    }
+}
+
+TEST_F(SaveFixture, TheTemporaryFileNeverFollowsALink) {
+    Boot();
+    dir.Write("victim.txt", "precious");
+    std::filesystem::create_symlink(dir / "victim.txt", SavePath() + ".tmp");
+    SaveManager::saveContainer->progression.level = 5;
+    ASSERT_TRUE(SaveManager::Save(true));
+    EXPECT_EQ(ReadFile(dir / "victim.txt"), "precious") << "the link's target is not written";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
+    EXPECT_NE(ReadFile(SavePath()).find("<level>5</level>"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(SavePath() + ".tmp")));
+}
+
+TEST_F(SaveFixture, AMissingDataFolderIsReportedOnceNotAtEverySave) {
+    dir.Write("file", "x");
+    e->app().SetPersistentDataPath(dir / "file/sub");  // cannot be made: a file is in the way
+    Boot();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(SaveManager::Save(true));
+    e->Quitting();
+    auto errors = Logged("error");
+    ASSERT_EQ(errors.size(), 2u) << "the folder, then the saves it stops";
+    EXPECT_NE(errors[0].find("cannot create the data folder"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("this run will not save"), std::string::npos) << errors[1];
 }

@@ -171,3 +171,37 @@ TEST(VirtualCamera, DampingClosesTheGapOnRealTime) {
     w.e.Step(0.25);
     EXPECT_NEAR(o.transform().position().x, 10.0f * (1.0f - std::exp(-0.5f)), 1e-3f);
 }
+
+// Regression: a level with its own virtual camera left the main camera at that camera's pose
+// after the level was destroyed, so the next level (framed by the camera's own rig) was seen
+// from the old view.
+TEST(VirtualCamera, WhenNoneIsLiveTheMainCameraGetsItsOwnPoseBackAndEveryChangeIsTraced) {
+    CameraWorld w;
+    std::vector<std::string> lines;
+    w.e.trace().listener = [&](const nlohmann::json& l) {
+        if (l["kind"] == "camera") lines.push_back(l["name"].get<std::string>() + " " + l["object"].get<std::string>());
+    };
+    GameObject& rig = GameObject::Create("Rig");
+    rig.transform().SetPosition({0, 10, 0});
+    Camera& cam = w.AddCamera({0, 0, 0}, {0, 0, 0}, "MainCamera");
+    cam.gameObject().name = "Main Camera";
+    cam.transform().SetParent(&rig.transform(), false);
+    cam.transform().SetLocalPosition({0, 1, -2});
+    cam.transform().SetLocalEulerAngles({40, 0, 0});
+    w.e.StepHeadless();
+    EXPECT_TRUE(lines.empty()) << "the camera's own view, unchanged: nothing to trace";
+
+    GameObject& level = GameObject::Create("Level");
+    level.transform().SetPosition({30, 5, 30});
+    level.AddComponent<VirtualCamera>();
+    w.e.StepHeadless();
+    ExpectNear(cam.transform().position(), {30, 5, 30}, 1e-5f, "driven by the level's camera");
+
+    DestroyImmediate(level);
+    rig.transform().SetPosition({0, 20, 0});  // the rig moved on meanwhile
+    w.e.StepHeadless();
+    ExpectNear(cam.transform().localPosition(), {0, 1, -2}, 1e-5f, "its own local pose back");
+    ExpectNear(cam.transform().position(), {0, 21, -2}, 1e-5f, "carried by its rig again");
+    ExpectNear(cam.transform().localEulerAngles(), {40, 0, 0}, 1e-3f, "rotation too");
+    EXPECT_EQ(lines, (std::vector<std::string>{"live Level", "live Main Camera"}));
+}

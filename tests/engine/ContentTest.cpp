@@ -9,6 +9,7 @@
 #include "engine/content/SceneDumper.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 using namespace contenttest;
 using engine::GameObject;
@@ -27,7 +28,7 @@ const char* kEveryKindScene = R"({
           "flag": true, "count": -42, "big": 9000000000, "speed": 0.1, "label": "caf\u00e9 \"quoted\"\n",
           "size": [0.5, 1.5], "offset": [1, -2, 3.25], "turn": [30, 45, 60],
           "tint": "#FF8000", "glow": [0.1, 0.2, 0.3, 0.4], "shade": "Mixed",
-          "curve": [[0, 0], [0.5, 1, 2, -2], [1, 0]],
+          "curve": {"keys": [[0, 0], [0.5, 1, 2, -2], [1, 0]], "postWrapMode": "PingPong"},
           "gradient": {"mode": "Fixed", "colourKeys": [[0, "#FF0000"], [1, [0, 0, 0.5]]], "alphaKeys": [[0, 1], [1, 0.25]]},
           "numbers": [3, 1, 2],
           "entries": [{"label": "a", "count": 1, "shade": "Dark", "weights": [0.5]}, {"label": "b"}],
@@ -116,6 +117,8 @@ protected:
         EXPECT_EQ(x->glow, glm::vec4(0.1f, 0.2f, 0.3f, 0.4f));
         EXPECT_EQ(x->shade, Shade::Mixed);
         EXPECT_EQ(x->curve.keys(), (std::vector<engine::CurveKey>{{0, 0, 0, 0}, {0.5f, 1, 2, -2}, {1, 0, 0, 0}}));
+        EXPECT_EQ(x->curve.preWrapMode, engine::CurveWrap::Clamp);
+        EXPECT_EQ(x->curve.postWrapMode, engine::CurveWrap::PingPong);
         EXPECT_EQ(x->gradient.mode, engine::GradientMode::Fixed);
         ASSERT_EQ(x->gradient.colourKeyCount(), 2);
         EXPECT_EQ(x->gradient.colourKey(1).colour, glm::vec3(0, 0, 0.5f));
@@ -265,7 +268,8 @@ std::string Scene(const std::string& object) { return "{\"objects\": [\n" + obje
 
 const BrokenCase kBrokenCases[] = {
     {"missing scene file", {}, {"content/scenes/S.json: cannot read the file"}},
-    {"a folder where the scene file should be", {{"scenes/S.json/inside.txt", ""}}, {"content/scenes/S.json: cannot read the file"}},
+    {"a folder where the scene file should be", {{"scenes/S.json/inside.txt", ""}},
+     {"content/scenes/S.json: cannot read the file: it is a directory, not a file"}},
     {"malformed JSON: a missing comma",
      {{"scenes/S.json", "{\"objects\": [\n{\"id\": 1 \"name\": \"A\"}\n]}"}},
      {"content/scenes/S.json:2:10: malformed JSON: expected ',' or '}' after an object member, found '\"'"}},
@@ -313,6 +317,14 @@ const BrokenCase kBrokenCases[] = {
      {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "components": [{"type": "Everything", "speed": -1e39}]})")}},
      {"content/scenes/S.json:2:71: object \"A\" (id 1) component \"Everything\" field \"speed\": -1e+39 is too large "
       "for a float"}},
+    {"vectors, rotations and curves past the float range",
+     {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "rotation": [1e300, 0, 0], )"
+                              R"("components": [{"type": "Everything", "offset": [0, -1e39, 0], "curve": [[0, 1e300]]}]})")}},
+     {"content/scenes/S.json:2:37: object \"A\" (id 1) field \"rotation\": 1e+300 is too large for a float",
+      "content/scenes/S.json:2:103: object \"A\" (id 1) component \"Everything\" field \"offset\": -1e+39 is too large "
+      "for a float",
+      "content/scenes/S.json:2:128: object \"A\" (id 1) component \"Everything\" field \"curve\": 1e+300 is too large "
+      "for a float"}},
     {"int out of range and a layer out of range",
      {{"scenes/S.json", Scene(R"({"id": 1, "name": "A", "layer": 32, "components": [{"type": "Marker", "value": 3000000000}]})")}},
      {"content/scenes/S.json:2:33: object \"A\" (id 1) field \"layer\": expected a layer number 0..31, found 32",
@@ -338,6 +350,11 @@ const BrokenCase kBrokenCases[] = {
       "increasing time order; this key's time does not come after 1",
       "content/scenes/S.json:2:125: object \"A\" (id 1) component \"Everything\" field \"gradient.alphaKeys\": a "
       "gradient holds at most 8 alpha keys, found 9"}},
+    {"a curve's wrap mode misspelt",
+     {{"scenes/S.json",
+       Scene(R"({"id": 1, "name": "A", "components": [{"type": "Everything", "curve": {"keys": [[0, 0]], "postWrapMode": "loop"}}]})")}},
+     {"content/scenes/S.json:2:106: object \"A\" (id 1) component \"Everything\" field \"curve\": expected a wrap mode: "
+      "\"Clamp\", \"Loop\" or \"PingPong\", found \"loop\""}},
     {"dangling id, an object without the component, a component of another type",
      {{"scenes/S.json",
        "{\"objects\": [\n"
@@ -484,6 +501,28 @@ TEST_F(ContentTemplates, NestedTemplatesCopyWithOverridesAndTheirOwnReferences) 
     EXPECT_EQ(assets.GetTemplate("prefabs/Turret.json")->GetComponent<Marker>()->value, 7) << "the template is untouched";
 }
 
+// A long chain of templates, each copying the next, is refused at a fixed depth with one error
+// naming where the chain starts, instead of recursing until the stack runs out.
+TEST_F(ContentFixture, TemplatesNestedPastTheDepthLimitAreOneErrorNamingTheChainsStart) {
+    const int chain = 200;
+    for (int i = 0; i < chain; ++i)
+        Write("prefabs/T" + std::to_string(i) + ".json",
+              i + 1 < chain ? R"({"name": "T", "children": [{"template": "prefabs/T)" + std::to_string(i + 1) + R"(.json"}]})"
+                            : std::string(R"({"name": "Last"})"));
+    std::string problem;
+    EXPECT_EQ(assets.Template("prefabs/T0.json", errors, problem), nullptr);
+    ASSERT_FALSE(errors.empty());
+    const int depth = engine::AssetCache::maxTemplateDepth;
+    EXPECT_EQ(errors.lines()[0], "content/prefabs/T" + std::to_string(depth - 1) +
+                                     ".json:1:41: object \"template instance\" field \"template\": templates and assets "
+                                     "that name each other nest more than " + std::to_string(depth) +
+                                     " deep here; the chain starts at content/prefabs/T0.json");
+    EXPECT_EQ(errors.size(), size_t(depth)) << "the limit, then each enclosing template: " << errors.Text();
+    // A chain within the limit loads.
+    engine::ContentErrors fine;
+    EXPECT_NE(assets.Template("prefabs/T" + std::to_string(chain - depth + 1) + ".json", fine, problem), nullptr) << fine.Text();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scene loading through the scene manager
 
@@ -566,4 +605,32 @@ TEST_F(ContentFixture, CheckReportsEveryBrokenFileOnceAndPassesCleanContent) {
                                   "content/looks/Shiny.json:1:31: OtherTuning field \"on\": expected true or false, found 1",
                                   "content/meshes/Broken.json:1:12: malformed JSON: expected a value, found '}'",
                               }));
+}
+
+// Entries the walk cannot read are errors, and the walk goes on past them to the broken file
+// that sorts after them.
+TEST_F(ContentFixture, CheckReportsEveryEntryItCannotReadAndWalksOn) {
+    Write("scenes/build.json", R"(["boot"])");
+    Write("scenes/boot.json", R"({"objects": []})");
+    std::filesystem::create_directories(root / "prefabs");
+    std::filesystem::create_symlink(root / "nowhere.json", root / "prefabs/A.json");
+    std::filesystem::create_directories(root / "settings");
+    ASSERT_EQ(::mkfifo((root / "settings/B.json").c_str(), 0600), 0);
+    Write("zz/Late.json", "{");
+    std::vector<std::string> expected{
+        "content/prefabs/A.json: cannot read the file",
+        "content/settings/B.json: cannot read the file: it is a pipe, not a file",
+        "content/zz/Late.json:1:2: malformed JSON: expected a member name in double quotes, found the end of the file",
+    };
+    // Folder rights do not bind the superuser, so the unreadable folder is tried only without them.
+    const bool rightsHold = ::geteuid() != 0;
+    if (rightsHold) {
+        Write("locked/C.json", "{}");
+        std::filesystem::permissions(root / "locked", std::filesystem::perms::none);
+        expected.insert(expected.begin() + 2, "content/locked: cannot read the folder: Permission denied");
+    }
+    engine::ContentErrors found;
+    EXPECT_FALSE(engine::ContentCheck::Run(assets, found));
+    if (rightsHold) std::filesystem::permissions(root / "locked", std::filesystem::perms::owner_all);
+    EXPECT_EQ(found.lines(), expected);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using engine::Curve;
 using engine::CurveKey;
 using engine::Gradient;
@@ -41,6 +43,33 @@ TEST(Curve, EmptyAndSingleKeyCurvesAreConstant) {
     EXPECT_EQ(Curve().Evaluate(0.3f), 0.0f);
     EXPECT_EQ(Curve::Constant(4.5f).Evaluate(-1.0f), 4.5f);
     EXPECT_EQ(Curve::Constant(4.5f).Evaluate(9.0f), 4.5f);
+}
+
+TEST(Curve, WrapModesRepeatTheKeyedSpanOutsideIt) {
+    Curve c = Curve::Linear(1, 0, 3, 2);  // keyed over [1, 3], value = t - 1
+    const struct {
+        engine::CurveWrap pre, post;
+        float t, expected;
+    } rows[] = {
+        {engine::CurveWrap::Clamp, engine::CurveWrap::Clamp, 7.5f, 2.0f},
+        {engine::CurveWrap::Clamp, engine::CurveWrap::Clamp, -4.0f, 0.0f},
+        {engine::CurveWrap::Clamp, engine::CurveWrap::Loop, 3.5f, 0.5f},      // 0.5 into the second lap
+        {engine::CurveWrap::Clamp, engine::CurveWrap::Loop, 9.25f, 0.25f},    // laps of 2
+        {engine::CurveWrap::Loop, engine::CurveWrap::Clamp, 0.5f, 1.5f},      // before the first key too
+        {engine::CurveWrap::Clamp, engine::CurveWrap::PingPong, 3.5f, 1.5f},  // on the way back
+        {engine::CurveWrap::Clamp, engine::CurveWrap::PingPong, 5.5f, 0.5f},  // forwards again
+        {engine::CurveWrap::PingPong, engine::CurveWrap::Clamp, 0.0f, 1.0f},  // mirrored before the start
+        {engine::CurveWrap::Loop, engine::CurveWrap::Loop, 2.0f, 1.0f},       // inside: untouched
+        {engine::CurveWrap::Loop, engine::CurveWrap::Loop, NAN, 0.0f},        // not a time: the first key
+    };
+    for (const auto& r : rows) {
+        c.preWrapMode = r.pre;
+        c.postWrapMode = r.post;
+        EXPECT_NEAR(c.Evaluate(r.t), r.expected, 1e-5f) << r.t << " pre " << int(r.pre) << " post " << int(r.post);
+    }
+    Curve one = Curve::Constant(4);
+    one.postWrapMode = engine::CurveWrap::Loop;
+    EXPECT_EQ(one.Evaluate(10), 4.0f) << "a span of zero length has nothing to repeat";
 }
 
 TEST(Curve, AddKeyKeepsTimeOrder) {

@@ -65,6 +65,35 @@ TEST(JsonReader, BrokenTextSaysWhereAndWhy) {
     EXPECT_EQ(JsonReader::Parse(deep, v).error, "values nest deeper than 128 levels");
 }
 
+// Large objects check their keys through a hash set; repeats must still be found wherever they
+// sit, in every object of a nesting, and a large object read before must not leak its keys into
+// the next one at the same depth.
+TEST(JsonReader, LargeObjectsStillRefuseRepeatedKeys) {
+    auto object = [](int n, int repeatOf) {
+        std::string s = "{";
+        for (int i = 0; i < n; ++i) s += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+        if (repeatOf >= 0) s += ", \"k" + std::to_string(repeatOf) + "\": 0";
+        return s + "}";
+    };
+    struct Row {
+        std::string text;
+        const char* error;  // empty: reads
+    } rows[] = {
+        {object(1000, -1), ""},
+        {object(1000, 0), "member \"k0\" appears twice in this object"},
+        {object(1000, 999), "member \"k999\" appears twice in this object"},
+        {object(17, 16), "member \"k16\" appears twice in this object"},
+        {"[" + object(40, -1) + ", " + object(40, -1) + "]", ""},
+        {"{\"inner\": " + object(30, -1) + ", \"k3\": 1, \"inner\": 2}", "member \"inner\" appears twice in this object"},
+    };
+    for (const Row& row : rows) {
+        JsonValue v;
+        auto r = JsonReader::Parse(row.text, v);
+        EXPECT_EQ(r.error, row.error) << row.text.substr(0, 80);
+        EXPECT_EQ(r.ok, *row.error == '\0');
+    }
+}
+
 TEST(JsonWriter, PrettyTextReadsBackToTheSameDocument) {
     const char* text = R"({"n": [1, 0.1, -3e-7, 9007199254740993], "s": "a\"b\\c\n\u0001", "o": {"e": [], "f": {}},
                            "deep": [[1, 2], [3, [4]]], "b": [true, false, null]})";

@@ -116,26 +116,41 @@ TEST(MeshFile, ErrorsNameTheFilePartAndField) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"{ nope", "m.json: not valid JSON"},
-        {R"({"parts": []})", "m.json: expected an object with a non-empty \"parts\" list"},
-        {R"({"parts": [{"pivot": [0, 0, 0]}]})", "m.json: part \"\", field \"name\": every part needs a name (bones are found by it)"},
+        {"{ nope", "m.json:1:3: malformed JSON: expected a member name in double quotes, found 'n'"},
+        // Values of the wrong type and deep nesting are errors, not aborts.
+        {R"({"name": 7, "parts": [{"name": "A", "shapes": [{"primitive": "Cube"}]}]})",
+         "m.json:1:10: field \"name\": expected a string, found 7"},
+        {R"({"parts": [{"name": 7}]})", "m.json:1:21: part \"\", field \"name\": every part needs a name (bones are found by it)"},
+        {R"({"parts": [{"name": "A", "vertices": [[0, 0, "z"]], "triangles": []}]})",
+         "m.json:1:39: part \"A\", field \"vertices\": entry 0 is not [x, y, z]"},
+        {R"({"parts": [{"name": "A", "pivot": [0, 1e39, 0], "shapes": [{"primitive": "Cube"}]}]})",
+         "m.json:1:35: part \"A\", field \"pivot\": expected [x, y, z] numbers"},
+        {R"({"parts": [{"name": "A", "vertices": [[0,0,0]], "triangles": [0, 0, -1]}]})",
+         "m.json:1:69: part \"A\", field \"triangles\": index -1 is not a vertex of this part"},
+        {R"({"parts": []})", "m.json:1:11: expected an object with a non-empty \"parts\" list"},
+        {R"({"parts": [{"pivot": [0, 0, 0]}]})", "m.json:1:12: part \"\", field \"name\": every part needs a name (bones are found by it)"},
         {R"({"parts": [{"name": "A", "shapes": [{"primitive": "Teapot"}]}]})",
-         "m.json: part \"A\", field \"shapes.primitive\": expected one of Cube, Sphere, Capsule, Cylinder, Plane, Quad, Bubble"},
+         "m.json:1:51: part \"A\", field \"shapes.primitive\": expected one of Cube, Sphere, Capsule, Cylinder, Plane, Quad, Bubble"},
         {R"({"parts": [{"name": "A", "parent": "B", "shapes": [{"primitive": "Cube"}]}]})",
-         "m.json: part \"A\", field \"parent\": must name a part listed before this one"},
+         "m.json:1:36: part \"A\", field \"parent\": must name a part listed before this one"},
         {R"({"parts": [{"name": "A", "pivot": [0, 0], "shapes": [{"primitive": "Cube"}]}]})",
-         "m.json: part \"A\", field \"pivot\": expected [x, y, z] numbers"},
+         "m.json:1:35: part \"A\", field \"pivot\": expected [x, y, z] numbers"},
         {R"({"parts": [{"name": "A", "vertices": [[0,0,0]], "triangles": [0, 0, 3]}]})",
-         "m.json: part \"A\", field \"triangles\": index 3 is not a vertex of this part"},
-        {R"({"parts": [{"name": "A"}]})", "m.json: part \"A\", field \"shapes\": the part has neither shapes nor triangles"},
+         "m.json:1:69: part \"A\", field \"triangles\": index 3 is not a vertex of this part"},
+        {R"({"parts": [{"name": "A"}]})", "m.json:1:12: part \"A\", field \"shapes\": the part has neither shapes nor triangles"},
         {R"({"parts": [{"name": "A", "shapes": [{"primitive": "Cube"}]}, {"name": "A", "shapes": [{"primitive": "Cube"}]}]})",
-         "m.json: part \"A\", field \"name\": two parts have this name"},
+         "m.json:1:71: part \"A\", field \"name\": two parts have this name"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(MeshFile::Parse(c.text, "m.json", error), nullptr) << c.message;
         EXPECT_EQ(error, c.message);
     }
+    // A vertex nested a million levels deep stops at the reader's depth limit.
+    std::string deep = R"({"parts": [{"name": "A", "vertices": )" + std::string(1000000, '[');
+    std::string error;
+    EXPECT_EQ(MeshFile::Parse(deep, "m.json", error), nullptr);
+    EXPECT_EQ(error, "m.json:1:163: malformed JSON: values nest deeper than 128 levels");
 }
 
 TEST(MeshFile, AMissingFileIsLoggedAndDrawnAsAMagentaPlaceholder) {
@@ -153,7 +168,7 @@ TEST(MeshFile, AMissingFileIsLoggedAndDrawnAsAMagentaPlaceholder) {
     dir.Write("Broken.json", R"({"parts": [{"name": "A"}]})");
     EXPECT_EQ(MeshFile::Load(dir / "Broken.json"), MeshFile::Placeholder());
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[1].find("Broken.json: part \"A\""), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("Broken.json:1:12: part \"A\""), std::string::npos) << errors[1];
 
     GameObject& o = GameObject::Create("Hero");
     o.AddComponent<MeshRenderer>(missing, Material::Create("skin", {0, 1, 0, 1}));

@@ -100,6 +100,9 @@ TEST(TextLayoutTest, WrapsAtSpacesAndBreaksWordsWiderThanTheBox) {
         {"ab  \ncd", 100, true, {"ab", "cd"}, {10, 10}},            // trailing spaces do not count
         {"hello world", 10, false, {"hello world"}, {55}},          // no wrapping: runs out
         {"one two three", 0, true, {"one two three"}, {65}},        // a zero-width box: no wrapping
+        {"ab\r\ncd\r\n", 100, true, {"ab", "cd", ""}, {10, 10, 0}},  // CRLF line ends: no boxes
+        {"a\tb\x1b" "c\x7f", 100, true, {"abc"}, {15}},             // other controls take no room
+        {"x\xC2\x85y", 100, true, {"xy"}, {10}},                   // nor do the C1 controls
     };
     FixedFont font;
     TextStyle style;

@@ -1,0 +1,98 @@
+// The shipped UI scene's cost per frame. The real game boots headless (boot, Gameplay, UI); then
+// every screen is made visible at once (start screen, both HUDs with the bar and the step row,
+// the virtual stick and the twin sticks, the fade) so the walk covers everything the scene
+// holds. BM_ScreensFrame is the layout plus the draw list (what a drawn frame pays for the UI);
+// BM_StartScreenHeadlessFrame is a whole headless frame on the start screen (the blink, the
+// tutorial hand, the layout pass). Both report heap allocations per frame.
+
+#include "AllocationCount.h"
+#include "core/GameSetup.h"
+#include "core/SaveManager.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/ScreenHUDHigh.h"
+#include "ui/ScreenUI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct GameWorld {
+    Engine e;
+    GameSetup game;
+    std::string dataDir;
+    bool ok = false;
+
+    GameWorld() {
+        e.log().echoProblems = false;
+        char pattern[] = "/tmp/tunnix-bench-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) dataDir = made;
+        e.app().SetPersistentDataPath(dataDir);
+        e.app().screenWidth = 1080;
+        e.app().screenHeight = 1920;
+        ok = game.Install(e, "", TUNNIX_SOURCE_DIR "/content");
+        for (int i = 0; i < 5; ++i) e.StepHeadless();
+    }
+    ~GameWorld() {
+        std::error_code ec;
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+        Vorrel::SaveManager::saveContainer.reset();
+    }
+    /// Shows every screen's content and every part of the upper HUD.
+    int ShowEverything() {
+        std::vector<Vorrel::ScreenUI*> screens;
+        FindObjectsOfType(screens, true);
+        for (Vorrel::ScreenUI* s : screens)
+            if (s->parentGO) s->parentGO->SetActive(true);
+        for (Vorrel::ScreenUI* s : screens) {
+            auto* hud = dynamic_cast<Vorrel::ScreenHUDHigh*>(s);
+            if (!hud) continue;
+            hud->ChooseDisplay(Vorrel::LevelSettings::LevelProgressionType::Bar);
+            if (hud->progressionSteps.progressStep) hud->progressionSteps.progressStep->SetActive(true);
+            hud->ShowVirtualStick(true);
+            hud->EnableTwinSticks(true);
+        }
+        return int(screens.size());
+    }
+};
+
+void BM_ScreensFrame(benchmark::State& state) {
+    GameWorld w;
+    if (!w.ok) {
+        state.SkipWithError("the shipped content did not load");
+        return;
+    }
+    const int screens = w.ShowEverything();
+    UiSystem& ui = w.e.Module<UiSystem>();
+    ui.BuildDrawList();  // glyphs rasterised, layouts built
+    size_t quads = 0;
+    const size_t before = AllocationCount();
+    for (auto _ : state) quads = ui.BuildDrawList().quadCount();
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
+    state.counters["quads"] = double(quads);
+    state.counters["screens"] = screens;
+}
+BENCHMARK(BM_ScreensFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StartScreenHeadlessFrame(benchmark::State& state) {
+    GameWorld w;
+    if (!w.ok) {
+        state.SkipWithError("the shipped content did not load");
+        return;
+    }
+    for (int i = 0; i < 60; ++i) w.e.StepHeadless();
+    const size_t before = AllocationCount();
+    for (auto _ : state) w.e.StepHeadless();
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
+}
+BENCHMARK(BM_StartScreenHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

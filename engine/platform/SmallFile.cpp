@@ -1,0 +1,84 @@
+#include "engine/platform/SmallFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+SmallFile::Result Fail(SmallFile::Status status, std::string error) { return {status, std::move(error)}; }
+
+}  // namespace
+
+std::string SmallFile::SizeText(size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+SmallFile::Result SmallFile::Read(const std::string& path, size_t maxBytes, std::string& text) {
+    text.clear();
+    // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return Fail(Status::Missing, "there is no such file");
+        return Fail(Status::Unreadable, std::string("cannot open it: ") + std::strerror(errno));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return Fail(Status::Unreadable, std::string("cannot inspect it: ") + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) {
+        const char* kind = KindOf(st.st_mode);
+        return Fail(Status::NotRegular, std::string("it is ") + kind + ", not a file");
+    }
+    if (st.st_size < 0 || size_t(st.st_size) > maxBytes)
+        return Fail(Status::TooLarge, "it holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                                          SizeText(maxBytes) + " such a file may have");
+    const size_t expected = size_t(st.st_size);
+    // One byte of room past the expected size tells a file that grew from one that did not.
+    text.resize(expected + 1);
+    size_t done = 0;
+    for (;;) {
+        ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int saved = errno;
+            text.clear();
+            return Fail(Status::Unreadable, std::string("reading it failed: ") + std::strerror(saved));
+        }
+        if (n == 0) break;
+        done += size_t(n);
+        if (done == text.size()) {
+            if (done > maxBytes) {
+                text.clear();
+                return Fail(Status::TooLarge, "it grew past the " + SizeText(maxBytes) + " such a file may have");
+            }
+            text.resize(std::min(maxBytes + 1, text.size() * 2));
+        }
+    }
+    if (done < expected) {
+        text.clear();
+        return Fail(Status::Unreadable, "reading it ended after " + std::to_string(done) + " of " +
+                                            std::to_string(expected) + " bytes");
+    }
+    text.resize(done);
+    return {Status::Ok, {}};
+}
+
+}  // namespace engine

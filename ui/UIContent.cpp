@@ -1,0 +1,29 @@
+#include "ui/UIContent.h"
+
+#include "ui/LevelProgressionStep.h"
+#include "ui/ScreenFade.h"
+#include "ui/ScreenHUDHigh.h"
+#include "ui/ScreenUI.h"
+#include "ui/StartScreen.h"
+#include "ui/TextIdLabel.h"
+#include "ui/UIButtonAction.h"
+#include "ui/UIIdleAnimation.h"
+#include "ui/UIManager.h"
+#include "ui/UITutoHand.h"
+
+namespace Vorrel {
+
+void UIContent::Register(engine::ContentRegistry& registry) {
+    registry.AddComponent<UIManager>();
+    registry.AddComponent<ScreenUI>();
+    registry.AddComponent<ScreenFade>();
+    registry.AddComponent<StartScreen>();
+    registry.AddComponent<ScreenHUDHigh>();
+    registry.AddComponent<LevelProgressionStep>();
+    registry.AddComponent<UIButtonAction>();
+    registry.AddComponent<UIIdleAnimation>();
+    registry.AddComponent<UITutoHand>();
+    registry.AddComponent<TextIdLabel>();
+}
+
+}  // namespace Vorrel
