@@ -47,3 +47,12 @@ inline std::vector<nlohmann::json> ParseTrace(const std::string& text) {
     while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
+
+/// The level number of `level` (a content path) in the shipped flat catalogue (1-based), or 0.
+inline int ShippedLevelNumber(const std::string& level) {
+    const auto catalogue = nlohmann::json::parse(ReadFile(std::string(TUNNIX_SOURCE_DIR) + "/content/settings/LevelSettings.json"));
+    const auto& levels = catalogue["simpleLevels"];
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i]["level"] == level) return int(i) + 1;
+    return 0;
+}
