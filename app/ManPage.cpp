@@ -64,6 +64,15 @@ constexpr std::string_view kTail = R"(.SH CONTROLS
 .TP
 .B Swipe (drag the mouse)
 slides the avatar until it meets a wall.
+.TP
+.B F11, Alt+Enter
+switch between the window and full screen.
+.PP
+The picture keeps its portrait shape in a window of any size, with black bars beside it;
+clicks on the bars do nothing.
+When the window loses the focus or is minimised, the game pauses (time and sound stand still)
+and its progress is saved; it resumes when the window has the focus again.
+The window opens where it was last time, as large as it was.
 .SH EXIT STATUS
 .TP
 .B 0
@@ -92,6 +101,9 @@ the persistent data folder is \fI$XDG_DATA_HOME/tunnix\fR (default
 .TP
 .I DATA/Save.s
 the saved level, coins and settings.
+.TP
+.I DATA/window.json
+the size and place of the window, and whether it was full screen, restored at the next start.
 .TP
 .I DATA/analytics.jsonl
 the game's analytics events, one JSON object a line.

@@ -79,8 +79,8 @@ constexpr OptionSpec kOptions[] = {
      "540x960 windowed)",
      ApplySize},
     {"--data-dir", nullptr, "DIR",
-     "persistent data folder: save, analytics\n"
-     "(default $XDG_DATA_HOME/tunnix or\n"
+     "persistent data folder: save, analytics, window\n"
+     "place (default $XDG_DATA_HOME/tunnix or\n"
      "~/.local/share/tunnix)",
      ApplyDataDir},
     {"--input", nullptr, "FILE",

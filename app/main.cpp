@@ -9,12 +9,14 @@
 #include "app/Options.h"
 #include "core/GameSetup.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -26,17 +28,40 @@ int RunHeadless(engine::Engine& e, const Options& o) {
     return 0;
 }
 
-int RunWindowed(engine::Engine& e, engine::Window& window, const Options& o) {
+int RunWindowed(engine::Engine& e, engine::Window& window, engine::RenderSystem& renderer, const Options& o) {
     window.Pace(0);
     while (!e.app().quitRequested() && !(o.frames && e.time().frameCount() >= *o.frames)) {
+        if (e.app().isPaused()) {  // no frames run: wait for the window to come back
+            window.WaitWhilePaused(e.input());
+            if (window.closeRequested()) break;
+            continue;
+        }
         double dt = window.Pace(e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : 0);
-        e.app().screenWidth = window.width();
-        e.app().screenHeight = window.height();
+        window.Fit();
+        renderer.SetWindowPicture(window.picture(), window.drawableWidth(), window.drawableHeight());
         e.Step(dt);  // the render phase draws into the window
         window.Present();
         if (window.closeRequested()) e.app().Quit();
     }
     return 0;
+}
+
+/// The window's place last time, from the data folder; a damaged file is reported and ignored.
+std::optional<engine::WindowPlacement> LoadPlacement(engine::Engine& e) {
+    const std::string& folder = e.app().persistentDataPath();
+    if (folder.empty()) return std::nullopt;
+    engine::WindowPlacement p;
+    std::string error;
+    if (engine::WindowPlacement::Load(folder + "/" + engine::WindowPlacement::kFileName, p, error)) return p;
+    if (!error.empty()) engine::Log::Warning(error + " (the window opens at its default place)");
+    return std::nullopt;
+}
+
+void SavePlacement(engine::Engine& e, const engine::Window& window) {
+    const std::string& folder = e.app().persistentDataPath();
+    std::string error;
+    if (!folder.empty() && !window.placement().Save(folder + "/" + engine::WindowPlacement::kFileName, error))
+        engine::Log::Warning("The window's place was not kept: " + error + ".");
 }
 
 }  // namespace
@@ -97,13 +122,17 @@ int main(int argc, char** argv) {
         };
         e.SetInputBackend(&script);
     } else {
-        window = std::make_unique<engine::Window>();
-        if (!window->Open(o.width, o.height, "tunnix", error)) {
+        window = std::make_unique<engine::Window>(e.app());
+        engine::WindowSettings settings;
+        settings.width = settings.pictureWidth = o.width;
+        settings.height = settings.pictureHeight = o.height;
+        settings.placement = LoadPlacement(e);
+        settings.keepPlacementSize = !o.sizeGiven;
+        settings.iconFile = o.contentDir + "/sprites/tunnix.png";
+        if (!window->Open(settings, error)) {
             std::fprintf(stderr, "tunnix: %s\n", error.c_str());
             return 1;
         }
-        e.app().screenWidth = window->width();
-        e.app().screenHeight = window->height();
         e.SetInputBackend(window.get());
     }
 
@@ -121,8 +150,9 @@ int main(int argc, char** argv) {
     GameSetup game;
     if (!game.Install(e, o.scene, o.contentDir)) return 3;
 
-    int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window, o);
-    e.Quitting();
+    int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window, renderer, o);
+    e.Quitting();  // the game saves
+    if (window) SavePlacement(e, *window);
     if (window) renderer.ReleaseContext();
     const int missing = int(o.screenshots.size()) - renderer.screenshotsWritten();
     if (code == 0 && missing > 0) {

@@ -3,7 +3,8 @@
 // the virtual stick and the twin sticks, the fade) so the walk covers everything the scene
 // holds. BM_ScreensFrame is the layout plus the draw list (what a drawn frame pays for the UI);
 // BM_StartScreenHeadlessFrame is a whole headless frame on the start screen (the blink, the
-// tutorial hand, the layout pass). Both report heap allocations per frame.
+// tutorial hand, the layout pass). Both report heap allocations per frame. BM_BootToScreens is
+// the start-up up to the first frame with the screens shown.
 
 #include "AllocationCount.h"
 #include "core/GameSetup.h"
@@ -31,7 +32,7 @@ struct GameWorld {
     std::string dataDir;
     bool ok = false;
 
-    GameWorld() {
+    explicit GameWorld(int frames = 5) {
         e.log().echoProblems = false;
         char pattern[] = "/tmp/tunnix-bench-XXXXXX";
         if (const char* made = mkdtemp(pattern)) dataDir = made;
@@ -39,7 +40,7 @@ struct GameWorld {
         e.app().screenWidth = 1080;
         e.app().screenHeight = 1920;
         ok = game.Install(e, "", TUNNIX_SOURCE_DIR "/content");
-        for (int i = 0; i < 5; ++i) e.StepHeadless();
+        for (int i = 0; i < frames; ++i) e.StepHeadless();
     }
     ~GameWorld() {
         std::error_code ec;
@@ -94,5 +95,19 @@ void BM_StartScreenHeadlessFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_StartScreenHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// In-process start-up: content types, the build list, the boot scene, then the frames that load
+// Gameplay and UI and show the screens (the screens are up after frame 2). The process's own
+// start (dynamic linking, the font library) comes on top.
+void BM_BootToScreens(benchmark::State& state) {
+    for (auto _ : state) {
+        GameWorld w(2);
+        if (!w.ok) {
+            state.SkipWithError("the shipped content did not load");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_BootToScreens)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,9 +35,17 @@ void SaveManager::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     LoadOrCreate();
     quitListener_ = engine::Application::Get().AddQuitListener(&SaveManager::FlushDropped);
+    // A paused game may never come back (the player closes it from the task bar, the session
+    // ends): the record goes to disk at once, throttle or not.
+    pauseListener_ = engine::Application::Get().AddPauseListener([](bool paused) {
+        if (paused) Save(true);
+    });
 }
 
-void SaveManager::OnDestroy() { engine::Application::Get().RemoveQuitListener(quitListener_); }
+void SaveManager::OnDestroy() {
+    engine::Application::Get().RemoveQuitListener(quitListener_);
+    engine::Application::Get().RemovePauseListener(pauseListener_);
+}
 
 void SaveManager::Update() {
     if (saveContainer) saveContainer->progression.levelDuration += engine::Time::Get().deltaTime();

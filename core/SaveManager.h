@@ -5,7 +5,8 @@
 // On creation it marks its object to survive scene loads and loads the file (or makes a new
 // record on a first launch). Save(false) is throttled: closer than `delayBetweenSaves` seconds of
 // real time to the previous write, it is dropped. A dropped change is still written when the game
-// quits. A file that was read to its end but is not a record is kept aside as Save.s.corrupt-N and
+// quits. When the application pauses (the window lost the focus) the record is written at once.
+// A file that was read to its end but is not a record is kept aside as Save.s.corrupt-N and
 // the game goes on with a new record. A file that cannot be opened or read (rights, an I/O error,
 // not a regular file, past SaveContainer::maxFileBytes) is left where it is, and the run plays on
 // a new record without writing any save, so that the player's progress is never replaced. A failed
@@ -53,6 +54,7 @@ private:
     static bool writesRefused_;      // the file could not be read: this run must not replace it
     static bool unavailableLogged_;  // the missing data folder was reported
     int quitListener_ = 0;
+    int pauseListener_ = 0;
 };
 
 }  // namespace Vorrel

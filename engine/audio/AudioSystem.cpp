@@ -16,14 +16,24 @@ constexpr int kChannels = 32;
 constexpr int kFrequency = 44100;
 }  // namespace
 
-AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+    pauseListener_ = engine_.app().AddPauseListener([this](bool paused) { Hold(paused); });
+}
 
 AudioSystem::~AudioSystem() {
+    engine_.app().RemovePauseListener(pauseListener_);
     if (device_ != Device::Open) return;
     Mix_HaltChannel(-1);
     clips_.clear();  // chunks go back while the mixer still runs
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioSystem::Hold(bool held) {
+    held_ = held;
+    if (device_ != Device::Open) return;
+    if (held) Mix_Pause(-1);
+    else Mix_Resume(-1);
 }
 
 void AudioSystem::EnsureDevice() {
@@ -97,7 +107,7 @@ void AudioSystem::PlayOneShot(const AudioClip& clip, float volumeScale) {
     if (channel >= 0) Mix_Volume(channel, int(volumeScale * MIX_MAX_VOLUME + 0.5f));
 }
 
-int AudioSystem::soundingCount() const { return device_ == Device::Open ? Mix_Playing(-1) : 0; }
+int AudioSystem::soundingCount() const { return device_ == Device::Open ? Mix_Playing(-1) - Mix_Paused(-1) : 0; }
 
 void AudioSystem::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);

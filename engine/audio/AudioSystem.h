@@ -7,6 +7,8 @@
 // checked and every play is still traced, so runs look the same in every mode.
 // Each play is one trace record: kind "sound", name = the clip's name, fields "clip" (content
 // path), "volume" (the play's own scale) and "global" (the global volume at that moment).
+// While the application is paused (Application::SetPaused) every sounding play is held where
+// it is and goes on when the application resumes.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Engine.h"
@@ -39,18 +41,23 @@ public:
     bool hasDevice() const { return device_ == Device::Open; }
     /// Plays requested so far (heard or not).
     long playCount() const { return plays_; }
-    /// Sounds being mixed right now (0 without a device).
+    /// Sounds being mixed right now (0 without a device, and while held).
     int soundingCount() const;
+    /// True while the application pause holds the sounds.
+    bool held() const { return held_; }
 
 private:
     enum class Device { Untried, Open, None };
     void EnsureDevice();
+    void Hold(bool held);
 
     Engine& engine_;
     std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;
     float volume_ = 1.0f;
     Device device_ = Device::Untried;
     long plays_ = 0;
+    int pauseListener_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace engine

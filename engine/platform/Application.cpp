@@ -59,6 +59,24 @@ void Application::NotifyQuitting() {
     for (auto& [id, f] : listeners) f();
 }
 
+void Application::SetPaused(bool paused, const std::string& reason) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (Services::Instance && Services::Instance->trace)
+        Services::Instance->trace->Record("app", paused ? "pause" : "resume", {{"reason", reason}});
+    auto listeners = pauseListeners_;  // a listener may remove itself
+    for (auto& [id, f] : listeners) f(paused);
+}
+
+int Application::AddPauseListener(std::function<void(bool)> listener) {
+    pauseListeners_.emplace_back(nextPauseListener_, std::move(listener));
+    return nextPauseListener_++;
+}
+
+void Application::RemovePauseListener(int id) {
+    std::erase_if(pauseListeners_, [id](const auto& p) { return p.first == id; });
+}
+
 void Application::OpenURL(const std::string& url) {
     if (Services::Instance) Services::Instance->trace->Record("link", url, {{"url", url}});
     if (!url.starts_with("https://") && !url.starts_with("http://")) {

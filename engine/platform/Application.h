@@ -49,9 +49,26 @@ public:
     /// Runs the quit listeners in the order they were added (Engine::Quitting calls it once).
     void NotifyQuitting();
 
+    /// The application pause: what a phone does when the game goes to the background. The
+    /// desktop window pauses the game when it loses the focus or is minimised and resumes it
+    /// when it is back. While paused no frame runs (Engine::Step does nothing), so game time,
+    /// sequences and tweens stand still; the audio system holds its sounds and the save manager
+    /// writes the save. A change runs the pause listeners at once, in the order they were added,
+    /// and is one trace record: kind "app", name "pause" or "resume", field "reason".
+    /// Setting the state it already has does nothing.
+    void SetPaused(bool paused, const std::string& reason);
+    bool isPaused() const { return paused_; }
+    /// Adds a callback told `true` on pause and `false` on resume. Returns an id for
+    /// RemovePauseListener; a component adds it on creation and removes it on destruction.
+    int AddPauseListener(std::function<void(bool paused)> listener);
+    void RemovePauseListener(int id);
+
 private:
     std::vector<std::pair<int, std::function<void()>>> quitListeners_;
+    std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
     int nextQuitListener_ = 1;
+    int nextPauseListener_ = 1;
+    bool paused_ = false;
     std::string dataPath_;
     bool dataPathReady_ = false;
     bool dataPathFailed_ = false;

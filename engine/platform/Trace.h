@@ -2,7 +2,8 @@
 // Trace: the machine-readable record of a run, one JSON object a line:
 //   {"frame":N,"time":T,"kind":K,"name":S, ...fields}
 // `time` is game time in seconds. Kinds in use: log, scene, hub, analytics, haptic, sound, save,
-// screen, link, input, level, player, camera. Writing is off until Open() succeeds.
+// screen, link, input, level, player, camera, app (pause and resume). Writing is off until
+// Open() succeeds.
 
 #include <cstdio>
 #include <functional>

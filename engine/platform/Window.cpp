@@ -1,31 +1,24 @@
 #include "engine/platform/Window.h"
 
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+
+// The icon is the only picture the platform reads; a private PNG-only decoder keeps it apart
+// from the UI's sprite library.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_WARNINGS
+#include <stb_image.h>
 
 #include <string>
 
 namespace engine {
 
 namespace {
-
-std::optional<Key> KeyFromSdl(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return Key(int(Key::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Digit0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_RETURN: return Key::Enter;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        default: return std::nullopt;
-    }
-}
 
 bool IsSoftwareRenderer() {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -35,7 +28,22 @@ bool IsSoftwareRenderer() {
            name.find("Software") != std::string::npos;
 }
 
+/// True when the top strip of a window at (x, y) of `w` points (where its title bar is) lies
+/// on one of the displays there are now: a display unplugged since must not hide the window.
+bool OnSomeDisplay(int x, int y, int w) {
+    const SDL_Rect strip{x, y, w, 32};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_IntersectRect(&strip, &bounds, &overlap) &&
+            overlap.w >= 64 && overlap.h >= 16)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+Window::Window(Application& app) : app_(app), events_(app, letterbox_) {}
 
 Window::~Window() {
     if (gl_) SDL_GL_DeleteContext(gl_);
@@ -43,7 +51,7 @@ Window::~Window() {
     if (window_ || gl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::Open(int width, int height, const std::string& title, std::string& error) {
+bool Window::Open(const WindowSettings& settings, std::string& error) {
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
         error = "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run "
                 "without one";
@@ -62,6 +70,22 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    letterbox_ = Letterbox(settings.pictureWidth, settings.pictureHeight);
+    if (!Create(settings, error)) return false;
+    SetIcon(settings.iconFile);
+    SDL_GL_SetSwapInterval(1);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    windowed_.x = x;
+    windowed_.y = y;
+    if (settings.placement && settings.placement->fullscreen) SetFullscreen(true);
+    Fit();
+    lastTicks_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool Window::Create(const WindowSettings& settings, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches come as fingers, not as a mouse
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -69,10 +93,22 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int w = settings.width, h = settings.height;
+    int x = int(SDL_WINDOWPOS_CENTERED), y = int(SDL_WINDOWPOS_CENTERED);
+    if (const auto& p = settings.placement) {
+        if (settings.keepPlacementSize) {
+            w = p->width;
+            h = p->height;
+        }
+        if (OnSomeDisplay(p->x, p->y, w)) {
+            x = p->x;
+            y = p->y;
+        }
+    }
     // Smooth edges where the display offers multisampling; a plain framebuffer otherwise.
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
     if (window_) gl_ = SDL_GL_CreateContext(window_);
     if (gl_ && IsSoftwareRenderer()) {
         // Multisampling costs a software rasteriser several times its frame; go without.
@@ -83,7 +119,7 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
         if (window_) SDL_DestroyWindow(window_);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
         if (window_) gl_ = SDL_GL_CreateContext(window_);
     }
     if (!window_) {
@@ -95,59 +131,72 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
                 "); use --headless to run without one";
         return false;
     }
-    SDL_GL_SetSwapInterval(1);
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
-    lastTicks_ = SDL_GetPerformanceCounter();
     return true;
 }
 
-void Window::Poll(long /*frame*/, Input& input) {
-    SDL_Event ev;
+void Window::SetIcon(const std::string& file) {
+    if (file.empty()) return;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        Log::Warning("Window icon \"" + file + "\" could not be read (" + stbi_failure_reason() +
+                     "); the window has no icon.");
+        return;
+    }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon);  // SDL copies the pixels
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+}
+
+void Window::Fit() {
     int winW = 1, winH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
-    // Window coordinates (top-left origin, points) to pixels with the origin at the bottom-left.
-    auto toPixels = [&](float x, float y) {
-        return glm::vec2(x * float(width_) / float(winW), float(height_) - y * float(height_) / float(winH));
-    };
-    while (SDL_PollEvent(&ev)) {
-        InputEvent e;
-        switch (ev.type) {
-            case SDL_QUIT: closeRequested_ = true; break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
-                mouseDown_ = true;
-                input.Apply({0, InputVerb::Down, 0, toPixels(float(ev.button.x), float(ev.button.y)), Key::A});
-                break;
-            case SDL_MOUSEMOTION:
-                if (!mouseDown_) break;
-                input.Apply({0, InputVerb::Move, 0, toPixels(float(ev.motion.x), float(ev.motion.y)), Key::A});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-                mouseDown_ = false;
-                input.Apply({0, InputVerb::Up, 0, toPixels(float(ev.button.x), float(ev.button.y)), Key::A});
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                e.verb = ev.type == SDL_FINGERDOWN ? InputVerb::Down : ev.type == SDL_FINGERUP ? InputVerb::Up : InputVerb::Move;
-                e.finger = 1 + int(ev.tfinger.fingerId % 1000);  // finger 0 is the mouse
-                e.position = {ev.tfinger.x * float(width_), float(height_) * (1.0f - ev.tfinger.y)};
-                input.Apply(e);
-                break;
-            }
-            case SDL_KEYDOWN:
-                if (ev.key.repeat) break;
-                if (auto k = KeyFromSdl(ev.key.keysym.sym)) {
-                    e.verb = InputVerb::Key;
-                    e.key = *k;
-                    input.Apply(e);
-                }
-                break;
-            default: break;
-        }
-    }
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    events_.SetScale(winW, winH, drawableWidth_, drawableHeight_);
+    letterbox_.Fit(drawableWidth_, drawableHeight_);
+    app_.screenWidth = width();
+    app_.screenHeight = height();
+}
+
+void Window::RememberWindowedPlacement() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+void Window::Poll(long /*frame*/, Input& input) {
+    events_.Drain(input);
+    while (events_.TakeFullscreenToggle()) SetFullscreen(!fullscreen());
+    RememberWindowedPlacement();
+}
+
+void Window::WaitWhilePaused(Input& input) {
+    SDL_Event ev;
+    while (app_.isPaused() && !events_.closeRequested() && SDL_WaitEventTimeout(&ev, 250)) events_.Handle(ev, input);
+    while (events_.TakeFullscreenToggle()) SetFullscreen(!fullscreen());
+    if (!app_.isPaused()) lastTicks_ = SDL_GetPerformanceCounter();
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) RememberWindowedPlacement();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("Full screen could not be switched ") + (on ? "on" : "off") + " (" + SDL_GetError() +
+                     ").");
+}
+
+WindowPlacement Window::placement() const {
+    WindowPlacement p = windowed_;
+    p.fullscreen = fullscreen();
+    return p;
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }

@@ -376,10 +376,13 @@ void GlRenderer::Draw(const DrawList& list, const RenderView& view, const SceneL
     shadowsOn_ = RenderShadowMap(list, view, lighting);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+    glViewport(originX_, originY_, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glEnable(GL_SCISSOR_TEST);  // a clear ignores the viewport; the letterbox bars stay as they are
+    glScissor(originX_, originY_, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE1);
@@ -395,7 +398,7 @@ void GlRenderer::Draw(const DrawList& list, const RenderView& view, const SceneL
 }
 
 void GlRenderer::PrepareOverlay(int width, int height) {
-    glViewport(0, 0, width, height);
+    glViewport(originX_, originY_, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

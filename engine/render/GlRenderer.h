@@ -39,6 +39,12 @@ public:
               int width, int height, unsigned framebuffer);
     /// Sets the state RenderOverlay promises its overlays.
     void PrepareOverlay(int width, int height);
+    /// Where frames go in the framebuffer: the bottom-left corner of the `width` x `height` area
+    /// that Draw clears and draws (a letterboxed window's picture). (0, 0) by default.
+    void SetOrigin(int x, int y) {
+        originX_ = x;
+        originY_ = y;
+    }
 
 private:
     struct GpuMesh {
@@ -85,6 +91,8 @@ private:
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;  // bytes
     uint64_t frame_ = 0;
+    int originX_ = 0;
+    int originY_ = 0;
 };
 
 }  // namespace engine

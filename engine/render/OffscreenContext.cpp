@@ -91,7 +91,7 @@ void OffscreenContext::Resize(int width, int height) {
     MakeTargets();
 }
 
-std::vector<uint8_t> ReadFramebuffer(unsigned framebuffer, int width, int height) {
+std::vector<uint8_t> ReadFramebuffer(unsigned framebuffer, int width, int height, int x, int y) {
     std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
     unsigned resolveFbo = 0, resolveRb = 0;
     GLint samples = 0;
@@ -107,11 +107,12 @@ std::vector<uint8_t> ReadFramebuffer(unsigned framebuffer, int width, int height
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        x = y = 0;  // the scratch target holds just the area
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     if (resolveFbo) {
         glDeleteFramebuffers(1, &resolveFbo);
         glDeleteRenderbuffers(1, &resolveRb);

@@ -36,9 +36,10 @@ private:
     int samples_ = 4;
 };
 
-/// Reads the colour of `framebuffer` (resolving multisampling into a scratch target first when
-/// needed) as RGBA8 rows, top row first, so it can be written as an image file.
-std::vector<uint8_t> ReadFramebuffer(unsigned framebuffer, int width, int height);
+/// Reads the colour of the `width` x `height` area at (`x`, `y`) of `framebuffer` (resolving
+/// multisampling into a scratch target first when needed) as RGBA8 rows, top row first, so it
+/// can be written as an image file.
+std::vector<uint8_t> ReadFramebuffer(unsigned framebuffer, int width, int height, int x = 0, int y = 0);
 
 /// Writes RGBA8 pixels (top row first) as a PNG. False with the reason.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);

@@ -109,6 +109,23 @@ bool RenderSystem::UseCurrentContext(std::string& error) {
     return true;
 }
 
+void RenderSystem::SetWindowPicture(const PixelRect& picture, int windowWidth, int windowHeight) {
+    windowPicture_ = picture;
+    windowWidth_ = windowWidth;
+    windowHeight_ = windowHeight;
+}
+
+void RenderSystem::ClearLetterboxBars() {
+    const PixelRect& p = windowPicture_;
+    const bool bars = p.x > 0 || p.y > 0 || p.width < windowWidth_ || p.height < windowHeight_;
+    gl_->SetOrigin(p.x, p.y);
+    if (!bars) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth_, windowHeight_);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void RenderSystem::ReleaseContext() {
     gl_.reset();
     offscreen_.reset();
@@ -219,7 +236,9 @@ void RenderSystem::CaptureScreenshots(long frame, int width, int height) {
     std::vector<uint8_t> pixels;
     for (const ScreenshotRequest& s : screenshots_) {
         if (s.frame != frame) continue;
-        if (pixels.empty()) pixels = ReadFramebuffer(offscreen_ ? offscreen_->framebuffer() : 0, width, height);
+        if (pixels.empty())
+            pixels = offscreen_ ? ReadFramebuffer(offscreen_->framebuffer(), width, height)
+                                : ReadFramebuffer(0, width, height, windowPicture_.x, windowPicture_.y);
         std::string error;
         if (WritePng(s.path, width, height, pixels, error)) {
             ++written_;
@@ -247,6 +266,7 @@ void RenderSystem::RunPhase(FramePhase phase) {
             return;
         }
     }
+    if (windowContext_) ClearLetterboxBars();
     DrawFrame(width, height);
     if (capture) CaptureScreenshots(frame, width, height);
 }

@@ -17,6 +17,7 @@
 // Headless runs make no OpenGL context unless a screenshot is asked for; the context is then a
 // surfaceless EGL one (software rendering works without a display) made on the first capture.
 
+#include "engine/platform/Letterbox.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Ref.h"
@@ -65,6 +66,10 @@ public:
     /// Frees every OpenGL object while the window's context is still current (call before the
     /// window closes); frames are no longer drawn afterwards.
     void ReleaseContext();
+    /// Where the picture goes in the window's framebuffer of `windowWidth` x `windowHeight`
+    /// pixels: the frame is drawn at the screen size into `picture` and the rest is cleared to
+    /// black (a letterboxed window). Until called, the picture fills the framebuffer from (0, 0).
+    void SetWindowPicture(const PixelRect& picture, int windowWidth, int windowHeight);
     /// True while an OpenGL context is in use (a window's, or the offscreen one after a capture).
     bool hasContext() const { return gl_ != nullptr; }
     /// Writes frame `frame` (Time::frameCount) as a PNG file at `path`, at the screen size.
@@ -109,6 +114,7 @@ private:
     void ReleaseMainCamera();
     bool EnsureOffscreen(int width, int height);
     void DrawFrame(int width, int height);
+    void ClearLetterboxBars();
     void CaptureScreenshots(long frame, int width, int height);
 
     Engine& engine_;
@@ -138,6 +144,8 @@ private:
     std::unique_ptr<GlRenderer> gl_;
     bool offscreenFailed_ = false;
     bool windowContext_ = false;
+    PixelRect windowPicture_;        // zero size: the picture fills the window
+    int windowWidth_ = 0, windowHeight_ = 0;
     unsigned long virtualCameraOrder_ = 0;
     int written_ = 0;
     int failed_ = 0;

@@ -43,6 +43,9 @@ void Engine::RunSystems(FramePhase phase) {
 }
 
 void Engine::Step(double realSeconds) {
+    // A paused application runs no frames (Application::SetPaused): time stands still and no
+    // component is called until the platform resumes it.
+    if (app_.isPaused()) return;
     time_.BeginFrame(realSeconds);
     trace_.SetClock(time_.frameCount(), time_.timeAsDouble());
 

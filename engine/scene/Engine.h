@@ -72,7 +72,8 @@ public:
     void AddSystem(FramePhase phase, FrameSystem& system);
     void RemoveSystem(FrameSystem& system);
 
-    /// Runs one frame after `realSeconds` of real time.
+    /// Runs one frame after `realSeconds` of real time. Does nothing while the application is
+    /// paused (Application::SetPaused).
     void Step(double realSeconds);
     /// Runs one headless frame: exactly 1 / targetFrameRate of real and game time.
     void StepHeadless() { Step(time_.headlessStep()); }

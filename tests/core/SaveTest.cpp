@@ -2,9 +2,11 @@
 
 #include "core/SaveManager.h"
 #include "engine/platform/Version.h"
+#include "engine/platform/WindowEvents.h"
 #include "engine/scene/Engine.h"
 #include "support/TempDir.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -219,6 +221,25 @@ TEST_F(SaveFixture, DroppedChangesAreWrittenAtQuit) {
     int writes = Writes();
     SaveManager::FlushDropped();
     EXPECT_EQ(Writes(), writes);
+}
+
+TEST_F(SaveFixture, TheWindowLosingTheFocusWritesTheSaveAtOnce) {
+    // Through the platform's own event path: a focus change pushed into SDL's queue.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    Letterbox letterbox(540, 960);
+    WindowEvents events(e->app(), letterbox);
+    Boot();
+    RunSeconds(1.0);
+    SaveManager::saveContainer->progression.coins = 77;
+    EXPECT_FALSE(SaveManager::Save(false)) << "throttled: the change waits";
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&lost);
+    events.Drain(e->input());
+    ASSERT_TRUE(e->app().isPaused());
+    EXPECT_NE(ReadFile(SavePath()).find("<coins>77</coins>"), std::string::npos) << "on disk before anything else happens";
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(SaveFixture, AFailedWriteKeepsThePreviousFileAndRetriesAtQuit) {

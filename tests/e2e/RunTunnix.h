@@ -56,3 +56,13 @@ inline int ShippedLevelNumber(const std::string& level) {
         if (levels[i]["level"] == level) return int(i) + 1;
     return 0;
 }
+
+/// Width and height from a PNG's header, or (0, 0) when the file is not a PNG.
+inline std::pair<int, int> PngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&](size_t at) {
+        return int((uint8_t(bytes[at]) << 24) | (uint8_t(bytes[at + 1]) << 16) | (uint8_t(bytes[at + 2]) << 8) |
+                   uint8_t(bytes[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}

@@ -1,4 +1,6 @@
-// Without a display, the windowed game refuses in one line that points at --headless.
+// The windowed game: without a display it refuses in one line that points at --headless; on a
+// virtual display it runs the real window path for --frames frames, letterboxes the picture and
+// remembers the window's place in the data folder.
 
 #include "RunTunnix.h"
 
@@ -14,4 +16,54 @@ TEST(WindowCli, NoDisplayIsOneLineSuggestingHeadlessAndExit1) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.rfind("tunnix: cannot open a window", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("use --headless"), std::string::npos) << r.err;
+}
+
+namespace {
+
+/// Runs the windowed tunnix on a virtual X display of 1280x1024.
+RunResult RunInWindow(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"-a", "-s", "-screen 0 1280x1024x24", TUNNIX_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    TempDir tmp;
+    std::string cmd = "xvfb-run";
+    for (const auto& a : all) cmd += " " + ShellQuote(a);
+    cmd += " >" + ShellQuote(tmp / "out") + " 2>" + ShellQuote(tmp / "err") + " </dev/null";
+    int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(tmp / "out"), ReadFile(tmp / "err")};
+}
+
+}  // namespace
+
+TEST(WindowCli, AWindowedRunEndsAfterItsFramesLetterboxesAndKeepsItsPlace) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to open a window on";
+    TempDir dir;
+    const std::string data = dir / "data";
+    RunResult first = RunInWindow({"--frames", "30", "--data-dir", data, "--trace", dir / "t.jsonl", "--screenshot",
+                                   "30:" + dir / "last.png"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    std::vector<nlohmann::json> trace = ParseTrace(ReadFile(dir / "t.jsonl"));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back()["kind"], "screenshot");
+    EXPECT_EQ(trace.back()["frame"], 30) << "--frames ends a windowed run too, after its last frame";
+    EXPECT_EQ(PngSize(ReadFile(dir / "last.png")), std::make_pair(540, 960));
+    const std::string placed = ReadFile(data + "/window.json");
+    EXPECT_NE(placed.find("\"width\":540,\"height\":960,\"fullscreen\":false"), std::string::npos) << placed;
+
+    // A wide window from last time: it opens at that size, and the portrait picture inside it
+    // is letterboxed (the screenshot is the picture alone).
+    std::ofstream(data + "/window.json") << R"({"x": 20, "y": 30, "width": 900, "height": 600})";
+    RunResult wide = RunInWindow({"--frames", "10", "--data-dir", data, "--screenshot", "10:" + dir / "wide.png"});
+    ASSERT_EQ(wide.code, 0) << wide.err;
+    EXPECT_EQ(PngSize(ReadFile(dir / "wide.png")), std::make_pair(338, 600));
+    EXPECT_NE(ReadFile(data + "/window.json").find("\"width\":900,\"height\":600"), std::string::npos);
+
+    // A damaged file is reported and the window opens at its default place.
+    std::ofstream(data + "/window.json") << R"({"x": 20, "y": 30, "width": "big", "height": 600})";
+    RunResult damaged = RunInWindow({"--frames", "5", "--data-dir", data});
+    EXPECT_EQ(damaged.code, 0) << damaged.err;
+    EXPECT_NE(damaged.err.find(data + "/window.json:1:29: field \"width\": expected an integer 16..16384"),
+              std::string::npos)
+        << damaged.err;
+    EXPECT_NE(ReadFile(data + "/window.json").find("\"width\":540,\"height\":960"), std::string::npos);
 }

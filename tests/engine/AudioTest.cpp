@@ -110,6 +110,12 @@ TEST_F(AudioFixture, WithADeviceClipsHoldSamplesAndPlaysSound) {
     audio.PlayOneShot(*clip, 0.5f);
     audio.PlayOneShot(*clip, 0.5f);  // overlaps the first
     EXPECT_EQ(audio.soundingCount(), 2);
+    e.app().SetPaused(true, "focus");  // held where they are, not stopped
+    EXPECT_TRUE(audio.held());
+    EXPECT_EQ(audio.soundingCount(), 0);
+    e.app().SetPaused(false, "focus");
+    EXPECT_FALSE(audio.held());
+    EXPECT_EQ(audio.soundingCount(), 2);
     audio.SetVolume(0.0f);
     audio.PlayOneShot(*clip);  // muted: traced, not mixed
     EXPECT_EQ(audio.soundingCount(), 2);

@@ -6,7 +6,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "ui/ScreenHUDHigh.h"
+#include "ui/TextIdLabel.h"
 #include "ui/TextIds.h"
+#include "ui/UITutoHand.h"
 
 using Vorrel::LevelProgressionStep;
 using Vorrel::ScreenHUDHigh;
@@ -275,6 +277,53 @@ TEST_F(Stick, ShowingTheHudAppliesTheStickSettings) {
     EXPECT_TRUE(hud->virtualStick.virtualStick->activeSelf());
     EXPECT_FALSE(twins.activeSelf());
     EXPECT_EQ(group->alpha, 0.5f);
+}
+
+TEST_F(Stick, TheStickTutorialRunsUntilPlayStarts) {
+    engine::GameObject& hand = Element("Hand", *hud->virtualStick.virtualStick);
+    hand.SetActive(false);
+    auto& motion = hand.AddComponent<Vorrel::UITutoHand>();
+    hud->virtualStick.handTuto = &hand;
+    hud->virtualStick.animator = &motion;
+    game.showVirtualStick = true;
+    game.tutoOnStartScreen = Vorrel::eTutoOnScreen::VirtualStickTuto;
+    Manager({hud});
+    Frames(1);
+    EXPECT_TRUE(hand.activeSelf());
+    EXPECT_TRUE(motion.enabled());
+    EXPECT_EQ(group->alpha, 1.0f);
+    hud->ActiveVirtualStick({0.3f, 0.3f});  // a touch before play moves the stick, the tutorial goes on
+    EXPECT_TRUE(hand.activeSelf());
+    Vorrel::GameManager::Instance->StartGame();
+    EXPECT_FALSE(hand.activeSelf());
+    EXPECT_FALSE(motion.enabled());
+    EXPECT_EQ(group->alpha, 0.5f);
+    EXPECT_NEAR(ring->anchoredPosition().y, 528.0f, 1e-3f);
+}
+
+TEST(TextIds, EveryIdTheCodeUsesHasATextAndTheWorldLabelTakesTheNumber) {
+    using Vorrel::TextIds;
+    for (int id : {TextIds::TapToPlay, TextIds::EndCaptionVictory, TextIds::EndCaptionDefeat, TextIds::EndTitleVictory,
+                   TextIds::EndTitleDefeat, TextIds::WorldLabel})
+        EXPECT_FALSE(TextIds::Text(id).empty()) << id;
+    EXPECT_NE(TextIds::Text(TextIds::WorldLabel).find("{0}"), std::string::npos);
+    EXPECT_EQ(TextIds::Format("{0} of {0}{", "12"), "12 of 12{");
+}
+
+TEST_F(ScreensFixture, ATextIdLabelWritesItsTextAndAnUnknownIdIsReported) {
+    engine::GameObject& o = Element("Prompt", *canvas);
+    auto& label = Element("Text", o).AddComponent<engine::Label>();
+    label.text = "typed in the layout";
+    o.SetActive(false);
+    auto& client = o.AddComponent<Vorrel::TextIdLabel>();
+    client.textId = Vorrel::TextIds::TapToPlay;
+    o.SetActive(true);
+    EXPECT_EQ(label.text, Vorrel::TextIds::Text(Vorrel::TextIds::TapToPlay)) << "found on a child, written on creation";
+    Take();
+    client.textId = 9999;
+    client.Apply();
+    EXPECT_EQ(label.text, "");
+    EXPECT_EQ(Take(), (Strings{"log error: no text with id 9999 in the localisation table; the label stays empty"}));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "engine/content/AssetCache.h"
+#include "engine/input/InputScript.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +27,7 @@ struct ScreensFixture : ::testing::Test {
     std::unique_ptr<engine::Engine> e = std::make_unique<engine::Engine>();
     std::vector<std::string> trace;  // screen, hub and analytics records, and log lines
     Vorrel::LevelSettings catalogue;
+    engine::InputScript script;
     engine::GameObject* canvas = nullptr;
     Vorrel::UIManager* manager = nullptr;
     Vorrel::LevelManager* levels = nullptr;
@@ -100,6 +102,12 @@ struct ScreensFixture : ::testing::Test {
         for (Vorrel::ScreenUI* s : screens) manager->screens.push_back(s);
         manager->animationPop = engine::Curve::Linear(0, 0, 1, 1);
         return *manager;
+    }
+    /// Touches for the coming frames, in the --input format (frames count from the next one).
+    void Script(const std::string& text) {
+        std::string error;
+        ASSERT_TRUE(script.Parse(text, "script", error)) << error;
+        e->SetInputBackend(&script);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) e->StepHeadless();

@@ -229,3 +229,27 @@ TEST_F(ScreensFixture, IdleBlinkRisesAndFallsOnGameTimeKeepingTheLabelColour) {
     Frames(30);
     EXPECT_NEAR(label.color.a, 0.0f, 1e-4f) << "2 folds back to 0 at 1 s";
 }
+
+TEST_F(Start, TheFadeCatchesTapsWhileItCovers) {
+    engine::GameObject& control = Element("StartControl", *start->parentGO);
+    control.AddComponent<engine::Image>();
+    control.AddComponent<engine::Button>();
+    control.AddComponent<Vorrel::UIButtonAction>();
+    engine::GameObject& fadeObject = Element("Fade", *canvas);  // later sibling: drawn and hit on top
+    engine::GameObject& cover = Element("Parent", fadeObject);
+    cover.AddComponent<engine::Image>();
+    cover.SetActive(false);
+    auto& fade = fadeObject.AddComponent<Vorrel::ScreenFade>();
+    Boot();
+    fade.StartSequence(fade.FadeOut(0.0f, {0, 0, 0, 1}));
+    const long f = e->time().frameCount() + 1;
+    auto tap = [](long frame) {
+        return std::to_string(frame) + " down 0 540 960\n" + std::to_string(frame + 1) + " up 0 540 960\n";
+    };
+    Script(tap(f) + tap(f + 4));
+    Frames(3);
+    EXPECT_EQ(starts, 0) << "the covering fade took the tap";
+    fade.StartSequence(fade.FadeIn(0.0f, {0, 0, 0, 1}));
+    Frames(3);
+    EXPECT_EQ(starts, 1);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// WindowEvents: what the desktop's events mean to the game. It reads SDL's event queue and
+//   - turns the mouse (finger 0) and touch screens (fingers 1 and up) into the engine's input
+//     events, in picture pixels through the letterbox: a press on a bar does nothing, and a
+//     drag that leaves the picture runs along its edge;
+//   - pauses the application (Application::SetPaused) when the window loses the focus or is
+//     minimised, and resumes it when the window has the focus again and is not minimised.
+//     Touches held at that moment are cancelled in the frame that pauses, so no finger stays
+//     down because its release happened while another window had the mouse;
+//   - takes F11 and Alt+Enter as requests to toggle full screen (the game never sees them);
+//   - notes a request to close the window.
+// It needs SDL's event queue only, not a window, so tests push events into the queue headless.
+
+#include "engine/input/Input.h"
+#include "engine/platform/Letterbox.h"
+
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+class Application;
+
+class WindowEvents {
+public:
+    /// `app` is paused and resumed; `letterbox` maps positions (the window keeps it fitted).
+    WindowEvents(Application& app, const Letterbox& letterbox)
+        : app_(app),
+          letterbox_(letterbox),
+          drawableWidth_(letterbox.picture().width),
+          drawableHeight_(letterbox.picture().height) {}
+
+    /// How window coordinates (points, origin top-left) become drawable pixels. Call when the
+    /// window's size changes; until then the window is the picture's size, a pixel a point.
+    /// A point stands for its centre: the top-left point is the pixel just inside the corner.
+    void SetScale(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+
+    /// Handles every event waiting in SDL's queue. Touches and keys go to `input`; while the
+    /// application is paused they are dropped (the click that brings a window back only does that).
+    void Drain(Input& input);
+    /// Handles one event.
+    void Handle(const SDL_Event& event, Input& input);
+
+    bool closeRequested() const { return closeRequested_; }
+    /// True once for each F11 or Alt+Enter since the last call.
+    bool TakeFullscreenToggle();
+
+private:
+    void HandleWindowEvent(const SDL_Event& event, Input& input);
+    void HandleMouse(const SDL_Event& event, Input& input);
+    void HandleKey(const SDL_Event& event, Input& input);
+    void UpdatePause(Input& input);
+    /// Window point to drawable pixels, origin bottom-left.
+    glm::vec2 ToPixels(float x, float y) const;
+
+    /// The touch goes down only on the picture; moves and ends run along its edge.
+    void Press(Input& input, int finger, glm::vec2 pixels);
+    void Drag(Input& input, InputVerb verb, int finger, glm::vec2 pixels);
+    bool IsDown(int finger) const;
+
+    Application& app_;
+    const Letterbox& letterbox_;
+    int drawableWidth_, drawableHeight_;
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;
+    std::vector<int> down_;  // fingers down on the picture (0 = the mouse)
+    bool focused_ = true;
+    bool minimised_ = false;
+    bool closeRequested_ = false;
+    int fullscreenToggles_ = 0;
+};
+
+}  // namespace engine

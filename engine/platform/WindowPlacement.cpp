@@ -1,0 +1,98 @@
+#include "engine/platform/WindowPlacement.h"
+
+#include "engine/content/JsonReader.h"
+#include "engine/content/JsonWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::string At(const std::string& path, JsonPos pos) {
+    return path + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column) + ": ";
+}
+
+/// An integer member within `[lo, hi]`, or an error naming it.
+bool ReadInt(const std::string& path, const JsonValue& doc, const char* key, int lo, int hi, int& out,
+             std::string& error) {
+    const JsonValue* v = doc.Find(key);
+    if (!v) {
+        error = At(path, doc.pos) + "field \"" + key + "\" is missing";
+        return false;
+    }
+    if (!v->isInteger() || v->integer() < lo || v->integer() > hi) {
+        error = At(path, v->pos) + "field \"" + key + "\": expected an integer " + std::to_string(lo) + ".." +
+                std::to_string(hi) + ", found " + v->Describe();
+        return false;
+    }
+    out = int(v->integer());
+    return true;
+}
+
+}  // namespace
+
+bool WindowPlacement::Load(const std::string& path, WindowPlacement& out, std::string& error) {
+    error.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    JsonValue doc;
+    JsonReader::Result parsed = JsonReader::Parse(text.str(), doc);
+    if (!parsed.ok) {
+        error = At(path, parsed.errorPos) + parsed.error;
+        return false;
+    }
+    if (!doc.isObject()) {
+        error = At(path, doc.pos) + "expected an object {\"x\": ..., \"y\": ..., \"width\": ..., \"height\": ...}";
+        return false;
+    }
+    WindowPlacement p;
+    constexpr int kFar = 1 << 20;  // positions may be negative on multi-display desktops
+    if (!ReadInt(path, doc, "x", -kFar, kFar, p.x, error) || !ReadInt(path, doc, "y", -kFar, kFar, p.y, error) ||
+        !ReadInt(path, doc, "width", 16, 16384, p.width, error) ||
+        !ReadInt(path, doc, "height", 16, 16384, p.height, error))
+        return false;
+    if (const JsonValue* f = doc.Find("fullscreen")) {
+        if (!f->isBool()) {
+            error = At(path, f->pos) + "field \"fullscreen\": expected true or false, found " + f->Describe();
+            return false;
+        }
+        p.fullscreen = f->boolean();
+    }
+    out = p;
+    return true;
+}
+
+bool WindowPlacement::Save(const std::string& path, std::string& error) const {
+    JsonValue doc = JsonValue::Object();
+    doc.Set("x", JsonValue::Integer(x));
+    doc.Set("y", JsonValue::Integer(y));
+    doc.Set("width", JsonValue::Integer(width));
+    doc.Set("height", JsonValue::Integer(height));
+    doc.Set("fullscreen", JsonValue::Bool(fullscreen));
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << JsonWriter::Write(doc, false) << "\n";
+        if (!out) {
+            error = "cannot write " + temp;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        error = "cannot write " + path + ": " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

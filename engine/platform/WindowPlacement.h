@@ -1,0 +1,31 @@
+#pragma once
+// WindowPlacement: where the desktop window was and how large, kept between runs in a small
+// JSON file of the data folder ("window.json"):
+//   {"x": 120, "y": 80, "width": 540, "height": 960, "fullscreen": false}
+// Position and size are the windowed ones (window points), also while the window is full
+// screen, so leaving full screen next time brings back the same window.
+
+#include <string>
+
+namespace engine {
+
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+
+    static constexpr const char* kFileName = "window.json";
+
+    /// Reads `path`. False when the file is missing (quietly: `error` stays empty) or unusable
+    /// (`error` names the file, line and field); `out` is left as it was either way.
+    [[nodiscard]] static bool Load(const std::string& path, WindowPlacement& out, std::string& error);
+    /// Writes `path` whole (through a temporary file, so a crash never leaves half of one).
+    /// False with the reason.
+    [[nodiscard]] bool Save(const std::string& path, std::string& error) const;
+
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+}  // namespace engine

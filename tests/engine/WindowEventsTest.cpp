@@ -1,0 +1,179 @@
+// The desktop's events as the game meets them, pushed into SDL's event queue headless: focus
+// and minimising pause and resume the application (no frames, held sound, listeners, trace),
+// pointers map through the letterbox, and F11 / Alt+Enter ask for full screen.
+
+#include "Probe.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/WindowEvents.h"
+#include "engine/scene/GameObject.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+struct WindowEventsFixture : ::testing::Test {
+    ProbeLog log;  // outlives the engine: probes record their OnDestroy into it
+    Engine e;
+    Letterbox letterbox{540, 960};
+    WindowEvents events{e.app(), letterbox};
+    std::vector<nlohmann::json> appTrace;
+
+    WindowEventsFixture() {
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        e.trace().listener = [this](const nlohmann::json& r) {
+            if (r["kind"] == "app") appTrace.push_back(r);
+        };
+    }
+    ~WindowEventsFixture() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
+    void PushWindow(Uint8 what) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = what;
+        SDL_PushEvent(&ev);
+    }
+    /// A left-button press, release or drag at window point (x, y), origin top-left.
+    void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event ev{};
+        ev.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            ev.motion.x = x;
+            ev.motion.y = y;
+        } else {
+            ev.button.button = SDL_BUTTON_LEFT;
+            ev.button.x = x;
+            ev.button.y = y;
+        }
+        SDL_PushEvent(&ev);
+    }
+    void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.keysym.sym = key;
+        ev.key.keysym.mod = mod;
+        SDL_PushEvent(&ev);
+    }
+    /// One frame's worth of input, as the platform delivers it inside Engine::Step.
+    void Frame() {
+        e.input().BeginFrame();
+        events.Drain(e.input());
+    }
+    std::vector<std::string> Touches() {
+        std::vector<std::string> out;
+        for (const Touch& t : e.input().touches())
+            out.push_back(std::to_string(t.fingerId) + " " + TouchPhaseName(t.phase) + " " +
+                          std::to_string(int(t.position.x)) + "," + std::to_string(int(t.position.y)));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowEventsFixture, LosingTheFocusPausesTheGameAndGettingItBackResumes) {
+    GameObject& o = GameObject::Create("O");
+    AddProbe(o, log, "P");
+    AudioSystem& audio = e.Module<AudioSystem>();
+    std::vector<bool> heard;
+    const int listener = e.app().AddPauseListener([&](bool paused) { heard.push_back(paused); });
+    e.StepHeadless();
+    log.Take();
+
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    EXPECT_TRUE(e.app().isPaused());
+    EXPECT_TRUE(audio.held());
+    const long frames = e.time().frameCount();
+    const double time = e.time().timeAsDouble();
+    for (int i = 0; i < 5; ++i) e.StepHeadless();
+    EXPECT_EQ(e.time().frameCount(), frames) << "a paused game runs no frames";
+    EXPECT_EQ(e.time().timeAsDouble(), time);
+    EXPECT_TRUE(log.Take().empty()) << "no component is called while paused";
+
+    PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+    EXPECT_FALSE(e.app().isPaused());
+    EXPECT_FALSE(audio.held());
+    e.StepHeadless();
+    EXPECT_EQ(e.time().frameCount(), frames + 1);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"P.Update", "P.LateUpdate"}));
+
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    ASSERT_EQ(appTrace.size(), 2u);
+    EXPECT_EQ(appTrace[0]["name"], "pause");
+    EXPECT_EQ(appTrace[0]["reason"], "focus");
+    EXPECT_EQ(appTrace[1]["name"], "resume");
+    e.app().RemovePauseListener(listener);
+}
+
+TEST_F(WindowEventsFixture, MinimisedStaysPausedUntilRestoredAndFocused) {
+    struct Step {
+        Uint8 event;
+        bool paused;  // after it
+    } steps[] = {
+        {SDL_WINDOWEVENT_MINIMIZED, true},
+        {SDL_WINDOWEVENT_FOCUS_LOST, true},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true},   // focused, still minimised
+        {SDL_WINDOWEVENT_RESTORED, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false},  // a repeat changes nothing
+        {SDL_WINDOWEVENT_RESIZED, false},
+    };
+    for (const Step& s : steps) {
+        PushWindow(s.event);
+        Frame();
+        EXPECT_EQ(e.app().isPaused(), s.paused) << "after window event " << int(s.event);
+    }
+    ASSERT_EQ(appTrace.size(), 2u) << "one pause, one resume";
+    EXPECT_EQ(appTrace[0]["reason"], "minimised");
+}
+
+TEST_F(WindowEventsFixture, PointersMapThroughTheLetterboxAndABarPressDoesNothing) {
+    letterbox.Fit(1920, 1080);  // picture at x 656..1264
+    events.SetScale(960, 540, 1920, 1080);  // a high-density display: 2 pixels a point
+    PushMouse(SDL_MOUSEBUTTONDOWN, 50, 270);  // on the left bar
+    PushMouse(SDL_MOUSEMOTION, 60, 270);
+    PushMouse(SDL_MOUSEBUTTONUP, 60, 270);
+    Frame();
+    EXPECT_TRUE(Touches().empty()) << "a click on a bar reaches nobody";
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, 480, 0);  // top centre of the picture
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"0 began 305,1079"}));
+    PushMouse(SDL_MOUSEMOTION, 10, 400);  // dragged far onto the left bar
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"0 moved 0,279"})) << "it runs along the picture's edge";
+    PushMouse(SDL_MOUSEBUTTONUP, 10, 400);
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"0 ended 0,279"}));
+}
+
+TEST_F(WindowEventsFixture, ATouchHeldWhenTheGamePausesIsCancelled) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    Frame();
+    ASSERT_EQ(Touches().size(), 1u);
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushMouse(SDL_MOUSEBUTTONUP, 100, 100);  // released over another window: never seen
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"0 cancelled 100,859"})) << "cancelled where it was, this frame";
+    PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 200, 200);  // the click that brings the window back
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"0 began 200,759"})) << "a new touch, not the old one";
+}
+
+TEST_F(WindowEventsFixture, F11AndAltEnterAskForFullScreenAndTheGameNeverSeesThem) {
+    PushKey(SDLK_F11);
+    PushKey(SDLK_RETURN, KMOD_LALT);
+    PushKey(SDLK_RETURN);
+    PushKey(SDLK_F10);
+    Frame();
+    EXPECT_TRUE(events.TakeFullscreenToggle());
+    EXPECT_TRUE(events.TakeFullscreenToggle());
+    EXPECT_FALSE(events.TakeFullscreenToggle());
+    EXPECT_TRUE(e.input().GetKeyDown(Key::Enter)) << "Enter alone is the game's";
+    EXPECT_TRUE(e.input().GetKeyDown(Key::F10));
+    EXPECT_FALSE(e.input().GetKeyDown(Key::F11));
+}
