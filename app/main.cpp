@@ -2,7 +2,8 @@
 // runs the frame loop in a window or headless.
 //
 // Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line or input script,
-// 3 the game's content has errors, 4 a screenshot asked for was not written.
+// 3 the game's content has errors or no content folder was found, 4 a screenshot asked for was
+// not written.
 
 #include "app/ContentLocation.h"
 #include "app/ContentTools.h"

@@ -99,3 +99,29 @@ static void BM_TextLayoutParagraph(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(text.size()));
 }
 BENCHMARK(BM_TextLayoutParagraph);
+
+// Shaping and laying out one 40-character label, per script (glyphs already rasterised): the
+// cost a label pays whenever its text changes. Latin, Japanese, Arabic (bidi pass) and Thai.
+static void BM_TextLabel40(benchmark::State& state) {
+    static const char* const kTexts[] = {
+        "TAP TO PLAY - Pop every bubble! WORLD 12",
+        "タップしてプレイ バブルを全部割ろう！ワールド 12 レベル 40 タップしてプ",
+        "انقر للعب افقع كل الفقاعات العالم 12 انق",
+        "แตะเพื่อเล่น แตกฟองให้หมดเลย โลก 12 แตะเ",
+    };
+    Engine e;
+    e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
+    Font& font = e.Module<FontLibrary>().Get("");
+    const std::string text = kTexts[state.range(0)];
+    TextStyle style;
+    style.size = 60;
+    style.align = TextAlign::Center;
+    TextLayout layout;
+    layout.Build(text, style, font, {0, 0}, {1000, 200});
+    for (auto _ : state) {
+        layout.Build(text, style, font, {0, 0}, {1000, 200});
+        benchmark::DoNotOptimize(layout.glyphs().data());
+    }
+    state.SetLabel(std::to_string(layout.glyphs().size()) + " glyphs");
+}
+BENCHMARK(BM_TextLabel40)->DenseRange(0, 3);

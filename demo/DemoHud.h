@@ -1,7 +1,7 @@
 #pragma once
 // DemoHud: how the demo characters and the demo level reach the upper HUD (the virtual stick,
-// the twin sticks, the progress bar and the first-person switch of its game settings). Each
-// owner keeps one; with no HUD on screen every call is skipped and the first one logs a single
+// the twin sticks, the progress bar and the first-person switch of its game settings). The stick
+// is shown while a demo character is touched, whatever the settings. Each owner keeps one; with no HUD on screen every call is skipped and the first one logs a single
 // error naming the owner's object, so a level without the UI scene still plays.
 
 #include <glm/vec2.hpp>
@@ -30,9 +30,11 @@ public:
 
 private:
     ScreenHUDHigh* Hud(const engine::Component& owner);
-    void Report(const engine::Component& owner, const char* what);
+    glm::vec2 Stick(const engine::Component& owner, bool left);
+    void Report(const engine::Component& owner, bool& flag, const char* what);
 
-    bool reported_ = false;
+    bool reportedHud_ = false;
+    bool reportedSticks_ = false;
 };
 
 }  // namespace Vorrel::Demo

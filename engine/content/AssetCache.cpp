@@ -12,7 +12,12 @@
 
 namespace engine {
 
-AssetCache::AssetCache(Engine& engine) : registry_(engine.Module<ContentRegistry>()) {}
+#ifndef TUNNIX_GENERATED_CONTENT_DIR
+#define TUNNIX_GENERATED_CONTENT_DIR ""
+#endif
+
+AssetCache::AssetCache(Engine& engine)
+    : registry_(engine.Module<ContentRegistry>()), generatedRoot_(TUNNIX_GENERATED_CONTENT_DIR) {}
 
 AssetCache::~AssetCache() = default;
 
@@ -22,7 +27,12 @@ void AssetCache::SetRoot(std::string dir) {
 }
 
 std::string AssetCache::FullPath(std::string_view path) const {
-    return (std::filesystem::path(root_) / std::filesystem::path(path)).string();
+    std::filesystem::path own = std::filesystem::path(root_) / std::filesystem::path(path);
+    if (generatedRoot_.empty()) return own.string();
+    std::error_code ec;
+    if (std::filesystem::exists(own, ec)) return own.string();
+    std::filesystem::path made = std::filesystem::path(generatedRoot_) / std::filesystem::path(path);
+    return std::filesystem::exists(made, ec) ? made.string() : own.string();
 }
 
 std::string AssetCache::CheckPath(std::string_view path) {

@@ -34,8 +34,11 @@ public:
     /// Sets the content folder and forgets every loaded asset (only before objects use them).
     void SetRoot(std::string dir);
     const std::string& root() const { return root_; }
-    /// The file system path of a content path.
+    /// The file system path of a content path: in the content folder, else in the generated
+    /// content folder (files the build makes, such as font subsets) when it is there.
     std::string FullPath(std::string_view path) const;
+    /// The folder of files the build makes; set to the build's own by default, empty for none.
+    void SetGeneratedRoot(std::string dir) { generatedRoot_ = std::move(dir); }
     /// How messages name a content file: "content/" + path.
     static std::string DisplayPath(std::string_view path) { return "content/" + std::string(path); }
     /// A content path is relative, uses '/', and has no "." or ".." parts. Empty when valid,
@@ -106,6 +109,7 @@ private:
 
     ContentRegistry& registry_;
     std::string root_;
+    std::string generatedRoot_;
     std::unordered_map<std::string, Entry> entries_;
     std::vector<std::string> loading_;  // paths being loaded, outermost first
 };

@@ -52,9 +52,9 @@ public:
     /// The application pause: what a phone does when the game goes to the background. The
     /// desktop window pauses the game when it loses the focus or is minimised and resumes it
     /// when it is back. While paused no frame runs (Engine::Step does nothing), so game time,
-    /// sequences and tweens stand still; the audio system holds its sounds and the save manager
-    /// writes the save. A change runs the pause listeners at once, in the order they were added,
-    /// and is one trace record: kind "app", name "pause" or "resume", field "reason".
+    /// sequences and tweens stand still. A change runs the pause listeners at once, in the order
+    /// they were added (the audio system holds its sounds; a game writes its save there), and is
+    /// one trace record: kind "app", name "pause" or "resume", field "reason".
     /// Setting the state it already has does nothing.
     void SetPaused(bool paused, const std::string& reason);
     bool isPaused() const { return paused_; }

@@ -86,11 +86,11 @@ void WorldText::Collect(DrawList& list, const RenderView& view) {
     const Material& own = MaterialFor(0);
     const Material& m = own.shader == ShaderKind::Text ? own : *SharedTextMaterial();
     for (const PlacedGlyph& g : layout_.glyphs()) {
-        if (g.max.x <= g.min.x || g.max.y <= g.min.y) continue;
+        if (g.max.x <= g.min.x || g.max.y <= g.min.y || !g.page) continue;
         const glm::vec2 centre = 0.5f * (g.min + g.max), extent = g.max - g.min;
         glm::mat4 model = glm::translate(world, glm::vec3(centre, 0.0f));
         model = glm::scale(model, glm::vec3(extent, 1.0f));
-        list.AddGlyph(f->atlas(), m, model, tint, {g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y});
+        list.AddGlyph(*g.page, m, model, tint, {g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y});
     }
 }
 

@@ -1,172 +1,97 @@
 #include "engine/text/Font.h"
 
 #include "engine/platform/Log.h"
-#include "engine/text/DistanceField.h"
+#include "engine/text/TextLayout.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <hb.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
 
 namespace engine {
 
-struct Font::TtfFont {
-    TTF_Font* face = nullptr;
-};
-
 namespace {
 
-constexpr int kRasterPixels = Font::kFieldPixels * Font::kOversample;
-constexpr int kRasterPad = Font::kFieldSpread * Font::kOversample;
+// Marks, joiners and variation selectors belong to the character before them: drawing them from
+// another face would tear them off their base.
+bool AttachesToPrevious(char32_t c) {
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
+        case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_FORMAT: return true;
+        default: return false;
+    }
+}
 
-int RoundUp(int v, int multiple) { return (v + multiple - 1) / multiple * multiple; }
+std::string CodePointName(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", unsigned(c));
+    return buf;
+}
 
 }  // namespace
 
-std::unique_ptr<Font> Font::Load(const std::string& file, std::string& error) {
-    if (TTF_Init() != 0) {
-        error = std::string("the font library did not start: ") + TTF_GetError();
-        return nullptr;
+Font::Font(std::vector<FontFace*> faces, std::unordered_set<char32_t>* warned)
+    : faces_(std::move(faces)), warned_(warned) {}
+
+int Font::FaceFor(char32_t c, int previous) {
+    if (previous >= 0 && AttachesToPrevious(c)) return previous;
+    for (size_t i = 0; i < faces_.size(); ++i)
+        if (faces_[i]->Has(c)) return int(i);
+    if (!faces_.empty() && warned_ && warned_->insert(c).second)
+        Log::Warning("Text needs the character " + CodePointName(c) +
+                     ", which no font of the fallback list (content/fonts/Fallback.json) has; it shows as a box.");
+    return -1;
+}
+
+void Font::Shape(std::span<const char32_t> text, size_t begin, size_t end, int face, bool rtl,
+                 std::vector<ShapedGlyph>& out) {
+    if (face >= 0 && size_t(face) < faces_.size()) {
+        faces_[size_t(face)]->Shape(text, begin, end, rtl, out);
+        return;
     }
-    TTF_Font* face = TTF_OpenFont(file.c_str(), kRasterPixels);
-    if (!face) {
-        error = std::string(TTF_GetError());
-        TTF_Quit();
-        return nullptr;
+    const GlyphMetrics& box = Box();
+    const size_t first = out.size();
+    for (size_t i = begin; i < end; ++i) {
+        // The placeholder keeps words apart; a font with faces draws even a missing space as a box.
+        bool gap = faces_.empty() && text[i] == U' ';
+        static const GlyphMetrics kNothing{};
+        out.push_back({gap ? &kNothing : &box, gap ? 0.3f : box.advance, {0.0f, 0.0f}, uint32_t(i)});
     }
-    std::unique_ptr<Font> font(new Font());
-    font->ttf_ = new TtfFont{face};
-    font->ascent_ = float(TTF_FontAscent(face)) / kRasterPixels;
-    font->descent_ = float(-TTF_FontDescent(face)) / kRasterPixels;
-    font->lineHeight_ = float(TTF_FontLineSkip(face)) / kRasterPixels;
-    return font;
+    if (rtl) std::reverse(out.begin() + std::ptrdiff_t(first), out.end());
 }
 
-std::unique_ptr<Font> Font::Placeholder() { return std::unique_ptr<Font>(new Font()); }
+float Font::ascent() const { return faces_.empty() ? 0.8f : faces_[0]->ascent(); }
+float Font::descent() const { return faces_.empty() ? 0.2f : faces_[0]->descent(); }
+float Font::lineHeight() const { return faces_.empty() ? 1.2f : faces_[0]->lineHeight(); }
 
-Font::~Font() {
-    if (!ttf_) return;
-    TTF_CloseFont(ttf_->face);
-    delete ttf_;
-    TTF_Quit();
+void Font::Prewarm(std::string_view text) {
+    TextLayout layout;
+    TextStyle style;
+    style.wrap = false;
+    layout.Build(text, style, *this, {0.0f, 0.0f}, {0.0f, 0.0f});
 }
 
-const GlyphMetrics& Font::Glyph(char32_t codepoint) {
-    auto it = glyphs_.find(codepoint);
-    if (it != glyphs_.end()) return it->second;
-    GlyphMetrics m;
-    if (ttf_) m = Rasterise(codepoint);
-    else if (codepoint == U' ') m.advance = 0.3f;  // the stand-in keeps words apart
-    else m = BoxGlyph();
-    return glyphs_.emplace(codepoint, m).first->second;
-}
-
-float Font::Kerning(char32_t left, char32_t right) {
-    if (!ttf_ || left == 0) return 0.0f;
-    // Layout asks for each pair several times per build; the face is asked once per pair.
-    const uint64_t key = (uint64_t(left) << 32) | uint64_t(right);
-    if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
-    float k = float(TTF_GetFontKerningSizeGlyphs32(ttf_->face, left, right)) / kRasterPixels;
-    kerning_.emplace(key, k);
-    return k;
-}
-
-GlyphMetrics Font::Rasterise(char32_t codepoint) {
-    TTF_Font* face = ttf_->face;
-    if (!TTF_GlyphIsProvided32(face, codepoint)) {
-        // Characters the face lacks show as its replacement glyph, or a box.
-        if (codepoint != 0xFFFD && TTF_GlyphIsProvided32(face, 0xFFFD)) return Glyph(0xFFFD);
-        return BoxGlyph();
-    }
-    GlyphMetrics m;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(face, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return BoxGlyph();
-    m.advance = float(advance) / kRasterPixels;
-    if (maxx <= minx || maxy <= miny) return m;  // a space: advance only
-
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, codepoint, SDL_Color{255, 255, 255, 255});
-    if (!rendered) return m;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!surface) return m;
-
-    // The ink's bounding box in the rendered image; the baseline is `ascent` rows down.
-    int top = surface->h, bottom = -1, left = surface->w, right = -1;
-    auto alphaAt = [surface](int x, int y) {
-        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-        return uint8_t(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
-    };
-    for (int y = 0; y < surface->h; ++y)
-        for (int x = 0; x < surface->w; ++x)
-            if (alphaAt(x, y)) {
-                top = std::min(top, y), bottom = std::max(bottom, y);
-                left = std::min(left, x), right = std::max(right, x);
-            }
-    if (bottom < 0) {
-        SDL_FreeSurface(surface);
-        return m;
-    }
-    int inkW = right - left + 1, inkH = bottom - top + 1;
-    int w = RoundUp(inkW + 2 * kRasterPad, kOversample), h = RoundUp(inkH + 2 * kRasterPad, kOversample);
-    std::vector<uint8_t> coverage(size_t(w) * size_t(h), 0);
-    for (int y = 0; y < inkH; ++y)
-        for (int x = 0; x < inkW; ++x)
-            coverage[size_t(y + kRasterPad) * size_t(w) + size_t(x + kRasterPad)] = alphaAt(left + x, top + y);
-    SDL_FreeSurface(surface);
-
-    int baselineRow = TTF_FontAscent(face);
-    float quadTop = float(baselineRow - top + kRasterPad) / kRasterPixels;
-    float quadLeft = float(minx - kRasterPad) / kRasterPixels;
-    m.quadMin = {quadLeft, quadTop - float(h) / kRasterPixels};
-    m.quadMax = {quadLeft + float(w) / kRasterPixels, quadTop};
-    m.visible = AddField(coverage, w, h, m);
-    return m;
-}
-
-GlyphMetrics Font::BoxGlyph() {
-    if (box_.advance > 0.0f) return box_;  // one box in the atlas serves every character
+const GlyphMetrics& Font::Box() {
+    if (boxMade_) return box_;  // one box image serves every character
+    constexpr int R = GlyphField::kRasterPixels, pad = GlyphField::kRasterPad;
     // A hollow box, 0.5 em wide and 0.7 em tall, like the usual missing-glyph mark.
-    constexpr int boxW = kRasterPixels / 2, boxH = kRasterPixels * 7 / 10, stroke = kRasterPixels / 14;
-    int w = RoundUp(boxW + 2 * kRasterPad, kOversample), h = RoundUp(boxH + 2 * kRasterPad, kOversample);
+    constexpr int boxW = R / 2, boxH = R * 7 / 10, stroke = R / 14;
+    const int w = GlyphField::RoundUp(boxW + 2 * pad), h = GlyphField::RoundUp(boxH + 2 * pad);
     std::vector<uint8_t> coverage(size_t(w) * size_t(h), 0);
     for (int y = 0; y < boxH; ++y)
         for (int x = 0; x < boxW; ++x) {
             bool edge = x < stroke || y < stroke || x >= boxW - stroke || y >= boxH - stroke;
-            if (edge) coverage[size_t(y + kRasterPad) * size_t(w) + size_t(x + kRasterPad)] = 255;
+            if (edge) coverage[size_t(y + pad) * size_t(w) + size_t(x + pad)] = 255;
         }
-    GlyphMetrics m;
-    m.advance = 0.6f;
-    float left = 0.05f - float(kRasterPad) / kRasterPixels;
-    float top = 0.7f + float(kRasterPad) / kRasterPixels;
-    m.quadMin = {left, top - float(h) / kRasterPixels};
-    m.quadMax = {left + float(w) / kRasterPixels, top};
-    m.visible = AddField(coverage, w, h, m);
-    box_ = m;
-    return m;
-}
-
-bool Font::AddField(const std::vector<uint8_t>& coverage, int w, int h, GlyphMetrics& m) {
-    SignedDistance(coverage.data(), w, h, distance_);
-    int fw = w / kOversample, fh = h / kOversample;
-    field_.assign(size_t(fw) * size_t(fh), 0);
-    constexpr float blockArea = float(kOversample * kOversample);
-    for (int y = 0; y < fh; ++y)
-        for (int x = 0; x < fw; ++x) {
-            float sum = 0.0f;
-            for (int by = 0; by < kOversample; ++by)
-                for (int bx = 0; bx < kOversample; ++bx)
-                    sum += distance_[size_t(y * kOversample + by) * size_t(w) + size_t(x * kOversample + bx)];
-            float d = sum / blockArea / kOversample;  // field pixels, negative inside
-            float v = 128.0f - d / float(kFieldSpread) * 127.0f;
-            field_[size_t(y) * size_t(fw) + size_t(x)] = uint8_t(std::clamp(v, 0.0f, 255.0f));
-        }
-    if (atlas_.Add(field_.data(), fw, fh, m.uvMin, m.uvMax)) return true;
-    if (!warnedFull_) {
-        Log::Warning("Font atlas is full: further characters of this font are not drawn; use fewer distinct characters.");
-        warnedFull_ = true;
-    }
-    return false;
+    box_.advance = 0.6f;
+    const float left = 0.05f - float(pad) / R, top = 0.7f + float(pad) / R;
+    box_.quadMin = {left, top - float(h) / R};
+    box_.quadMax = {left + float(w) / R, top};
+    box_.visible = boxField_.Store(coverage, w, h, boxPage_, box_);
+    boxMade_ = true;
+    return box_;
 }
 
 }  // namespace engine

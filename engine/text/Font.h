@@ -1,68 +1,60 @@
 #pragma once
-// Font: a TrueType face (read through SDL2_ttf) with its distance-field glyph atlas. Glyphs are
-// rasterised on first use at kRasterPixels per em, turned into a distance field and shrunk to
-// kFieldPixels per em, so one atlas serves every text size. Metrics are per em (GlyphSource).
-// A font works without any graphics context: layout and tests use it headless.
+// Font: what a label draws with: its own face followed by the fallback faces of the content
+// (FontFallback), in order. Each code point is drawn from the first face that has it, except
+// that combining marks and joiners stay with the face of the character they attach to. A code
+// point that no face has is drawn as a box and logged once. A font whose own face failed to open
+// is a placeholder: every character is a box, and the UI draws it magenta so the gap shows.
+//
+// Faces belong to the FontLibrary and are shared by every font that lists them; a font only
+// refers to them. Shaping, glyph images and atlas pages are the faces'.
 
-#include "engine/text/GlyphAtlas.h"
+#include "engine/text/FontFace.h"
+#include "engine/text/GlyphField.h"
 #include "engine/text/GlyphSource.h"
 
-#include <cstdint>
 #include <memory>
-#include <string>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
 
 class Font final : public GlyphSource {
 public:
-    /// Atlas resolution: pixels per em of the stored distance field.
-    static constexpr int kFieldPixels = 48;
-    /// How far, in atlas pixels, the field reaches outside a glyph (bounds outline width).
-    static constexpr int kFieldSpread = 6;
-    /// Rasterising resolution is kFieldPixels times this; higher gives truer fields.
-    static constexpr int kOversample = 4;
+    static constexpr int kFieldPixels = GlyphField::kFieldPixels;
+    static constexpr int kFieldSpread = GlyphField::kFieldSpread;
 
-    /// Opens the TrueType file `file`. Null with the reason in `error` when it cannot be read.
-    static std::unique_ptr<Font> Load(const std::string& file, std::string& error);
+    /// A font over `faces` (the first is the label's own). `warned` collects the code points
+    /// already reported missing, shared by the fonts of one library; may be null.
+    Font(std::vector<FontFace*> faces, std::unordered_set<char32_t>* warned);
     /// A stand-in for a font that failed to load: every character is a box.
-    static std::unique_ptr<Font> Placeholder();
-    ~Font() override;
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
+    static std::unique_ptr<Font> Placeholder() { return std::make_unique<Font>(std::vector<FontFace*>{}, nullptr); }
 
-    const GlyphMetrics& Glyph(char32_t codepoint) override;
-    float Kerning(char32_t left, char32_t right) override;
-    float ascent() const override { return ascent_; }
-    float descent() const override { return descent_; }
-    float lineHeight() const override { return lineHeight_; }
+    int FaceFor(char32_t codepoint, int previous) override;
+    void Shape(std::span<const char32_t> text, size_t begin, size_t end, int face, bool rtl,
+               std::vector<ShapedGlyph>& out) override;
+    float ascent() const override;
+    float descent() const override;
+    float lineHeight() const override;
 
-    /// True for the stand-in; the UI draws it magenta so the missing file shows.
-    bool isPlaceholder() const { return ttf_ == nullptr; }
+    /// Rasterises every glyph `text` needs now, so the first frame that shows it does not.
+    void Prewarm(std::string_view text);
+
+    bool isPlaceholder() const { return faces_.empty(); }
+    size_t faceCount() const { return faces_.size(); }
+    FontFace& face(size_t i) const { return *faces_[i]; }
     /// The distance-field margin per em (kFieldSpread / kFieldPixels).
     static constexpr float fieldRange() { return float(kFieldSpread) / float(kFieldPixels); }
-    const GlyphAtlas& atlas() const { return atlas_; }
 
 private:
-    Font() = default;
-    GlyphMetrics Rasterise(char32_t codepoint);
-    GlyphMetrics BoxGlyph();
-    /// Turns a coverage image at raster resolution into an atlas field; false when full.
-    bool AddField(const std::vector<uint8_t>& coverage, int w, int h, GlyphMetrics& m);
+    const GlyphMetrics& Box();
 
-    struct TtfFont;
-    TtfFont* ttf_ = nullptr;
-    float ascent_ = 0.8f;
-    float descent_ = 0.2f;
-    float lineHeight_ = 1.2f;
-    GlyphAtlas atlas_;
-    std::unordered_map<char32_t, GlyphMetrics> glyphs_;  // node-based: references stay valid
-    std::unordered_map<uint64_t, float> kerning_;         // by (left << 32 | right)
-    GlyphMetrics box_;                                    // the missing-glyph box, once made
-    std::vector<float> distance_;                         // scratch for AddField
-    std::vector<uint8_t> field_;                          // scratch for AddField
-    bool warnedFull_ = false;
+    std::vector<FontFace*> faces_;
+    std::unordered_set<char32_t>* warned_;
+    GlyphPages boxPage_{128, 1};
+    GlyphField boxField_;
+    GlyphMetrics box_;
+    bool boxMade_ = false;
 };
 
 }  // namespace engine

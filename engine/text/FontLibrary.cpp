@@ -1,24 +1,60 @@
 #include "engine/text/FontLibrary.h"
 
 #include "engine/content/AssetCache.h"
+#include "engine/content/ContentRegistry.h"
 #include "engine/platform/Log.h"
+#include "engine/text/FontFallback.h"
+
+#include <algorithm>
 
 namespace engine {
 
 FontLibrary::FontLibrary(Engine& engine) : engine_(engine), placeholder_(Font::Placeholder()) {}
 
-FontLibrary::~FontLibrary() = default;
+FontLibrary::~FontLibrary() {
+    fonts_.clear();  // fonts refer to faces
+    faces_.clear();
+}
+
+FontFace* FontLibrary::Face(std::string_view path) {
+    std::string key(path);
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second.get();
+    std::string error;
+    std::unique_ptr<FontFace> face = FontFace::Load(engine_.Module<AssetCache>().FullPath(key), error);
+    if (!face)
+        Log::Error("Font \"content/" + key + "\" could not be opened (" + error +
+                   "); text in it shows as magenta boxes. Check the file name under content/fonts.");
+    FontFace* made = face.get();
+    faces_.emplace(std::move(key), std::move(face));
+    return made;
+}
+
+const std::vector<std::string>& FontLibrary::FallbackPaths() {
+    if (fallbackRead_) return fallback_;
+    fallbackRead_ = true;
+    AssetCache& assets = engine_.Module<AssetCache>();
+    const std::string path(FontFallback::kPath);
+    if (!assets.Exists(path)) return fallback_;  // a content folder without one: each font is its own face
+    assets.registry().AddSettings<FontFallback>();  // a no-op when the game registered it
+    if (const FontFallback* list = assets.Get<FontFallback>(path))
+        for (const AssetPath& face : list->faces) fallback_.push_back(face.path);
+    return fallback_;
+}
 
 Font& FontLibrary::Get(std::string_view path) {
     if (path.empty()) path = kDefaultFont;
     std::string key(path);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second ? *it->second : *placeholder_;
-    std::string error;
-    std::unique_ptr<Font> font = Font::Load(engine_.Module<AssetCache>().FullPath(key), error);
-    if (!font)
-        Log::Error("Font \"content/" + key + "\" could not be opened (" + error +
-                   "); text in it shows as magenta boxes. Check the file name under content/fonts.");
+    std::unique_ptr<Font> font;
+    if (FontFace* own = Face(key)) {
+        std::vector<FontFace*> faces{own};
+        for (const std::string& p : FallbackPaths())
+            if (FontFace* f = p == key ? nullptr : Face(p); f && std::find(faces.begin(), faces.end(), f) == faces.end())
+                faces.push_back(f);
+        font = std::make_unique<Font>(std::move(faces), &warnedMissing_);
+    }
     Font* made = font.get();
     fonts_.emplace(std::move(key), std::move(font));
     return made ? *made : *placeholder_;

@@ -1,16 +1,21 @@
 #pragma once
-// FontLibrary: the fonts of the content folder, each opened once and kept until the engine shuts
-// down (an engine module: `Engine::Instance->Module<FontLibrary>()`). Labels name fonts by
-// content path (in the AssetCache's folder), "fonts/DejaVuSans.ttf". A font that cannot be opened is logged once, naming the
-// file, and replaced by the placeholder font (boxes, drawn magenta), so text still shows.
+// FontLibrary: the fonts of the content folder (an engine module:
+// `Engine::Instance->Module<FontLibrary>()`). Labels name fonts by content path
+// ("fonts/DejaVuSans.ttf"); the library opens each face file once and makes each font from the
+// label's face followed by the fallback list (FontFallback). Faces and fonts live until the engine
+// shuts down. A face that cannot be opened is logged once, naming the file; a label whose own
+// face failed gets the placeholder font (boxes, drawn magenta), so text still shows.
 
 #include "engine/scene/Engine.h"
 #include "engine/text/Font.h"
+#include "engine/text/FontFace.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -22,15 +27,24 @@ public:
     explicit FontLibrary(Engine& engine);
     ~FontLibrary() override;
 
-    /// The font at content path `path`; an empty path gives the default font. Never null.
+    /// The font whose own face is at content path `path`; an empty path gives the default font.
+    /// Never null.
     Font& Get(std::string_view path);
     /// The shared placeholder font.
     Font& placeholder() { return *placeholder_; }
+    /// The face at content path `path`, opened on first use; null (logged once) when it fails.
+    FontFace* Face(std::string_view path);
 
 private:
+    const std::vector<std::string>& FallbackPaths();
+
     Engine& engine_;
+    std::unordered_map<std::string, std::unique_ptr<FontFace>> faces_;
     std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
     std::unique_ptr<Font> placeholder_;
+    std::unordered_set<char32_t> warnedMissing_;
+    std::vector<std::string> fallback_;
+    bool fallbackRead_ = false;
 };
 
 }  // namespace engine

@@ -33,3 +33,16 @@ bool GlyphAtlas::Add(const uint8_t* image, int w, int h, glm::vec2& uvMin, glm::
 }
 
 }  // namespace engine
+
+namespace engine {
+
+const GlyphAtlas* GlyphPages::Add(const uint8_t* image, int w, int h, glm::vec2& uvMin, glm::vec2& uvMax) {
+    if (!pages_.empty() && pages_.back()->Add(image, w, h, uvMin, uvMax)) return pages_.back().get();
+    if (int(pages_.size()) >= maxPages_) return nullptr;
+    pages_.push_back(std::make_unique<GlyphAtlas>(pageSize_, pageSize_));
+    if (pages_.back()->Add(image, w, h, uvMin, uvMax)) return pages_.back().get();
+    pages_.pop_back();  // larger than a page: no use keeping the empty one
+    return nullptr;
+}
+
+}  // namespace engine

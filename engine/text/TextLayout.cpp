@@ -2,63 +2,247 @@
 
 #include "engine/text/Utf8.h"
 
+#include <unicode/ubidi.h>
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+
 #include <algorithm>
 
 namespace engine {
 
 namespace {
+
 // Widths that match the box to within this fraction of the font size still fit (float noise).
 constexpr float kFitSlack = 1e-4f;
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
+
+// Whether a code point can raise the paragraph off plain left-to-right levels.
+bool NeedsBidi(char32_t c) {
+    if (c < 0x0590) return false;
+    switch (u_charDirection(UChar32(c))) {
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+        case U_RIGHT_TO_LEFT_EMBEDDING:
+        case U_RIGHT_TO_LEFT_OVERRIDE:
+        case U_RIGHT_TO_LEFT_ISOLATE:
+        case U_LEFT_TO_RIGHT_EMBEDDING:
+        case U_LEFT_TO_RIGHT_OVERRIDE:
+        case U_LEFT_TO_RIGHT_ISOLATE:
+        case U_FIRST_STRONG_ISOLATE: return true;
+        default: return false;
+    }
 }
 
-void TextLayout::BreakLines(const TextStyle& style, GlyphSource& font, float maxWidth) {
+// The script a run is cut by. Kana and Han mix within Japanese words; shaping them apart gains
+// nothing, so they count as one.
+UScriptCode RunScript(char32_t c) {
+    UErrorCode e = U_ZERO_ERROR;
+    UScriptCode s = uscript_getScript(UChar32(c), &e);
+    if (U_FAILURE(e)) return USCRIPT_COMMON;
+    if (s == USCRIPT_INHERITED) return USCRIPT_COMMON;
+    if (s == USCRIPT_HIRAGANA || s == USCRIPT_KATAKANA || s == USCRIPT_BOPOMOFO) return USCRIPT_HAN;
+    return s;
+}
+
+}  // namespace
+
+struct TextLayout::Icu {
+    UBiDi* bidi = nullptr;
+    UBreakIterator* lines = nullptr;
+    ~Icu() {
+        if (bidi) ubidi_close(bidi);
+        if (lines) ubrk_close(lines);
+    }
+};
+
+TextLayout::TextLayout() = default;
+TextLayout::~TextLayout() = default;
+TextLayout::TextLayout(const TextLayout&) : TextLayout() {}
+TextLayout& TextLayout::operator=(const TextLayout& other) {
+    if (this != &other) {
+        glyphs_.clear();
+        lines_.clear();
+        size_ = {0.0f, 0.0f};
+    }
+    return *this;
+}
+
+void TextLayout::Utf16(size_t begin, size_t end) {
+    utf16_.clear();
+    utf16ToCodepoint_.clear();
+    for (size_t i = begin; i < end; ++i) {
+        const char32_t c = codepoints_[i];
+        const int32_t at = int32_t(i - begin);
+        if (c >= 0x10000) {
+            utf16_.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            utf16_.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            utf16ToCodepoint_.push_back(at);
+        } else {
+            utf16_.push_back(char16_t(c));
+        }
+        utf16ToCodepoint_.push_back(at);
+    }
+    utf16ToCodepoint_.push_back(int32_t(end - begin));
+}
+
+void TextLayout::Levels(size_t begin, size_t end) {
+    if (std::none_of(codepoints_.begin() + std::ptrdiff_t(begin), codepoints_.begin() + std::ptrdiff_t(end),
+                     NeedsBidi))
+        return;  // levels_ stays 0: the common case costs no bidi pass
+    if (!icu_) icu_ = std::make_unique<Icu>();
+    UErrorCode e = U_ZERO_ERROR;
+    if (!icu_->bidi) icu_->bidi = ubidi_open();
+    Utf16(begin, end);
+    ubidi_setPara(icu_->bidi, reinterpret_cast<const UChar*>(utf16_.data()), int32_t(utf16_.size()),
+                  UBIDI_DEFAULT_LTR, nullptr, &e);
+    const UBiDiLevel* levels = U_SUCCESS(e) ? ubidi_getLevels(icu_->bidi, &e) : nullptr;
+    if (!levels || U_FAILURE(e)) return;
+    for (size_t j = 0; j < utf16_.size(); ++j) levels_[begin + size_t(utf16ToCodepoint_[j])] = levels[j];
+}
+
+void TextLayout::Analyse(size_t begin, size_t end, GlyphSource& font) {
+    Levels(begin, end);
+    const size_t firstRun = runs_.size();
+    size_t start = begin;
+    int face = -1;
+    UScriptCode script = USCRIPT_COMMON;
+    for (size_t i = begin; i < end; ++i) {
+        const int f = font.FaceFor(codepoints_[i], i == begin ? -1 : face);
+        const UScriptCode s = RunScript(codepoints_[i]);
+        const bool scriptChanges = s != USCRIPT_COMMON && script != USCRIPT_COMMON && s != script;
+        if (i > begin && (f != face || levels_[i] != levels_[i - 1] || scriptChanges)) {
+            runs_.push_back({start, i, 0, 0, face, levels_[start], false});
+            start = i;
+            script = USCRIPT_COMMON;
+        }
+        if (script == USCRIPT_COMMON) script = s;
+        face = f;
+    }
+    if (end > begin) runs_.push_back({start, end, 0, 0, face, levels_[start], false});
+    for (size_t r = firstRun; r < runs_.size(); ++r) {
+        Run& run = runs_[r];
+        run.firstGlyph = shaped_.size();
+        font.Shape(codepoints_, run.begin, run.end, run.face, run.level & 1, shaped_);
+        run.glyphCount = shaped_.size() - run.firstGlyph;
+        for (size_t g = run.firstGlyph; g < shaped_.size(); ++g) {
+            const uint32_t c = shaped_[g].cluster;
+            prefix_[c + 1] += shaped_[g].advance;
+            clusterStart_[c] = 1;
+        }
+    }
+}
+
+size_t TextLayout::TrimEnd(size_t begin, size_t end) const {
+    while (end > begin && IsSpace(codepoints_[end - 1])) --end;
+    return end;
+}
+
+void TextLayout::BreakOverlong(size_t& lineStart, size_t end, float limit) {
+    size_t s = lineStart, prev = s;
+    for (size_t i = s + 1; i <= end; ++i) {
+        if (i < end && !clusterStart_[i]) continue;  // inside a cluster (a base and its marks)
+        if (Width(s, TrimEnd(s, i)) > limit && prev > s) {
+            spans_.push_back({s, prev});
+            s = prev;
+        }
+        prev = i;
+    }
+    lineStart = s;
+}
+
+void TextLayout::BreakParagraph(size_t begin, size_t end, float limit, bool wrap) {
+    if (!wrap || Width(begin, TrimEnd(begin, end)) <= limit) {
+        spans_.push_back({begin, end});
+        return;
+    }
+    if (!icu_) icu_ = std::make_unique<Icu>();
+    UErrorCode e = U_ZERO_ERROR;
+    if (!icu_->lines) icu_->lines = ubrk_open(UBRK_LINE, "", nullptr, 0, &e);
+    Utf16(begin, end);
+    if (icu_->lines) ubrk_setText(icu_->lines, reinterpret_cast<const UChar*>(utf16_.data()), int32_t(utf16_.size()), &e);
+    if (!icu_->lines || U_FAILURE(e)) {
+        spans_.push_back({begin, end});
+        return;
+    }
+    size_t lineStart = begin, lastBreak = begin;
+    for (int32_t at = ubrk_next(icu_->lines); at != UBRK_DONE; at = ubrk_next(icu_->lines)) {
+        const size_t q = begin + size_t(utf16ToCodepoint_[size_t(at)]);
+        if (Width(lineStart, TrimEnd(lineStart, q)) <= limit) {
+            lastBreak = q;
+            continue;
+        }
+        if (lastBreak > lineStart) {
+            spans_.push_back({lineStart, lastBreak});
+            lineStart = lastBreak;
+        }
+        if (Width(lineStart, TrimEnd(lineStart, q)) > limit) BreakOverlong(lineStart, q, limit);
+        lastBreak = q;
+    }
+    spans_.push_back({lineStart, end});
+}
+
+void TextLayout::PlaceLine(const Span& span, int index, float top, float advanceY, const TextStyle& style,
+                           GlyphSource& font, glm::vec2 boxMin, glm::vec2 boxSize) {
     const float scale = style.size;
-    const bool wrap = style.wrap && maxWidth > 0.0f;
-    const float limit = maxWidth + kFitSlack * scale;
-    spans_.clear();
-    size_t lineStart = 0, lastSpace = SIZE_MAX, i = 0;
-    float pen = 0.0f;
-    char32_t prev = 0;
-    const size_t n = codepoints_.size();
-    while (i < n) {
-        char32_t c = codepoints_[i];
-        if (c == U'\n') {
-            spans_.push_back({lineStart, i});
-            lineStart = ++i;
-            pen = 0.0f, prev = 0, lastSpace = SIZE_MAX;
-            continue;
+    const size_t s = span.begin, e = TrimEnd(span.begin, span.end);
+    lineShaped_.clear();
+    lineRuns_.clear();
+    bool mixed = false;
+    for (const Run& r : runs_) {
+        if (r.end <= s || r.begin >= e) continue;
+        if (r.begin >= s && r.end <= e) {
+            lineRuns_.push_back(r);
+        } else {
+            // The line cuts the run. Lines end where a cluster ends (breaks fall between
+            // clusters), so the part on this line is the run's glyphs whose clusters lie in it:
+            // no need to shape it again.
+            Run part = r;
+            part.begin = std::max(r.begin, s), part.end = std::min(r.end, e);
+            part.firstGlyph = lineShaped_.size();
+            for (size_t g = r.firstGlyph; g < r.firstGlyph + r.glyphCount; ++g)
+                if (shaped_[g].cluster >= part.begin && shaped_[g].cluster < part.end) lineShaped_.push_back(shaped_[g]);
+            part.glyphCount = lineShaped_.size() - part.firstGlyph;
+            part.reshaped = true;
+            lineRuns_.push_back(part);
         }
-        float advance = (font.Glyph(c).advance + font.Kerning(prev, c)) * scale;
-        if (wrap && c != U' ' && i > lineStart && pen + advance > limit) {
-            if (lastSpace != SIZE_MAX) {
-                spans_.push_back({lineStart, lastSpace});
-                i = lastSpace + 1;
-                while (i < n && codepoints_[i] == U' ') ++i;  // spaces at a wrap vanish
-            } else {
-                spans_.push_back({lineStart, i});  // a word wider than the box
-            }
-            lineStart = i;
-            pen = 0.0f, prev = 0, lastSpace = SIZE_MAX;
-            continue;
-        }
-        if (c == U' ') lastSpace = i;
-        pen += advance;
-        prev = c;
-        ++i;
+        mixed = mixed || r.level != 0;
     }
-    spans_.push_back({lineStart, n});
-}
+    visual_.resize(lineRuns_.size());
+    if (mixed) {
+        lineLevels_.clear();
+        for (const Run& r : lineRuns_) lineLevels_.push_back(r.level);
+        ubidi_reorderVisual(lineLevels_.data(), int32_t(lineLevels_.size()), visual_.data());
+    } else {
+        for (size_t i = 0; i < visual_.size(); ++i) visual_[i] = int32_t(i);
+    }
+    auto glyphsOf = [&](const Run& r) {
+        const std::vector<ShapedGlyph>& from = r.reshaped ? lineShaped_ : shaped_;
+        return std::span<const ShapedGlyph>(from.data() + r.firstGlyph, r.glyphCount);
+    };
 
-float TextLayout::LineWidth(const Span& span, GlyphSource& font, float scale) const {
-    size_t end = span.end;
-    while (end > span.begin && codepoints_[end - 1] == U' ') --end;
-    float width = 0.0f;
-    char32_t prev = 0;
-    for (size_t i = span.begin; i < end; ++i) {
-        width += (font.Glyph(codepoints_[i]).advance + font.Kerning(prev, codepoints_[i])) * scale;
-        prev = codepoints_[i];
-    }
-    return width;
+    TextLine line;
+    for (const Run& r : lineRuns_)
+        for (const ShapedGlyph& g : glyphsOf(r)) line.width += g.advance * scale;
+    line.baseline = top - font.ascent() * scale - advanceY * float(index);
+    line.left = boxMin.x;
+    if (style.align == TextAlign::Center) line.left += (boxSize.x - line.width) * 0.5f;
+    else if (style.align == TextAlign::Right) line.left += boxSize.x - line.width;
+    line.firstGlyph = glyphs_.size();
+    float pen = line.left;
+    for (int32_t v : visual_)
+        for (const ShapedGlyph& g : glyphsOf(lineRuns_[size_t(v)])) {
+            const GlyphMetrics& m = *g.image;
+            if (m.visible) {
+                const glm::vec2 origin{pen + g.offset.x * scale, line.baseline + g.offset.y * scale};
+                glyphs_.push_back({codepoints_[g.cluster], origin + m.quadMin * scale, origin + m.quadMax * scale,
+                                   m.uvMin, m.uvMax, m.page, index, g.cluster});
+            }
+            pen += g.advance * scale;
+        }
+    line.glyphCount = glyphs_.size() - line.firstGlyph;
+    lines_.push_back(line);
 }
 
 void TextLayout::Build(std::string_view text, const TextStyle& style, GlyphSource& font, glm::vec2 boxMin,
@@ -66,47 +250,46 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, GlyphSourc
     codepoints_.clear();
     glyphs_.clear();
     lines_.clear();
+    runs_.clear();
+    shaped_.clear();
+    spans_.clear();
     size_ = {0.0f, 0.0f};
     if (text.empty()) return;
     DecodeUtf8(text, codepoints_);
     // Control characters other than the line break draw nothing and take no room: a text read
     // from a file with CRLF line ends (or a stray tab or escape) shows no boxes.
     std::erase_if(codepoints_, [](char32_t c) { return c != U'\n' && (c < 0x20 || (c >= 0x7F && c < 0xA0)); });
-    BreakLines(style, font, boxSize.x);
+    const size_t n = codepoints_.size();
+    levels_.assign(n, 0);
+    clusterStart_.assign(n, 0);
+    prefix_.assign(n + 1, 0.0f);
+
+    // Paragraphs are analysed and shaped apart; '\n' itself is in no run.
+    for (size_t p = 0; p <= n;) {
+        size_t q = std::find(codepoints_.begin() + std::ptrdiff_t(p), codepoints_.end(), U'\n') - codepoints_.begin();
+        Analyse(p, q, font);
+        p = q + 1;
+    }
+    for (size_t i = 0; i < n; ++i) prefix_[i + 1] += prefix_[i];
 
     const float scale = style.size;
+    const bool wrap = style.wrap && boxSize.x > 0.0f;
+    const float limit = boxSize.x / scale + kFitSlack;
+    for (size_t p = 0; p <= n;) {
+        size_t q = std::find(codepoints_.begin() + std::ptrdiff_t(p), codepoints_.end(), U'\n') - codepoints_.begin();
+        BreakParagraph(p, q, limit, wrap);
+        p = q + 1;
+    }
+
     const float advanceY = font.lineHeight() * scale * style.lineSpacing;
     const float blockHeight = (font.ascent() + font.descent()) * scale + advanceY * float(spans_.size() - 1);
     float top = boxMin.y + boxSize.y;  // TextVerticalAlign::Top
     if (style.verticalAlign == TextVerticalAlign::Middle) top = boxMin.y + (boxSize.y + blockHeight) * 0.5f;
     else if (style.verticalAlign == TextVerticalAlign::Bottom) top = boxMin.y + blockHeight;
-
     float widest = 0.0f;
     for (size_t l = 0; l < spans_.size(); ++l) {
-        const Span& span = spans_[l];
-        TextLine line;
-        line.width = LineWidth(span, font, scale);
-        line.baseline = top - font.ascent() * scale - advanceY * float(l);
-        line.left = boxMin.x;
-        if (style.align == TextAlign::Center) line.left += (boxSize.x - line.width) * 0.5f;
-        else if (style.align == TextAlign::Right) line.left += boxSize.x - line.width;
-        line.firstGlyph = glyphs_.size();
-        float pen = line.left;
-        char32_t prev = 0;
-        for (size_t i = span.begin; i < span.end; ++i) {
-            char32_t c = codepoints_[i];
-            const GlyphMetrics& m = font.Glyph(c);
-            pen += font.Kerning(prev, c) * scale;
-            if (m.visible)
-                glyphs_.push_back({c, {pen + m.quadMin.x * scale, line.baseline + m.quadMin.y * scale},
-                                   {pen + m.quadMax.x * scale, line.baseline + m.quadMax.y * scale}, m.uvMin, m.uvMax,
-                                   int(l)});
-            pen += m.advance * scale;
-            prev = c;
-        }
-        line.glyphCount = glyphs_.size() - line.firstGlyph;
-        lines_.push_back(line);
-        widest = std::max(widest, line.width);
+        PlaceLine(spans_[l], int(l), top, advanceY, style, font, boxMin, boxSize);
+        widest = std::max(widest, lines_.back().width);
     }
     size_ = {widest, blockHeight};
 }

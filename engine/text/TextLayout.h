@@ -1,11 +1,18 @@
 #pragma once
-// TextLayout: places the glyphs of a string in a box: line breaks ('\n'), word wrapping,
-// horizontal and vertical alignment, line spacing. Pure arithmetic on a GlyphSource, so it runs
-// (and is tested) without any graphics. Coordinates are the box's units, y up.
+// TextLayout: places the glyphs of a string in a box: paragraphs ('\n'), line breaking,
+// bidirectional reordering, horizontal and vertical alignment, line spacing. It runs (and is
+// tested) without any graphics: a GlyphSource shapes the text. Coordinates are the box's units,
+// y up.
 //
-// Wrapping: lines break at spaces; a word wider than the box breaks between characters. Spaces
-// at a wrap are dropped; spaces before a '\n' or the end count nowhere (they do not widen the
-// line). Without wrapping, only '\n' breaks lines and text may run outside the box.
+// Each paragraph is cut into runs of one direction (ICU's bidirectional levels), one script and
+// one face (GlyphSource::FaceFor), and each run is shaped as a whole, so Arabic letters join and
+// marks attach. Lines are placed in visual order: right-to-left runs read from the right.
+//
+// Wrapping: lines break where ICU's line breaking allows (between words, between Thai words by
+// dictionary, between CJK characters, never before a combining mark); a word wider than the box
+// breaks between characters. White space at a wrap is dropped; white space before a '\n' or the
+// end counts nowhere (it does not widen the line). Without wrapping, only '\n' breaks lines and
+// text may run outside the box.
 //
 // A layout keeps its buffers between builds: rebuilding a label of similar length allocates
 // nothing.
@@ -13,6 +20,7 @@
 #include "engine/text/GlyphSource.h"
 
 #include <glm/vec2.hpp>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -31,24 +39,32 @@ struct TextStyle {
 };
 
 struct PlacedGlyph {
-    char32_t codepoint = 0;
-    glm::vec2 min{0.0f};  ///< quad corners in box units (min = bottom-left)
+    char32_t codepoint = 0;  ///< the first code point of the glyph's cluster
+    glm::vec2 min{0.0f};     ///< quad corners in box units (min = bottom-left)
     glm::vec2 max{0.0f};
     glm::vec2 uvMin{0.0f};  ///< atlas coordinates; uvMin.y belongs to the quad's top edge
     glm::vec2 uvMax{0.0f};
+    const GlyphAtlas* page = nullptr;  ///< the atlas page to sample
     int line = 0;
+    uint32_t cluster = 0;  ///< index of `codepoint` among the text's code points
 };
 
 struct TextLine {
-    size_t firstGlyph = 0;  ///< into glyphs()
+    size_t firstGlyph = 0;  ///< into glyphs(), in visual order (left to right)
     size_t glyphCount = 0;
     float left = 0.0f;      ///< x of the line's pen start
-    float width = 0.0f;     ///< advance width, trailing spaces excluded
+    float width = 0.0f;     ///< advance width, trailing white space excluded
     float baseline = 0.0f;  ///< y of the baseline
 };
 
 class TextLayout {
 public:
+    TextLayout();
+    ~TextLayout();
+    /// A copy lays out afresh: buffers and ICU objects are not shared.
+    TextLayout(const TextLayout&);
+    TextLayout& operator=(const TextLayout&);
+
     /// Lays `text` (UTF-8) out in the box with bottom-left `boxMin` and size `boxSize`.
     void Build(std::string_view text, const TextStyle& style, GlyphSource& font, glm::vec2 boxMin, glm::vec2 boxSize);
 
@@ -65,13 +81,44 @@ private:
     struct Span {
         size_t begin, end;  // code point range [begin, end)
     };
-    void BreakLines(const TextStyle& style, GlyphSource& font, float maxWidth);
-    float LineWidth(const Span& span, GlyphSource& font, float scale) const;
+    struct Run {
+        size_t begin, end;   // code points
+        size_t firstGlyph;   // into shaped_
+        size_t glyphCount;
+        int face;
+        uint8_t level;       // bidirectional embedding level; odd = right to left
+        bool reshaped;       // glyphs copied to lineShaped_ (a run cut by a line end) instead of in shaped_
+    };
+    struct Icu;  // bidi and line-break objects, opened on first need
+
+    void Analyse(size_t begin, size_t end, GlyphSource& font);
+    void Levels(size_t begin, size_t end);
+    void BreakParagraph(size_t begin, size_t end, float limit, bool wrap);
+    void BreakOverlong(size_t& lineStart, size_t end, float limit);
+    size_t TrimEnd(size_t begin, size_t end) const;
+    float Width(size_t begin, size_t end) const { return prefix_[end] - prefix_[begin]; }
+    void PlaceLine(const Span& span, int index, float top, float advanceY, const TextStyle& style, GlyphSource& font,
+                   glm::vec2 boxMin, glm::vec2 boxSize);
+    void Utf16(size_t begin, size_t end);
 
     std::vector<char32_t> codepoints_;
+    std::vector<uint8_t> levels_;        // per code point
+    std::vector<float> prefix_;          // prefix sums of the code points' advances (em)
+    std::vector<uint8_t> clusterStart_;  // 1 where a glyph cluster starts
+    std::vector<Run> runs_;
+    std::vector<ShapedGlyph> shaped_;
     std::vector<Span> spans_;
     std::vector<PlacedGlyph> glyphs_;
     std::vector<TextLine> lines_;
+    // Line placement scratch.
+    std::vector<ShapedGlyph> lineShaped_;
+    std::vector<Run> lineRuns_;
+    std::vector<uint8_t> lineLevels_;
+    std::vector<int32_t> visual_;
+    // UTF-16 copy of one paragraph for ICU, and the code point of each UTF-16 index (+ end).
+    std::vector<char16_t> utf16_;
+    std::vector<int32_t> utf16ToCodepoint_;
+    std::unique_ptr<Icu> icu_;
     glm::vec2 size_{0.0f};
 };
 

@@ -66,7 +66,6 @@ void Label::Populate(UiDrawList& list, const UiDrawState& state) {
     if (text.empty() || fontSize <= 0.0f) return;
     const TextLayout& l = LayoutFor(state.rect);
     Font& f = *builtFont_;
-    UiTexture texture{UiTextureKind::Glyphs, &f.atlas()};
     UiQuad q;
     // Outline and field spread in atlas pixels, which is what the shader measures in.
     float perUnit = float(Font::kFieldPixels) / fontSize;
@@ -86,7 +85,7 @@ void Label::Populate(UiDrawList& list, const UiDrawState& state) {
         q.uv[1] = {g.uvMax.x, g.uvMax.y};
         q.uv[2] = {g.uvMax.x, g.uvMin.y};
         q.uv[3] = {g.uvMin.x, g.uvMin.y};
-        list.Add(texture, q);
+        list.Add(UiTexture{UiTextureKind::Glyphs, g.page}, q);
     }
 }
 

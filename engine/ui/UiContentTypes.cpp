@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "engine/text/FontFallback.h"
 
 namespace engine {
 
@@ -129,6 +130,7 @@ void RegisterUiContentTypes(ContentRegistry& registry) {
     registry.AddComponent<Button>();
     registry.AddComponent<Toggle>();
     registry.AddComponent<Joystick>();
+    registry.AddSettings<FontFallback>();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "RunTunnix.h"
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,4 +48,63 @@ TEST(DemoLevels, KeysSwitchTheCamerasInTheOrderPressed) {
     EXPECT_EQ(p.Names("camera", "object"),
               (std::vector<std::string>{"Cam Behind", "Cam Side", "Cam Top", "Cam Behind", "Cam Side"}))
         << "the level's own view first; 9 is not a camera key";
+}
+
+namespace {
+
+/// Starts the game with a tap on the start screen, then puts a finger down at `from` on frame
+/// 30 and slides it to `to` over `slide` frames; the finger stays down until frame `until`.
+std::string StartThenDrag(glm::ivec2 from, glm::ivec2 to, int slide, int until) {
+    std::string s = "20 down 0 540 960\n21 up 0 540 960\n30 down 0 " + std::to_string(from.x) + " " + std::to_string(from.y) + "\n";
+    for (int i = 1; i <= slide; ++i) {
+        const glm::ivec2 p = from + (to - from) * i / slide;
+        s += std::to_string(30 + i) + " move 0 " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    }
+    return s + std::to_string(until) + " up 0 " + std::to_string(to.x) + " " + std::to_string(to.y) + "\n";
+}
+
+std::vector<bool> Ends(const Play& p) {
+    std::vector<bool> out;
+    for (const auto& l : p.trace)
+        if (l["kind"] == "hub" && l["name"] == "OnGameEnd") out.push_back(l["victory"].get<bool>());
+    return out;
+}
+
+}  // namespace
+
+TEST(DemoLevels, TheWalkLevelIsWonByHoldingADragTowardsTheFinish) {
+    Play p = PlayLevel("prefabs/DemoWalk.json", StartThenDrag({540, 700}, {540, 800}, 5, 600), 600);
+    ASSERT_EQ(p.run.code, 0) << p.run.err;
+    EXPECT_EQ(Ends(p), (std::vector<bool>{true}));
+    EXPECT_EQ(p.Names("player"), (std::vector<std::string>{"complete"}));
+    const nlohmann::json* done = p.First("player", "complete");
+    ASSERT_TRUE(done);
+    EXPECT_NEAR((*done)["x"].get<double>(), 0.0, 0.05) << "straight up the screen is straight along +z";
+    EXPECT_GT((*done)["z"].get<double>(), 10.0);
+    EXPECT_TRUE(p.Names("log").empty()) << p.run.err;
+}
+
+TEST(DemoLevels, TheWalkLevelIsLostBySteeringIntoTheEnemyWall) {
+    Play p = PlayLevel("prefabs/DemoWalk.json", StartThenDrag({540, 700}, {640, 700}, 5, 400), 400);
+    ASSERT_EQ(p.run.code, 0) << p.run.err;
+    EXPECT_EQ(Ends(p), (std::vector<bool>{false}));
+    const nlohmann::json* lost = p.First("player", "defeat");
+    ASSERT_TRUE(lost);
+    EXPECT_GT((*lost)["x"].get<double>(), 5.0) << "at the wall on the right";
+}
+
+TEST(DemoLevels, TheRunnerArrivesOnTheCentreLineWithoutInputAndRightOfItAfterADrag) {
+    Play straight = PlayLevel("prefabs/DemoRunner.json", "20 down 0 540 960\n21 up 0 540 960\n", 560);
+    ASSERT_EQ(straight.run.code, 0) << straight.run.err;
+    const nlohmann::json* at = straight.First("player", "arrived");
+    ASSERT_TRUE(at) << "the goal is 80 units ahead at 10 a second";
+    EXPECT_NEAR((*at)["x"].get<double>(), 0.0, 1e-3);
+    EXPECT_EQ(Ends(straight), (std::vector<bool>{true}));
+
+    Play swerved = PlayLevel("prefabs/DemoRunner.json", StartThenDrag({300, 800}, {900, 800}, 20, 60), 560);
+    ASSERT_EQ(swerved.run.code, 0) << swerved.run.err;
+    const nlohmann::json* right = swerved.First("player", "arrived");
+    ASSERT_TRUE(right);
+    EXPECT_GT((*right)["x"].get<double>(), 1.0);
+    EXPECT_EQ(Ends(swerved), (std::vector<bool>{true}));
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -20,15 +22,21 @@ namespace {
 // Every glyph advances half an em; spaces draw nothing. Ascent 0.8, descent 0.2, line 1.2.
 class FixedFont final : public GlyphSource {
 public:
-    const GlyphMetrics& Glyph(char32_t c) override { return c == U' ' ? space_ : ink_; }
-    float Kerning(char32_t, char32_t) override { return 0.0f; }
+    int FaceFor(char32_t, int) override { return 0; }
+    void Shape(std::span<const char32_t> text, size_t begin, size_t end, int, bool rtl,
+               std::vector<ShapedGlyph>& out) override {
+        const size_t first = out.size();
+        for (size_t i = begin; i < end; ++i) out.push_back({text[i] == U' ' ? &space_ : &ink_, 0.5f, {}, uint32_t(i)});
+        if (rtl) std::reverse(out.begin() + std::ptrdiff_t(first), out.end());
+    }
     float ascent() const override { return 0.8f; }
     float descent() const override { return 0.2f; }
     float lineHeight() const override { return 1.2f; }
 
 private:
-    GlyphMetrics ink_{0.5f, {0.0f, 0.0f}, {0.5f, 0.7f}, {0, 0}, {1, 1}, true};
-    GlyphMetrics space_{0.5f, {}, {}, {}, {}, false};
+    GlyphAtlas page_{8, 8};
+    GlyphMetrics ink_{0.5f, {0.0f, 0.0f}, {0.5f, 0.7f}, {0, 0}, {1, 1}, &page_, true};
+    GlyphMetrics space_{0.5f, {}, {}, {}, {}, nullptr, false};
 };
 
 // The characters of each line, rebuilt from the layout's glyphs (spaces are not glyphs, so
@@ -46,6 +54,13 @@ std::vector<std::string> LineTexts(const TextLayout& layout, float advance) {
         }
         out.push_back(s);
     }
+    return out;
+}
+
+// The glyphs of `text` shaped as one run of the face that draws its first character.
+std::vector<ShapedGlyph> Shaped(GlyphSource& font, std::u32string_view text) {
+    std::vector<ShapedGlyph> out;
+    font.Shape(text, 0, text.size(), font.FaceFor(text[0], -1), false, out);
     return out;
 }
 
@@ -170,14 +185,15 @@ TEST(FontTest, ShippedFontsLoadWithPlausibleMetricsAndFields) {
         Font& font = fonts.Get(path);
         ASSERT_FALSE(font.isPlaceholder()) << path;
         EXPECT_NEAR(font.ascent() + font.descent(), 1.16f, 0.1f) << path;
-        EXPECT_GT(font.Glyph(U'W').advance, font.Glyph(U'i').advance * 1.5f) << path;
-        EXPECT_FALSE(font.Glyph(U' ').visible);
-        EXPECT_GT(font.Glyph(U' ').advance, 0.2f);
-        const GlyphMetrics& o = font.Glyph(U'o');
+        EXPECT_GT(Shaped(font, U"W")[0].advance, Shaped(font, U"i")[0].advance * 1.5f) << path;
+        EXPECT_FALSE(Shaped(font, U" ")[0].image->visible);
+        EXPECT_GT(Shaped(font, U" ")[0].advance, 0.2f);
+        const GlyphMetrics& o = *Shaped(font, U"o")[0].image;
         ASSERT_TRUE(o.visible);
+        ASSERT_NE(o.page, nullptr);
         // The field is inside (above 128) on the ring of the 'o' and outside at its hole's centre
         // and in the margin.
-        const GlyphAtlas& atlas = font.atlas();
+        const GlyphAtlas& atlas = *o.page;
         auto at = [&](float u, float v) {
             int x = int(o.uvMin.x * atlas.width() + u * (o.uvMax.x - o.uvMin.x) * atlas.width());
             int y = int(o.uvMin.y * atlas.height() + v * (o.uvMax.y - o.uvMin.y) * atlas.height());
@@ -190,7 +206,8 @@ TEST(FontTest, ShippedFontsLoadWithPlausibleMetricsAndFields) {
         EXPECT_GT(ring, 150) << path;  // strokes are ~4 field pixels thick
     }
     EXPECT_EQ(&fonts.Get(""), &fonts.Get(FontLibrary::kDefaultFont));
-    EXPECT_LT(fonts.Get("").Kerning(U'A', U'V'), 0.0f);
+    // Kerning comes from shaping: the A of "AV" advances less than a lone A.
+    EXPECT_LT(Shaped(fonts.Get(""), U"AV")[0].advance, Shaped(fonts.Get(""), U"A")[0].advance);
 }
 
 TEST(FontTest, MissingFontLogsItsNameOnceAndGivesBoxes) {
@@ -207,7 +224,7 @@ TEST(FontTest, MissingFontLogsItsNameOnceAndGivesBoxes) {
     EXPECT_EQ(&fonts.Get("fonts/Nope.ttf"), &font);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("content/fonts/Nope.ttf"), std::string::npos);
-    const GlyphMetrics& box = font.Glyph(U'x');
+    const GlyphMetrics& box = *Shaped(font, U"x")[0].image;
     EXPECT_TRUE(box.visible);
     EXPECT_GT(box.advance, 0.0f);
     TextLayout layout;

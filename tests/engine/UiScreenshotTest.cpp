@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/FontLibrary.h"
 #include "support/TempDir.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -159,4 +160,64 @@ TEST_F(StartScreen, DrawsOverTheSceneWithExactShapesFillsAndText) {
         }
     EXPECT_GT(white, 2000);
     EXPECT_GT(outline, 500);
+}
+
+// One label per script, drawn for real: each shows ink inside its own text box, none of its
+// glyphs is the missing-character box, and the gap between labels stays clear.
+TEST_F(StartScreen, EveryScriptDrawsItsLettersWhereItsTextIs) {
+    e.app().screenWidth = 540;
+    e.app().screenHeight = 960;
+    const float scale = 0.5f;
+    RenderSystem& rs = e.Module<RenderSystem>();
+    rs.clearColor = {1, 1, 1, 1};
+    struct Sample {
+        const char* script;
+        const char* text;
+    } samples[] = {
+        {"Latin", "TOUCHE POUR JOUER"},
+        {"Cyrillic", "НАЖМИ, ЧТОБЫ ИГРАТЬ"},
+        {"Arabic", "انقر للعب"},
+        {"Thai", "แตะเพื่อเล่น"},
+        {"Japanese", "タップしてプレイ"},
+        {"Korean", "탭하여 플레이"},
+        {"Chinese", "點擊開始遊戲"},
+    };
+    std::vector<Label*> labels;
+    for (size_t i = 0; i < std::size(samples); ++i) {
+        Label& l = Text(samples[i].script, {540, 1750 - 240 * float(i)}, {1000, 160}, samples[i].text, 90, i % 2 == 1);
+        l.color = ink;
+        labels.push_back(&l);
+    }
+    TempDir dir;
+    rs.RequestScreenshot(1, dir / "scripts.png");
+    e.StepHeadless();
+    ASSERT_EQ(rs.screenshotsWritten(), 1);
+    Picture p = Load(dir / "scripts.png");
+    ASSERT_EQ(p.w, 540);
+
+    FontLibrary& fonts = e.Module<FontLibrary>();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TextLayout& layout = labels[i]->layout();
+        ASSERT_FALSE(layout.glyphs().empty()) << samples[i].script;
+        Font& font = fonts.Get(labels[i]->font.path);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const PlacedGlyph& g : layout.glyphs()) {
+            bool fromAFace = false;
+            for (size_t f = 0; f < font.faceCount(); ++f)
+                for (size_t pg = 0; pg < font.face(f).pages().pageCount(); ++pg)
+                    fromAFace |= g.page == &font.face(f).pages().page(pg);
+            EXPECT_TRUE(fromAFace) << samples[i].script << ": U+" << std::hex << unsigned(g.codepoint) << " is a box";
+            lo = glm::min(lo, g.min), hi = glm::max(hi, g.max);
+        }
+        // Layout coordinates are the label's rect, which sits at the label's canvas position.
+        const Rect rect = labels[i]->GetComponent<RectTransform>()->rect();
+        const glm::vec2 centre{540, 1750 - 240 * float(i)};
+        const glm::vec2 offset = centre - (rect.min + rect.max) * 0.5f;
+        int inked = 0, total = 0;
+        for (float x = lo.x; x < hi.x; x += 2)
+            for (float y = lo.y; y < hi.y; y += 2, ++total)
+                inked += Near(p.At(glm::vec2(x, y) + offset, scale), ink, "", 0.25f) ? 1 : 0;
+        EXPECT_GT(inked, total / 20) << samples[i].script << ": too little ink in the text's box";
+        EXPECT_TRUE(Near(p.At({540, centre.y - 120}, scale), {1, 1, 1, 1}, samples[i].script));
+    }
 }

@@ -1,0 +1,129 @@
+#include "engine/text/FontFace.h"
+
+#include "engine/platform/Log.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace engine {
+
+struct FontFace::Handles {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    hb_font_t* font = nullptr;
+    hb_buffer_t* buffer = nullptr;
+    ~Handles() {
+        if (buffer) hb_buffer_destroy(buffer);
+        if (font) hb_font_destroy(font);
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+std::unique_ptr<FontFace> FontFace::Load(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "no such file";
+        return nullptr;
+    }
+    auto h = std::make_unique<Handles>();
+    if (FT_Init_FreeType(&h->library) != 0) {
+        error = "the font rasteriser did not start";
+        return nullptr;
+    }
+    if (FT_New_Face(h->library, file.c_str(), 0, &h->face) != 0 || !FT_IS_SCALABLE(h->face)) {
+        error = "not a font file with outlines";
+        return nullptr;
+    }
+    FT_Set_Pixel_Sizes(h->face, 0, GlyphField::kRasterPixels);
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+    if (!blob) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    h->font = hb_font_create(face);  // scale = units per em: positions come out in font units
+    hb_face_destroy(face);
+    h->buffer = hb_buffer_create();
+
+    std::unique_ptr<FontFace> made(new FontFace());
+    const FT_Face f = h->face;
+    made->perUnit_ = 1.0f / float(f->units_per_EM);
+    made->ascent_ = float(f->ascender) * made->perUnit_;
+    made->descent_ = float(-f->descender) * made->perUnit_;
+    made->lineHeight_ = float(f->height) * made->perUnit_;
+    made->h_ = std::move(h);
+    made->file_ = file;
+    return made;
+}
+
+FontFace::~FontFace() = default;
+
+bool FontFace::Has(char32_t codepoint) const {
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(h_->font, codepoint, &glyph) && glyph != 0;
+}
+
+void FontFace::Shape(std::span<const char32_t> text, size_t begin, size_t end, bool rtl,
+                     std::vector<ShapedGlyph>& out) {
+    hb_buffer_t* b = h_->buffer;
+    hb_buffer_clear_contents(b);
+    hb_buffer_add_codepoints(b, reinterpret_cast<const hb_codepoint_t*>(text.data()), int(text.size()),
+                             unsigned(begin), int(end - begin));
+    hb_buffer_set_direction(b, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(b);
+    hb_shape(h_->font, b, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(b, nullptr);
+    for (unsigned i = 0; i < n; ++i) {
+        ShapedGlyph g;
+        g.image = &Glyph(info[i].codepoint);
+        g.advance = float(pos[i].x_advance) * perUnit_;
+        g.offset = {float(pos[i].x_offset) * perUnit_, float(pos[i].y_offset) * perUnit_};
+        g.cluster = info[i].cluster;
+        out.push_back(g);
+    }
+}
+
+const GlyphMetrics& FontFace::Glyph(uint32_t index) {
+    auto it = glyphs_.find(index);
+    if (it != glyphs_.end()) return it->second;
+    return glyphs_.emplace(index, Rasterise(index)).first->second;
+}
+
+GlyphMetrics FontFace::Rasterise(uint32_t index) {
+    constexpr int R = GlyphField::kRasterPixels, pad = GlyphField::kRasterPad;
+    GlyphMetrics m;
+    FT_Face face = h_->face;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return m;
+    m.advance = float(face->glyph->linearHoriAdvance) / 65536.0f * perUnit_;
+    if (face->glyph->outline.n_contours <= 0) return m;  // a space: advance only
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return m;
+    const FT_Bitmap& bmp = face->glyph->bitmap;
+    if (bmp.width == 0 || bmp.rows == 0) return m;
+    const int inkW = int(bmp.width), inkH = int(bmp.rows);
+    const int w = GlyphField::RoundUp(inkW + 2 * pad), h = GlyphField::RoundUp(inkH + 2 * pad);
+    coverage_.assign(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < inkH; ++y)
+        std::copy_n(bmp.buffer + ptrdiff_t(y) * bmp.pitch, inkW, &coverage_[size_t(y + pad) * size_t(w) + size_t(pad)]);
+    const float left = float(face->glyph->bitmap_left - pad) / R;
+    const float top = float(face->glyph->bitmap_top + pad) / R;
+    m.quadMin = {left, top - float(h) / R};
+    m.quadMax = {left + float(w) / R, top};
+    m.visible = field_.Store(coverage_, w, h, pages_, m);
+    if (!m.visible && !warnedFull_) {
+        Log::Warning("Font \"" + std::filesystem::path(file_).filename().string() +
+                     "\": every atlas page is full, so further characters of it are not drawn; use fewer distinct "
+                     "characters.");
+        warnedFull_ = true;
+    }
+    return m;
+}
+
+}  // namespace engine
