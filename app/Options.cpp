@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace {
 
@@ -31,12 +32,17 @@ bool ApplySeed(Options& o, std::string_view v, std::string& error) {
     return true;
 }
 
+// 8192 a side is past any screen; a screenshot there takes 256 MB, and 16384 would take 1 GB of
+// pixels before the PNG is even made.
+constexpr long long kMaxSide = 8192;
+
 bool ApplySize(Options& o, std::string_view v, std::string& error) {
     size_t x = v.find('x');
     long long w = 0, h = 0;
     if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-        w < 16 || h < 16 || w > 16384 || h > 16384)
-        return Fail(error, "option --size: \"" + std::string(v) + "\" is not WIDTHxHEIGHT in pixels (16..16384 each)");
+        w < 16 || h < 16 || w > kMaxSide || h > kMaxSide)
+        return Fail(error, "option --size: \"" + std::string(v) + "\" is not WIDTHxHEIGHT in pixels (16.." +
+                               std::to_string(kMaxSide) + " each)");
     o.width = int(w);
     o.height = int(h);
     o.sizeGiven = true;
@@ -59,6 +65,21 @@ bool ApplyDataDir(Options& o, std::string_view v, std::string& error) {
     if (v.empty()) return Fail(error, "option --data-dir: the folder name is empty");
     o.dataDir = v;
     return true;
+}
+
+bool ApplyTrace(Options& o, std::string_view v, std::string& error) {
+    if (v.empty()) return Fail(error, "option --trace: the file name is empty (give a file, or - for stdout)");
+    o.traceFile = v;
+    return true;
+}
+
+// A trace written over the input script would destroy the script the run was asked to play.
+bool TraceWouldOverwriteInput(const Options& o) {
+    if (o.traceFile.empty() || o.traceFile == "-" || o.inputFile.empty()) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(o.traceFile, o.inputFile, ec)) return true;
+    return fs::path(o.traceFile).lexically_normal() == fs::path(o.inputFile).lexically_normal();
 }
 
 bool ApplyContent(Options& o, std::string_view v, std::string& error) {
@@ -88,8 +109,10 @@ constexpr OptionSpec kOptions[] = {
      "FRAME down|move|up FINGER X Y, FRAME cancel FINGER,\n"
      "FRAME key NAME",
      [](Options& o, std::string_view v, std::string&) { o.inputFile = v; return true; }},
-    {"--trace", nullptr, "FILE|-", "write a JSON-lines trace of the run (- for stdout)",
-     [](Options& o, std::string_view v, std::string&) { o.traceFile = v; return true; }},
+    {"--trace", nullptr, "FILE|-",
+     "write a JSON-lines trace of the run (- for stdout);\n"
+     "a failed write ends the run with exit code 5",
+     ApplyTrace},
     {"--seed", nullptr, "N", "seed of the game's random numbers (default 0)", ApplySeed},
     {"--screenshot", nullptr, "FRAME:FILE.png",
      "write frame FRAME (1 = first) as a PNG at --size;\n"
@@ -155,5 +178,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
         if (!spec->apply(o, value, error)) return false;
     }
+    if (TraceWouldOverwriteInput(o))
+        return Fail(error, "option --trace: \"" + o.traceFile + "\" is the --input script; the trace would overwrite it");
     return true;
 }

@@ -3,7 +3,8 @@
 //
 // Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line or input script,
 // 3 the game's content has errors or no content folder was found, 4 a screenshot asked for was
-// not written.
+// not written, 5 the trace could not be written (a full disk): the run ends at the frame the
+// write failed.
 
 #include "app/ContentLocation.h"
 #include "app/ContentTools.h"
@@ -24,7 +25,7 @@ namespace {
 int RunHeadless(engine::Engine& e, const Options& o) {
     for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
         e.StepHeadless();
-        if (e.app().quitRequested()) break;
+        if (e.app().quitRequested() || e.trace().failed()) break;
     }
     return 0;
 }
@@ -42,7 +43,7 @@ int RunWindowed(engine::Engine& e, engine::Window& window, engine::RenderSystem&
         renderer.SetWindowPicture(window.picture(), window.drawableWidth(), window.drawableHeight());
         e.Step(dt);  // the render phase draws into the window
         window.Present();
-        if (window.closeRequested()) e.app().Quit();
+        if (window.closeRequested() || e.trace().failed()) e.app().Quit();
     }
     return 0;
 }
@@ -155,6 +156,11 @@ int main(int argc, char** argv) {
     e.Quitting();  // the game saves
     if (window) SavePlacement(e, *window);
     if (window) renderer.ReleaseContext();
+    e.trace().Close();
+    if (e.trace().failed()) {
+        std::fprintf(stderr, "tunnix: %s\n", e.trace().writeError().c_str());
+        return 5;
+    }
     const int missing = int(o.screenshots.size()) - renderer.screenshotsWritten();
     if (code == 0 && missing > 0) {
         std::fprintf(stderr, "tunnix: %d of %d screenshots were not written (run ended at frame %ld, or see the log)\n",

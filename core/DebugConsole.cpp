@@ -1,9 +1,12 @@
 #include "core/DebugConsole.h"
 
+#include "core/Coins.h"
+#include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <limits>
 
 using Vorrel::SaveManager;
 
@@ -26,6 +29,8 @@ const engine::FieldTable& DebugConsole::Fields() {
         F::Member<&DebugConsole::levelUpButton>("levelUpButton"),
         F::Member<&DebugConsole::levelDownButton>("levelDownButton"),
         F::Member<&DebugConsole::clearButton>("clearButton"),
+        F::Member<&DebugConsole::winButton>("winButton"),
+        F::Member<&DebugConsole::loseButton>("loseButton"),
         F::Member<&DebugConsole::coinButtons>("coinButtons"),
     });
     return table;
@@ -36,6 +41,9 @@ void DebugConsole::Awake() {
     if (levelUpButton) levelUpButton->onClick.Add(this, &DebugConsole::LevelUp);
     if (levelDownButton) levelDownButton->onClick.Add(this, &DebugConsole::LevelDown);
     if (clearButton) clearButton->onClick.Add(this, &DebugConsole::ClearSave);
+    if (winButton) winButton->onClick.Add(this, &DebugConsole::Win);
+    if (loseButton) loseButton->onClick.Add(this, &DebugConsole::Lose);
+    SetPlaying(playing_);
     for (const CoinButton& c : coinButtons) {
         if (!c.button) continue;
         const long amount = long(c.coins);
@@ -55,8 +63,9 @@ void DebugConsole::OnPressClose() { gameObject().SetActive(false); }
 void DebugConsole::SetNextLevel(bool _b) {
     if (!SaveManager::saveContainer) return;
     int32_t& level = SaveManager::saveContainer->progression.level;
-    if (_b) ++level;
-    else if (level > 1) --level;
+    // Saturates at the largest level: one more would wrap to a negative level and be saved.
+    if (_b && level < std::numeric_limits<int32_t>::max()) ++level;
+    else if (!_b && level > 1) --level;
     UpdateDebugUI();
     SaveManager::Save(true);
 }
@@ -64,7 +73,7 @@ void DebugConsole::SetNextLevel(bool _b) {
 void DebugConsole::AddCoins(long _coins) {
     if (!SaveManager::saveContainer) return;
     int64_t& coins = SaveManager::saveContainer->progression.coins;
-    coins = std::max<int64_t>(0, coins + _coins);
+    coins = Vorrel::Coins::Add(coins, _coins);
     UpdateDebugUI();
     SaveManager::Save(true);
 }
@@ -82,6 +91,18 @@ void DebugConsole::UpdateDebugUI() {
     if (coinsText) coinsText->text = "Coins " + std::to_string(p.coins);
 }
 
+void DebugConsole::EndLevel(bool victory) {
+    if (!playing_ || !Vorrel::GameManager::Instance) return;
+    SetPlaying(false);  // one end per game, even if the hub's event is slow to come back
+    Vorrel::GameManager::Instance->EndGame(victory);
+}
+
+void DebugConsole::SetPlaying(bool playing) {
+    playing_ = playing;
+    if (winButton) winButton->interactable = playing;
+    if (loseButton) loseButton->interactable = playing;
+}
+
 const engine::FieldTable& DebugConsoleButton::Fields() {
     using F = engine::FieldsOf<DebugConsoleButton>;
     static const engine::FieldTable table = F::Table({F::Member<&DebugConsoleButton::console>("console")});
@@ -90,6 +111,21 @@ const engine::FieldTable& DebugConsoleButton::Fields() {
 
 void DebugConsoleButton::Awake() {
     if (auto* button = GetComponent<engine::Button>()) button->onClick.Add(this, &DebugConsoleButton::Pressed);
+    Vorrel::GameManager::OnGameStart.Add(this, &DebugConsoleButton::GameManager_OnGameStart);
+    Vorrel::GameManager::OnGameEnd.Add(this, &DebugConsoleButton::GameManager_OnGameEnd);
+}
+
+void DebugConsoleButton::OnDestroy() {
+    Vorrel::GameManager::OnGameStart.Remove(this, &DebugConsoleButton::GameManager_OnGameStart);
+    Vorrel::GameManager::OnGameEnd.Remove(this, &DebugConsoleButton::GameManager_OnGameEnd);
+}
+
+void DebugConsoleButton::GameManager_OnGameStart() {
+    if (console) console->SetPlaying(true);
+}
+
+void DebugConsoleButton::GameManager_OnGameEnd(bool /*victory*/) {
+    if (console) console->SetPlaying(false);
 }
 
 void DebugConsoleButton::Pressed() {

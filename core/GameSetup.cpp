@@ -28,7 +28,12 @@
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContentTypes.h"
+#include "services/EndGameParticles.h"
 #include "services/MonetizationSettings.h"
+#include "services/PoolManager.h"
+#include "services/PoolManagerSettings.h"
+#include "services/SoundManager.h"
+#include "services/SoundSettings.h"
 #include "ui/UIContent.h"
 
 void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
@@ -40,6 +45,11 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<LevelManager>();
     registry.AddComponent<DebugConsole>();
     registry.AddComponent<DebugConsoleButton>();
+    registry.AddComponent<PoolObject>();
+    registry.AddComponent<PoolManager>();
+    registry.AddComponent<SoundManager>();
+    registry.AddComponent<EndGameParticles>();
+    registry.AddComponent<PEDestoryTimed>();
     UIContent::Register(registry);
     // Demo characters, their cameras and the keyed camera switcher.
     registry.AddComponent<Demo::HasSkin>();
@@ -67,6 +77,8 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddSettings<GameSettings>();
     registry.AddSettings<LevelSettings>();
     registry.AddSettings<Monetization::MonetizationSettings>();
+    registry.AddSettings<PoolManagerSettings>();
+    registry.AddSettings<SoundSettings>();
 }
 
 bool GameSetup::Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir) {

@@ -4,7 +4,9 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace Vorrel::Analytics {
 
@@ -57,13 +59,39 @@ void LocalAnalyticsSdk::Send(const char* kind, const std::string& name, const ch
     nlohmann::json line = fields;
     line["name"] = name;
     line["time"] = e->time().realtimeAsDouble();
-    if (FILE* f = std::fopen(path.c_str(), "a")) {
-        std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    } else {
-        engine::Log::Warning("analytics: cannot append to " + path);
+    std::string error;
+    if (!AppendLine(path, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), error)) {
+        // A full disk fails every event: one warning until a write works again.
+        if (!writeFailed_) engine::Log::Warning("analytics: cannot append to " + path + ": " + error);
+        writeFailed_ = true;
+        return;
     }
+    writeFailed_ = false;
+}
+
+// Appends `text` and a line break. A file whose last line was cut short (a full disk, a killed
+// run) gets a line break first, so the cut line stays alone and every new line reads whole.
+bool LocalAnalyticsSdk::AppendLine(const std::string& path, const std::string& text, std::string& error) {
+    FILE* f = std::fopen(path.c_str(), "a+b");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::string out;
+    out.reserve(text.size() + 2);
+    if (std::fseek(f, -1, SEEK_END) == 0 && std::fgetc(f) != '\n') out += '\n';
+    std::fseek(f, 0, SEEK_END);  // a stream read from must be positioned before it is written to
+    out += text;
+    out += '\n';
+    errno = 0;
+    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size() && std::fflush(f) == 0;
+    int saved = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) error = std::strerror(saved ? saved : EIO);
+    return ok;
 }
 
 }  // namespace Vorrel::Analytics

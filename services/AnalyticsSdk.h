@@ -24,7 +24,9 @@ public:
     static void SetInstance(AnalyticsSdk* sdk);
 };
 
-/// Writes events to analytics.jsonl in the data folder and to the trace.
+/// Writes events to analytics.jsonl in the data folder and to the trace. A failed append (a full
+/// disk) is one warning until appending works again; a line cut short by one is left alone and
+/// the next event starts on a fresh line.
 class LocalAnalyticsSdk final : public AnalyticsSdk {
 public:
     void Initialize() override;
@@ -35,7 +37,9 @@ public:
 
 private:
     void Send(const char* kind, const std::string& name, const char* status, const int* score);
+    static bool AppendLine(const std::string& path, const std::string& text, std::string& error);
     bool initialized_ = false;
+    bool writeFailed_ = false;
 };
 
 }  // namespace Vorrel::Analytics

@@ -1,10 +1,10 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/platform/SmallFile.h"
+
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace engine {
 
@@ -109,14 +109,14 @@ bool InputScript::Parse(std::string_view text, const std::string& fileName, std:
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the input script";
+    std::string text;
+    SmallFile::Result read = SmallFile::Read(path, maxFileBytes, text);
+    if (!read.ok()) {
+        error = path + ": cannot read the input script (" + read.error + ")";
+        events_.clear();
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    return Parse(text, path, error);
 }
 
 void InputScript::Poll(long frame, Input& input) {

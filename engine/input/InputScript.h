@@ -18,7 +18,9 @@ class InputScript final : public InputBackend {
 public:
     /// Parses `text`; on the first bad line returns false with "FILE:LINE: message" in `error`.
     [[nodiscard]] bool Parse(std::string_view text, const std::string& fileName, std::string& error);
-    /// Reads and parses a file.
+    /// Scripts past this size are refused unread (a million events is about 20 MB).
+    static constexpr size_t maxFileBytes = size_t(64) << 20;
+    /// Reads and parses a file: a regular file of at most maxFileBytes ("FILE: message" else).
     [[nodiscard]] bool Load(const std::string& path, std::string& error);
 
     const std::vector<InputEvent>& events() const { return events_; }

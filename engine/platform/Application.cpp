@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -78,24 +79,47 @@ void Application::RemovePauseListener(int id) {
 }
 
 void Application::OpenURL(const std::string& url) {
-    if (Services::Instance) Services::Instance->trace->Record("link", url, {{"url", url}});
-    if (!url.starts_with("https://") && !url.starts_with("http://")) {
+    ReapLinkOpeners();
+    const bool allowed = url.starts_with("https://") || url.starts_with("http://");
+    if (Services::Instance) {
+        nlohmann::json fields = {{"url", url}};
+        if (!allowed) fields["refused"] = true;
+        Services::Instance->trace->Record("link", url, fields);
+    }
+    if (!allowed) {
         Log::Error("refused to open link \"" + url + "\": only http and https links are opened");
         return;
     }
     if (headless_) return;
+    // The opener gets /dev/null for all three standard streams: whatever it prints must not land
+    // in the game's own output (a `--trace -` stays valid JSON lines).
+    posix_spawn_file_actions_t streams;
+    posix_spawn_file_actions_init(&streams);
+    posix_spawn_file_actions_addopen(&streams, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&streams, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&streams, 2, "/dev/null", O_WRONLY, 0);
     // posix_spawnp passes the URL as a single argument: nothing in it reaches a shell.
     pid_t pid;
     char arg0[] = "xdg-open";
     std::string copy = url;
     char* argv[] = {arg0, copy.data(), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    const int failed = posix_spawnp(&pid, "xdg-open", &streams, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&streams);
+    if (failed != 0) {
         Log::Error("cannot open link " + url + ": xdg-open is not available");
         return;
     }
-    // Reap in the background is not needed for correctness; xdg-open returns at once.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    // Never waited for here: a slow browser start must not stall the frame loop. The frame loop
+    // reaps it once it has ended.
+    linkOpeners_.push_back(pid);
+}
+
+void Application::ReapLinkOpeners() {
+    std::erase_if(linkOpeners_, [](pid_t pid) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        return r == pid || r < 0;  // ended, or not ours to wait for any more
+    });
 }
 
 }  // namespace engine

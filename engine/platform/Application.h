@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace engine {
@@ -28,9 +29,14 @@ public:
     static std::string DefaultDataPath();
 
     /// Opens `url` in the desktop's browser (xdg-open, given the URL as one argument, never
-    /// through a shell). Headless, the link is only recorded in the trace. Only http(s) links
-    /// are opened; anything else is refused with an error.
+    /// through a shell, its output sent to /dev/null) without waiting for it. Every request is
+    /// traced as `link` {"url"}; only http(s) links are opened, anything else is refused with an
+    /// error and traced with "refused": true. Headless, the link is only traced.
     void OpenURL(const std::string& url);
+    /// Collects link openers that have ended, without waiting for the others (each frame).
+    void ReapLinkOpeners();
+    /// Link openers started and not yet seen to end.
+    size_t pendingLinkOpeners() const { return linkOpeners_.size(); }
 
     /// Screen size in pixels (the window's drawable size, or `--size` headless).
     int screenWidth = 1080;
@@ -65,6 +71,7 @@ public:
 
 private:
     std::vector<std::pair<int, std::function<void()>>> quitListeners_;
+    std::vector<pid_t> linkOpeners_;
     std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
     int nextQuitListener_ = 1;
     int nextPauseListener_ = 1;

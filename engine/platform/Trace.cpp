@@ -10,6 +10,8 @@ Trace::~Trace() { Close(); }
 
 bool Trace::Open(const std::string& path, std::string& error) {
     Close();
+    writeError_.clear();
+    path_ = path == "-" ? "(standard output)" : path;
     if (path == "-") {
         file_ = stdout;
         ownsFile_ = false;
@@ -26,8 +28,18 @@ bool Trace::Open(const std::string& path, std::string& error) {
 
 void Trace::Close() {
     if (!file_) return;
-    if (ownsFile_) std::fclose(file_);
-    else std::fflush(file_);
+    FILE* f = file_;
+    file_ = nullptr;
+    errno = 0;
+    // Buffered lines reach the disk here: a full disk often shows only now.
+    if (std::fflush(f) != 0 || std::ferror(f)) Failed(errno);
+    if (ownsFile_ && std::fclose(f) != 0) Failed(errno);
+}
+
+void Trace::Failed(int error) {
+    if (writeError_.empty())
+        writeError_ = "cannot write trace file " + path_ + ": " + std::strerror(error ? error : EIO);
+    if (file_ && ownsFile_) std::fclose(file_);
     file_ = nullptr;
 }
 
@@ -52,7 +64,8 @@ void Trace::Record(std::string_view kind, std::string_view name, const nlohmann:
     // Invalid UTF-8 in a name or text is replaced rather than aborting the run.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     text.push_back('\n');
-    std::fwrite(text.data(), 1, text.size(), file_);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::ferror(file_)) Failed(errno);
 }
 
 }  // namespace engine

@@ -18,8 +18,14 @@ public:
     ~Trace();
     /// Opens `path` for writing ("-" is stdout). Returns false with the reason in `error`.
     bool Open(const std::string& path, std::string& error);
+    /// Flushes and closes the file. A write, flush or close that fails (a full disk) marks the
+    /// trace failed; writing stops there, since a trace with lines missing is no record.
     void Close();
     bool enabled() const { return file_ != nullptr; }
+    /// Whether a write failed; the run should end and report writeError().
+    bool failed() const { return !writeError_.empty(); }
+    /// "cannot write trace file t.jsonl: No space left on device"; empty while all is well.
+    const std::string& writeError() const { return writeError_; }
 
     /// Writes one record; `fields` (an object) is merged after the fixed keys.
     void Record(std::string_view kind, std::string_view name, const nlohmann::json& fields = nullptr);
@@ -34,7 +40,11 @@ public:
     std::function<void(const nlohmann::json&)> listener;
 
 private:
+    void Failed(int error);
+
     FILE* file_ = nullptr;
+    std::string path_;
+    std::string writeError_;
     bool ownsFile_ = false;
     long frame_ = 0;
     double time_ = 0.0;

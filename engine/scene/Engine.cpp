@@ -64,6 +64,7 @@ void Engine::Step(double realSeconds) {
     world_.FlushDestroys();
     scenes_.FlushLoads();
     RunSystems(FramePhase::EndOfFrame);
+    app_.ReapLinkOpeners();
 }
 
 void Engine::Quitting() {

@@ -26,6 +26,10 @@ public:
         handle_ = HandleRemap::Apply(other.handle_);
         return *this;
     }
+    // Moves keep the handle as it is: only copies made while a template is being instantiated
+    // are retargeted, and those are copies. Plain moves let lists of refs shift cheaply.
+    Ref(Ref&& other) noexcept = default;
+    Ref& operator=(Ref&& other) noexcept = default;
 
     /// The object, or null when it was destroyed or never set. Cost: one table lookup.
     T* Get() const { return static_cast<T*>(HandleTable::Get().Resolve(handle_)); }

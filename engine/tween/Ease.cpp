@@ -98,6 +98,12 @@ float Evaluate(Ease ease, float t) {
             const float d = 2.0f * t - 2.0f;
             return t < 0.5f ? 8.0f * t * t * t * t : -0.5f * (d * d * d * d - 2.0f);
         }
+        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::OutQuint: return u * u * u * u * u + 1.0f;
+        case Ease::InOutQuint: {
+            const float d = 2.0f * t - 2.0f;
+            return t < 0.5f ? 16.0f * t * t * t * t * t : 0.5f * (d * d * d * d * d + 2.0f);
+        }
         case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
         case Ease::OutSine: return std::sin(t * kPi / 2.0f);
         case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
@@ -124,7 +130,7 @@ float Evaluate(Ease ease, float t) {
 const char* EaseName(Ease ease) {
     static const char* const names[] = {
         "Linear",    "InQuad",     "OutQuad",      "InOutQuad",  "InCubic",   "OutCubic",    "InOutCubic",
-        "InQuart",   "OutQuart",   "InOutQuart",   "InSine",     "OutSine",   "InOutSine",   "InExpo",
+        "InQuart",   "OutQuart",   "InOutQuart",   "InQuint",    "OutQuint",  "InOutQuint",  "InSine",     "OutSine",   "InOutSine",   "InExpo",
         "OutExpo",   "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
         "InOutBack", "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce",  "InOutBounce",
     };

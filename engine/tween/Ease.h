@@ -14,6 +14,7 @@ enum class Ease : uint8_t {
     InQuad, OutQuad, InOutQuad,
     InCubic, OutCubic, InOutCubic,
     InQuart, OutQuart, InOutQuart,
+    InQuint, OutQuint, InOutQuint,
     InSine, OutSine, InOutSine,
     InExpo, OutExpo, InOutExpo,
     InCirc, OutCirc, InOutCirc,

@@ -1,8 +1,11 @@
 // The debug console: the concealed button, level and coin changes forced to disk, the wipe.
 
 #include "CoreFixture.h"
+#include "core/Coins.h"
 #include "core/DebugConsole.h"
 #include "engine/platform/Version.h"
+
+#include <limits>
 
 using namespace engine;
 using Vorrel::SaveContainer;
@@ -16,6 +19,7 @@ struct DebugConsoleTest : CoreFixture {
     Label* level = nullptr;
     Label* coins = nullptr;
     Button *up = nullptr, *down = nullptr, *wipe = nullptr, *close = nullptr, *minus500 = nullptr;
+    Button *win = nullptr, *lose = nullptr, *plusMax = nullptr;
 
     DebugConsoleTest() {
         GameObject& canvas = GameObject::Create("Canvas");
@@ -29,6 +33,9 @@ struct DebugConsoleTest : CoreFixture {
         wipe = button("Wipe");
         close = button("Close");
         minus500 = button("Minus500");
+        win = button("Win");
+        lose = button("Lose");
+        plusMax = button("PlusMax");
         console = &panel.AddComponent<DebugConsole>();
         console->levelText = *level;
         console->coinsText = *coins;
@@ -36,7 +43,9 @@ struct DebugConsoleTest : CoreFixture {
         console->levelDownButton = *down;
         console->clearButton = *wipe;
         console->closeButton = *close;
-        console->coinButtons = {{Ref<Button>(*minus500), -500}};
+        console->winButton = *win;
+        console->loseButton = *lose;
+        console->coinButtons = {{Ref<Button>(*minus500), -500}, {Ref<Button>(*plusMax), Vorrel::Coins::kMax}};
         GameObject& hidden = GameObject::Create("Concealed", &canvas.transform());
         concealed = &hidden.AddComponent<Button>();
         hidden.AddComponent<DebugConsoleButton>().console = *console;
@@ -84,6 +93,19 @@ TEST_F(DebugConsoleTest, ChangesGoToTheRecordAndAreForcedToDisk) {
     EXPECT_EQ(coins->text, "Coins 0");
 }
 
+TEST_F(DebugConsoleTest, LevelUpStopsAtTheLargestLevelInsteadOfWrapping) {
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    SaveManager::saveContainer->progression.level = top - 1;
+    Press(11);
+    up->Click();
+    up->Click();
+    EXPECT_EQ(SaveManager::saveContainer->progression.level, top);
+    EXPECT_EQ(level->text, "Level " + std::to_string(top));
+    EXPECT_EQ(SavedLevelOnDisk(), top) << "no negative level reaches the disk";
+    down->Click();
+    EXPECT_EQ(SaveManager::saveContainer->progression.level, top - 1);
+}
+
 TEST_F(DebugConsoleTest, WipeWritesAFreshRecordAndRefreshesTheLabels) {
     SaveManager::saveContainer->progression = {5, 999, 17, 3.0f};
     SaveManager::saveContainer->settings.isSoundsOn = false;
@@ -94,4 +116,50 @@ TEST_F(DebugConsoleTest, WipeWritesAFreshRecordAndRefreshesTheLabels) {
     SaveContainer fresh;
     fresh.appVersion = TUNNIX_VERSION;
     EXPECT_EQ(ReadFile(dir / "Save.s"), fresh.ToXml());
+}
+
+TEST(Coins, AdditionsHoldToTheSixtyFourBitRange) {
+    using Vorrel::Coins;
+    struct Case {
+        int64_t balance, amount, expected;
+    } cases[] = {
+        {100, 98, 198},
+        {Coins::kMax - 10, 98, Coins::kMax},  // would wrap to a negative balance
+        {Coins::kMax, Coins::kMax, Coins::kMax},
+        {Coins::kMax, 1, Coins::kMax},
+        {Coins::kMax - 1, 1, Coins::kMax},
+        {120, -500, 0},
+        {5, INT64_MIN, 0},  // overflow downwards
+        {-7, 3, 0},         // a hand-edited negative save heals upwards
+    };
+    for (const Case& c : cases) EXPECT_EQ(Coins::Add(c.balance, c.amount), c.expected) << c.balance << " + " << c.amount;
+}
+
+TEST_F(DebugConsoleTest, CoinButtonsSaturateAtTheLargestBalance) {
+    SaveManager::saveContainer->progression.coins = Vorrel::Coins::kMax - 3;
+    Press(11);
+    plusMax->Click();
+    EXPECT_EQ(SaveManager::saveContainer->progression.coins, Vorrel::Coins::kMax);
+    EXPECT_EQ(coins->text, "Coins 9223372036854775807");
+}
+
+TEST_F(DebugConsoleTest, WinAndLoseEndTheGameOnlyDuringPlay) {
+    Vorrel::GameManager& hub = Hub();
+    std::vector<std::string> ends;
+    auto token = Vorrel::GameManager::OnGameEnd.Add([&](bool v) { ends.push_back(v ? "won" : "lost"); });
+    Frames(1);
+    Press(11);
+    win->Click();
+    EXPECT_TRUE(ends.empty()) << "before the game starts";
+    EXPECT_FALSE(win->interactable);
+    hub.StartGame();
+    EXPECT_TRUE(win->interactable && lose->interactable);
+    win->Click();
+    win->Click();  // the game already ended
+    lose->Click();
+    hub.ResetGame(true);
+    hub.StartGame();
+    lose->Click();
+    EXPECT_EQ(ends, (std::vector<std::string>{"won", "lost"}));
+    Vorrel::GameManager::OnGameEnd.Remove(token);
 }

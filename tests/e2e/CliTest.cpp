@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST(Cli, HelpAndVersion) {
     RunResult help = RunTunnix({"--help"});
     EXPECT_EQ(help.code, 0);
@@ -24,9 +26,14 @@ TEST(Cli, BadOptionsNameTheOptionAndExit2) {
         {{"--frames", "ten"}, "tunnix: option --frames: \"ten\" is not a number of frames (0 or more)"},
         {{"--frames", "-3"}, "tunnix: option --frames: \"-3\" is not a number of frames (0 or more)"},
         {{"--seed", "1.5"}, "tunnix: option --seed: \"1.5\" is not a non-negative integer"},
-        {{"--size", "100"}, "tunnix: option --size: \"100\" is not WIDTHxHEIGHT in pixels (16..16384 each)"},
-        {{"--size", "0x100"}, "tunnix: option --size: \"0x100\" is not WIDTHxHEIGHT in pixels (16..16384 each)"},
+        {{"--size", "100"}, "tunnix: option --size: \"100\" is not WIDTHxHEIGHT in pixels (16..8192 each)"},
+        {{"--size", "0x100"}, "tunnix: option --size: \"0x100\" is not WIDTHxHEIGHT in pixels (16..8192 each)"},
+        // A screenshot this large would take gigabytes.
+        {{"--size", "16384x16384"}, "tunnix: option --size: \"16384x16384\" is not WIDTHxHEIGHT in pixels (16..8192 each)"},
         {{"--data-dir", ""}, "tunnix: option --data-dir: the folder name is empty"},
+        {{"--trace", ""}, "tunnix: option --trace: the file name is empty (give a file, or - for stdout)"},
+        {{"--input", "in.txt", "--trace", "./in.txt"},
+         "tunnix: option --trace: \"./in.txt\" is the --input script; the trace would overwrite it"},
     };
     for (const Case& c : cases) {
         RunResult r = RunTunnix(c.args);
@@ -46,6 +53,35 @@ TEST(Cli, BadInputScriptStopsBeforeTheFirstFrame) {
     RunResult missing = RunTunnix({"--headless", "--input", dir / "none.txt"});
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("none.txt: cannot read the input script"), std::string::npos);
+}
+
+// Only a regular file of bounded size is a script: a folder is not an empty script, a pipe would
+// block the start and an endless device would fill the memory.
+TEST(Cli, AnInputScriptThatIsNotAFileStopsTheRunWithExit2) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* cause;
+    } cases[] = {
+        {dir / "folder", "it is a directory, not a file"},
+        {dir / "pipe", "it is a pipe, not a file"},
+        {"/dev/zero", "it is a device, not a file"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunTunnix({"--headless", "--frames", "2", "--input", c.path});
+        EXPECT_EQ(r.code, 2) << c.path;
+        EXPECT_EQ(r.err, "tunnix: " + c.path + ": cannot read the input script (" + c.cause + ")\n");
+    }
+}
+
+// A trace that cannot be written is not a record of the run: the run ends with exit code 5.
+TEST(Cli, ATraceThatCannotBeWrittenEndsTheRunWithExit5) {
+    TempDir dir;
+    RunResult r = RunTunnix({"--headless", "--frames", "600", "--data-dir", dir / "data", "--trace", "/dev/full"});
+    EXPECT_EQ(r.code, 5) << r.err;
+    EXPECT_NE(r.err.find("tunnix: cannot write trace file /dev/full: No space left on device"), std::string::npos) << r.err;
 }
 
 TEST(Cli, HeadlessTraceIsValidAndDeterministic) {

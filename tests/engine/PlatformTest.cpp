@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -77,8 +79,53 @@ TEST(Application, LinksAreTracedAndOnlyWebLinksAreOpened) {
     ASSERT_EQ(trace.size(), 3u);
     EXPECT_EQ(trace[0]["kind"], "link");
     EXPECT_EQ(trace[0]["url"], "https://example.org/store?id=1&x=$(rm -rf /)");
+    EXPECT_FALSE(trace[0].contains("refused"));
+    EXPECT_EQ(trace[1]["url"], "file:///etc/passwd");
+    EXPECT_EQ(trace[1]["refused"], true);
     EXPECT_EQ(trace[2]["kind"], "log");
     EXPECT_EQ(trace[2]["text"], "refused to open link \"file:///etc/passwd\": only http and https links are opened");
+}
+
+// A link opener that talks on both streams and stays until the test lets it go: the game must
+// neither wait for it nor let its words into its own output (a `--trace -` is JSON lines).
+TEST(Application, LinkOpenersRunBesideTheFrameLoopAndStayOutOfItsOutput) {
+    TempDir dir;
+    dir.Write("xdg-open", "#!/bin/sh\necho opener-says-hi\necho opener-complains >&2\necho \"$1\" > \"" +
+                              dir / "opened" + "\"\nn=0\nwhile [ ! -e \"" + dir / "gate" +
+                              "\" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done\n");
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.path.string() + ":" + savedPath).c_str(), 1);
+
+    Engine e;
+    e.app().SetHeadless(false);
+    fflush(stdout);
+    fflush(stderr);
+    const int out = dup(1), err = dup(2);
+    const int sink = open((dir / "ours").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(sink, 1);
+    dup2(sink, 2);
+    e.app().OpenURL("https://example.org/game");
+    const size_t pendingRightAfter = e.app().pendingLinkOpeners();
+    for (int i = 0; i < 100 && !std::filesystem::exists(dir / "opened"); ++i) usleep(20000);
+    std::ofstream(dir / "gate") << "go";
+    for (int i = 0; i < 200 && e.app().pendingLinkOpeners() > 0; ++i) {
+        e.StepHeadless();  // each frame reaps openers that have ended
+        usleep(20000);
+    }
+    fflush(stdout);
+    fflush(stderr);
+    dup2(out, 1);
+    dup2(err, 2);
+    close(out);
+    close(err);
+    close(sink);
+    setenv("PATH", savedPath.c_str(), 1);
+
+    EXPECT_EQ(pendingRightAfter, 1u) << "OpenURL returned while the opener still ran";
+    EXPECT_EQ(ReadFile(dir / "opened"), "https://example.org/game\n") << "the link is one argument";
+    EXPECT_EQ(e.app().pendingLinkOpeners(), 0u) << "the ended opener was reaped by the frame loop";
+    EXPECT_EQ(ReadFile(dir / "ours"), "") << "nothing of the opener reached the game's streams";
 }
 
 TEST(Log, LinesReachListenersAndTheTraceWithTheirLevel) {

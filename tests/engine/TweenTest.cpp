@@ -100,6 +100,7 @@ TEST(Ease, EndsAndMidpointMatchTheFormulas) {
         {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},      {Ease::InOutQuad, 0.5f},
         {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},    {Ease::InOutCubic, 0.5f},
         {Ease::InQuart, 0.0625f},    {Ease::OutQuart, 0.9375f},   {Ease::InOutQuart, 0.5f},
+        {Ease::InQuint, 0.03125f},   {Ease::OutQuint, 0.96875f},  {Ease::InOutQuint, 0.5f},
         {Ease::InSine, 1.0f - std::sqrt(0.5f)}, {Ease::OutSine, std::sqrt(0.5f)}, {Ease::InOutSine, 0.5f},
         {Ease::InExpo, 1.0f / 32.0f}, {Ease::OutExpo, 1.0f - 1.0f / 32.0f}, {Ease::InOutExpo, 0.5f},
         {Ease::InCirc, 1.0f - std::sqrt(0.75f)}, {Ease::OutCirc, std::sqrt(0.75f)}, {Ease::InOutCirc, 0.5f},
@@ -116,6 +117,20 @@ TEST(Ease, EndsAndMidpointMatchTheFormulas) {
         EXPECT_FLOAT_EQ(Evaluate(c.ease, 1.0f), 1.0f) << EaseName(c.ease);
         EXPECT_NEAR(Evaluate(c.ease, 0.5f), c.half, 1e-6f) << EaseName(c.ease);
     }
+}
+
+TEST(Ease, QuintsAlongTheCurve) {
+    // in = t^5, out = (t-1)^5 + 1, in-out = 16 t^5 below the middle, (2t-2)^5 / 2 + 1 above.
+    for (float t = 0.0f; t <= 1.0f; t += 0.0625f) {
+        const float u = t - 1.0f, d = 2.0f * t - 2.0f;
+        EXPECT_NEAR(Evaluate(Ease::InQuint, t), std::pow(t, 5.0f), 1e-6f) << t;
+        EXPECT_NEAR(Evaluate(Ease::OutQuint, t), std::pow(u, 5.0f) + 1.0f, 1e-6f) << t;
+        EXPECT_NEAR(Evaluate(Ease::InOutQuint, t), t < 0.5f ? 16.0f * std::pow(t, 5.0f) : 0.5f * std::pow(d, 5.0f) + 1.0f,
+                    1e-6f) << t;
+    }
+    EXPECT_FLOAT_EQ(Evaluate(Ease::InOutQuint, 0.25f), 0.015625f);
+    EXPECT_FLOAT_EQ(Evaluate(Ease::InOutQuint, 0.75f), 0.984375f);
+    EXPECT_STREQ(EaseName(Ease::InOutQuint), "InOutQuint");
 }
 
 TEST(Ease, OutBackAndOutElasticAlongTheCurve) {

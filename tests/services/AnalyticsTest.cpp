@@ -101,3 +101,34 @@ TEST_F(AnalyticsTest, LocalBackendWritesTheFileAndTheTrace) {
     EXPECT_EQ(first["score"], 4);
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2);
 }
+
+// A run killed (or a disk filled) mid-line leaves a partial line; the next event must not be glued
+// onto it, or both lines are lost to a reader.
+TEST_F(AnalyticsTest, AnAppendAfterACutLineStartsOnAFreshLine) {
+    AnalyticsSdk::SetInstance(nullptr);
+    dir.Write("analytics.jsonl", "{\"event\":\"design\",\"name\":\"a\"}\n{\"event\":\"des");
+    AnalyticsManager::NewDesignEvent("b");
+    AnalyticsManager::NewDesignEvent("c");
+    std::string file = ReadFile(dir / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = file.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(file.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 4u) << file;
+    EXPECT_EQ(lines[1], "{\"event\":\"des") << "the cut line is left as it was, alone";
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "b");
+    EXPECT_EQ(nlohmann::json::parse(lines[3])["name"], "c");
+}
+
+TEST_F(AnalyticsTest, AFullDiskIsOneWarningNotSilence) {
+    AnalyticsSdk::SetInstance(nullptr);
+    std::filesystem::create_symlink("/dev/full", dir / "analytics.jsonl");
+    std::vector<std::string> warnings;
+    e.log().echoProblems = false;
+    e.log().AddListener([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    AnalyticsManager::NewDesignEvent("a");
+    AnalyticsManager::NewDesignEvent("b");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "analytics: cannot append to " + (dir / "analytics.jsonl") + ": No space left on device");
+}
