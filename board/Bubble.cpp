@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
+#include "services/HapticManager.h"
 
 const engine::FieldTable& Bubble::Fields() {
     using F = engine::FieldsOf<Bubble>;
@@ -40,6 +41,7 @@ void Bubble::Pop(const glm::vec4& color, bool byFill) {
                            [r](const glm::vec4& c) { r->material().color = c; });
     }
     if (engine::ParticleSystem* ps = particles.Get()) ps->Play();
+    Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::Selection);
     popped = true;
     if (!byFill) OnPopped.Raise(*this, color);
 }

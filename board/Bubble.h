@@ -3,8 +3,8 @@
 // collider enters its trigger or when the board's flood fill reaches it, and stays popped.
 //
 // A pop, in order: the `pop` part is pressed in (local y scale to -1, out-back), the bubble's own
-// material takes the pop colour, the particles play, `popped` is set, and only for a player's pop
-// `OnPopped` is raised (so the fill never feeds loop tracking).
+// material takes the pop colour, the particles play, a Selection haptic is asked for, `popped` is
+// set, and only for a player's pop `OnPopped` is raised (so the fill never feeds loop tracking).
 //
 // The board stores each bubble's cell when it builds the grid, so the fill finds neighbours
 // without searching; a bubble made outside a board has no cell (column and row are -1).

@@ -80,6 +80,9 @@ TEST_F(BoardPlayerFixture, WalkingPopsInThePlayersColourAndASquareFloodsItsInsid
     EXPECT_EQ(loops, 1) << "the square closes once";
     EXPECT_TRUE(Cell(8, 8).popped) << "inside the square";
     EXPECT_LT(Popped(), 40) << "the fill stays inside";
+    int selections = 0;
+    for (const auto& l : trace) selections += l["kind"] == "haptic" && l["name"] == "Selection";
+    EXPECT_EQ(selections, Popped()) << "every pop, walked or filled, asks for one Selection haptic";
 }
 
 TEST_F(BoardPlayerFixture, ADisabledPlayerIsOnlyAMarker) {
