@@ -6,6 +6,7 @@
 // not written, 5 the trace could not be written (a full disk): the run ends at the frame the
 // write failed.
 
+#include "app/ContentErrorScreen.h"
 #include "app/ContentLocation.h"
 #include "app/ContentTools.h"
 #include "app/Options.h"
@@ -22,9 +23,17 @@
 
 namespace {
 
+// A scene the game needs did not load: headless, the run is over (the errors are in the log).
+int ContentFailure(engine::Engine& e) {
+    std::fprintf(stderr, "tunnix: a scene the game needs has content errors (%s); exit 3\n",
+                 e.scenes().failedLoad().substr(0, e.scenes().failedLoad().find(':')).c_str());
+    return 3;
+}
+
 int RunHeadless(engine::Engine& e, const Options& o) {
     for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
         e.StepHeadless();
+        if (!e.scenes().failedLoad().empty()) return ContentFailure(e);
         if (e.app().quitRequested() || e.trace().failed()) break;
     }
     return 0;
@@ -32,6 +41,7 @@ int RunHeadless(engine::Engine& e, const Options& o) {
 
 int RunWindowed(engine::Engine& e, engine::Window& window, engine::RenderSystem& renderer, const Options& o) {
     window.Pace(0);
+    bool errorScreen = false;
     while (!e.app().quitRequested() && !(o.frames && e.time().frameCount() >= *o.frames)) {
         if (e.app().isPaused()) {  // no frames run: wait for the window to come back
             window.WaitWhilePaused(e.input());
@@ -43,9 +53,14 @@ int RunWindowed(engine::Engine& e, engine::Window& window, engine::RenderSystem&
         renderer.SetWindowPicture(window.picture(), window.drawableWidth(), window.drawableHeight());
         e.Step(dt);  // the render phase draws into the window
         window.Present();
+        if (!errorScreen && !e.scenes().failedLoad().empty()) {
+            // Shown from the next frame on, in place of a world that would stay empty.
+            ContentErrorScreen::Show(e, e.scenes().failedLoad().substr(e.scenes().failedLoad().find(": ") + 2));
+            errorScreen = true;
+        }
         if (window.closeRequested() || e.trace().failed()) e.app().Quit();
     }
-    return 0;
+    return errorScreen ? 3 : 0;
 }
 
 /// The window's place last time, from the data folder; a damaged file is reported and ignored.

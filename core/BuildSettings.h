@@ -19,6 +19,11 @@ public:
     std::string bundleID = "com.lumbrix.gamename";
     std::string gameVersion = "0.1";
     int targetFPS = 60;
+    /// The game's page in the app store, opened by the settings screen's rate control. An
+    /// http(s) link; anything else is a content error.
+    std::string storePageLink;
+
+    void CheckLoaded(std::vector<FieldProblem>& problems) const override;
 
     static const engine::FieldTable& Fields();
 };

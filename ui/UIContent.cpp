@@ -1,7 +1,10 @@
 #include "ui/UIContent.h"
 
 #include "ui/LevelProgressionStep.h"
+#include "ui/ScreenEnd.h"
 #include "ui/ScreenFade.h"
+#include "ui/ScreenHUDLow.h"
+#include "ui/ScreenSettings.h"
 #include "ui/ScreenHUDHigh.h"
 #include "ui/ScreenUI.h"
 #include "ui/StartScreen.h"
@@ -19,6 +22,9 @@ void UIContent::Register(engine::ContentRegistry& registry) {
     registry.AddComponent<ScreenFade>();
     registry.AddComponent<StartScreen>();
     registry.AddComponent<ScreenHUDHigh>();
+    registry.AddComponent<ScreenHUDLow>();
+    registry.AddComponent<ScreenEnd>();
+    registry.AddComponent<ScreenSettings>();
     registry.AddComponent<LevelProgressionStep>();
     registry.AddComponent<UIButtonAction>();
     registry.AddComponent<UIIdleAnimation>();

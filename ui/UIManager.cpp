@@ -10,7 +10,11 @@
 #include "engine/sequence/SequenceWaits.h"
 #include "engine/time/Time.h"
 #include "services/AnalyticsManager.h"
+#include "core/Coins.h"
+#include "engine/platform/Log.h"
+#include "ui/ScreenEnd.h"
 #include "ui/ScreenFade.h"
+#include "ui/ScreenHUDLow.h"
 #include "ui/ScreenHUDHigh.h"
 #include "ui/ScreenUI.h"
 #include "ui/StartScreen.h"
@@ -46,6 +50,8 @@ void UIManager::Start() {
     GameManager::OnGameEnd.Add(this, &UIManager::UIEndGame);
     subscribed_ = true;
     fadeScreen = engine::FindObjectOfType<ScreenFade>();
+    hudLowScreen = engine::FindObjectOfType<ScreenHUDLow>();
+    endScreen = engine::FindObjectOfType<ScreenEnd>();
     startScreen = engine::FindObjectOfType<StartScreen>();
     hudHighScreen = engine::FindObjectOfType<ScreenHUDHigh>();
 }
@@ -119,6 +125,48 @@ engine::Sequence UIManager::ObjectPop(float duration, engine::Ref<engine::Transf
         if (!target) co_return;
     }
     target->SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+void UIManager::StartCollection(ScreenEnd& end, bool victory) {
+    if (UIManager* manager = Instance.Get()) {
+        if (!manager->endScreen) manager->endScreen = &end;
+        manager->StartSequence(manager->CollectEndScreen(victory));
+        return;
+    }
+    engine::Log::Error("EndScreen: no UI manager to run the collection; the reward is credited and the level reset "
+                       "without the coin flight and the fade");
+    if (SaveManager::saveContainer) {
+        int64_t& coins = SaveManager::saveContainer->progression.coins;
+        coins = Coins::Add(coins, end.collectedCoins);
+        SaveManager::Save(false);
+    }
+    end.collectedCoins = 0;
+    if (GameManager::Instance) GameManager::Instance->ResetGame(victory);
+}
+
+engine::Sequence UIManager::CollectEndScreen(bool victory) {
+    engine::Ref<UIManager> self(this);
+    std::string missing;
+    for (auto [name, present] : {std::pair{"endScreen", bool(endScreen)}, std::pair{"hudLowScreen", bool(hudLowScreen)},
+                                 std::pair{"fadeScreen", bool(fadeScreen)}})
+        if (!present) missing += missing.empty() ? name : std::string(", ") + name;
+    if (!missing.empty())
+        engine::Log::Error("UIManager: the collection has no " + missing +
+                           " (is the screen in the UI scene and active?); it goes on without");
+
+    if (ScreenEnd* end = endScreen.Get()) StartSequence(end->CollectCoinsCoutdownEnd());
+    if (ScreenHUDLow* hud = hudLowScreen.Get()) co_await hud->CoinMoveAnimation();
+    co_await engine::WaitSeconds(kCollectPause);
+    const glm::vec4 black{0.0f, 0.0f, 0.0f, 1.0f};
+    if (ScreenFade* fade = fadeScreen.Get()) co_await fade->FadeOut(kCollectFade, black);
+    if (!self) co_return;
+    if (GameManager::Instance) GameManager::Instance->ResetGame(victory);
+    HideScreen("EndScreen");
+    ShowScreen("HUDLow");
+    ShowScreen("StartScreen");
+    ShowScreen("HUDHigh");
+    co_await engine::WaitSeconds(kCollectShowPause);
+    if (ScreenFade* fade = fadeScreen.Get()) co_await fade->FadeIn(kCollectFade, black);
 }
 
 }  // namespace Vorrel

@@ -29,7 +29,9 @@
 namespace Vorrel {
 
 class ScreenUI;
+class ScreenEnd;
 class ScreenFade;
+class ScreenHUDLow;
 class ScreenHUDHigh;
 class StartScreen;
 
@@ -46,6 +48,8 @@ public:
     // Typed references, each the first active screen of its type in the loaded scenes, filled
     // before the first frame (independent of the registry).
     engine::Ref<ScreenFade> fadeScreen;
+    engine::Ref<ScreenHUDLow> hudLowScreen;
+    engine::Ref<ScreenEnd> endScreen;
     engine::Ref<ScreenHUDHigh> hudHighScreen;
     engine::Ref<StartScreen> startScreen;
 
@@ -66,6 +70,22 @@ public:
     /// seconds of real time (the time scale does not slow it), ending at scale 1. A duration of 0
     /// or less (or not a number) sets scale 1 at once.
     engine::Sequence ObjectPop(float duration, engine::Ref<engine::Transform> target);
+
+    /// The end-of-level collection, hosted by the manager, in this order: the end screen's reward
+    /// count starts (credit and save on its first frame) beside the lower HUD's coin flight, which
+    /// is awaited; 0.5 s of game time; FadeOut 0.5 s to black (real time); ResetGame(victory);
+    /// "EndScreen" hidden, "HUDLow", "StartScreen", "HUDHigh" shown; 0.1 s; FadeIn 0.5 s.
+    /// A missing end screen, lower HUD or fade is one error and that step is skipped: the credit,
+    /// the save and the reset still happen, so the game never stays behind the end screen.
+    engine::Sequence CollectEndScreen(bool victory);
+    /// Starts CollectEndScreen for `end` on the manager. With no manager it logs an error and
+    /// still credits the reward and resets the game.
+    static void StartCollection(ScreenEnd& end, bool victory);
+
+    /// Seconds of the collection's steps.
+    static constexpr float kCollectPause = 0.5f;
+    static constexpr float kCollectFade = 0.5f;
+    static constexpr float kCollectShowPause = 0.1f;
 
     static const engine::FieldTable& Fields();
 

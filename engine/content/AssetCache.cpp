@@ -158,6 +158,13 @@ void AssetCache::LoadSettings(const std::string& path, Entry& e) {
     FieldReader reader(shown, *this, e.errors, nullptr);
     reader.ReadFields(*st->fields, st->fields->fromSettings(*asset), doc, st->name, {"type"});
     if (!e.errors.empty()) return;
+    std::vector<SettingsAsset::FieldProblem> problems;
+    asset->CheckLoaded(problems);
+    for (const SettingsAsset::FieldProblem& p : problems) {
+        const JsonValue* value = doc.Find(p.field);
+        reader.Error(value ? value->pos : doc.pos, st->name, p.field, p.message);
+    }
+    if (!e.errors.empty()) return;
     e.settings = std::move(asset);
     e.settingsType = st->name;
 }

@@ -7,6 +7,7 @@
 // the pointers never dangle while a component can read them.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,16 @@ public:
     /// Path relative to the content folder, e.g. "settings/BuildSettings.json"; empty for an
     /// asset made in code.
     const std::string& assetPath() const { return assetPath_; }
+
+    /// A loaded value that its type alone does not rule out but the asset cannot use (a link
+    /// that is not a web link, say): the field's name and what is wrong with it.
+    struct FieldProblem {
+        std::string field;
+        std::string message;
+    };
+    /// Checks the values just read from the file. Each problem is a load error at that field,
+    /// so `--check-content` reports it with the file, line and column. Default: nothing to check.
+    virtual void CheckLoaded(std::vector<FieldProblem>& /*problems*/) const {}
 
 protected:
     SettingsAsset() = default;

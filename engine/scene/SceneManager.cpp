@@ -72,7 +72,9 @@ bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     std::vector<TemplateObject> built;
     std::string errors;
     if (!source_ || !source_->Build(name, built, errors)) {
-        Log::Error("scene \"" + name + "\" was not loaded: " + (source_ ? errors : "no scene source"));
+        const std::string message = "scene \"" + name + "\" was not loaded: " + (source_ ? errors : "no scene source");
+        Log::Error(message);
+        if (failedLoad_.empty()) failedLoad_ = message;
         return false;
     }
     if (mode == LoadSceneMode::Single) {

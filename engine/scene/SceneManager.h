@@ -77,6 +77,12 @@ public:
     /// Visits every object of every loaded scene (survivors included), depth first.
     template <class F> void ForEachObject(F&& f, bool includeInactive) const;
 
+    /// What went wrong with the first scene of the build list that failed to load in this run
+    /// ("scene \"Gameplay\" was not loaded: content/scenes/Gameplay.json:3:1: ..."); empty while
+    /// every load worked. The game cannot run without its scenes: the executable ends a
+    /// headless run with a content error here, and shows an error screen in a window.
+    const std::string& failedLoad() const { return failedLoad_; }
+
     /// Called after each completed load with the scene and mode (the trace listens here).
     std::function<void(const Scene&, LoadSceneMode)> onSceneLoaded;
 
@@ -94,6 +100,7 @@ private:
     std::unique_ptr<Scene> survivors_;
     Scene* active_ = nullptr;
     std::vector<Request> pending_;
+    std::string failedLoad_;
 };
 
 template <class F>

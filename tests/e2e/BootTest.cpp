@@ -84,3 +84,31 @@ TEST(Boot, TheConcealedCornerOpensTheDebugConsoleWhoseChangesAreSaved) {
     EXPECT_EQ(saves, 1);
     EXPECT_NE(ReadFile(dir / "data/Save.s").find("<level>2</level>"), std::string::npos);
 }
+
+// A game scene (or a settings asset or level template it names) that fails to load leaves a run
+// with no game in it: headless, that is a content error naming the file, line and column.
+TEST(Boot, AGameSceneThatDoesNotLoadEndsAHeadlessRunWithExit3) {
+    struct Case {
+        const char* file;    // under content/, cut in half
+        const char* scene;   // the scene that cannot load
+    } cases[] = {
+        {"scenes/Gameplay.json", "Gameplay"},
+        {"scenes/UI.json", "UI"},
+        {"settings/LevelSettings.json", "Gameplay"},
+        {"prefabs/Level1.json", "Gameplay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        std::filesystem::copy(TUNNIX_SOURCE_DIR "/content", dir / "content", std::filesystem::copy_options::recursive);
+        const std::string text = ReadFile(dir / ("content/" + std::string(c.file)));
+        dir.Write("content/" + std::string(c.file), text.substr(0, text.size() / 2));
+        Boot b = RunGame(dir, {"--content", dir / "content", "--frames", "30"});
+        EXPECT_EQ(b.run.code, 3) << b.run.err;
+        EXPECT_NE(b.run.err.find("content/" + std::string(c.file) + ":"), std::string::npos) << b.run.err;
+        EXPECT_NE(b.run.err.find(std::string("tunnix: a scene the game needs has content errors (scene \"") + c.scene +
+                                 "\" was not loaded); exit 3"),
+                  std::string::npos)
+            << b.run.err;
+    }
+}
