@@ -1,5 +1,7 @@
 #include "ui/UIContent.h"
 
+#include "ui/Coin.h"
+#include "ui/CoinManager.h"
 #include "ui/LevelProgressionStep.h"
 #include "ui/ScreenEnd.h"
 #include "ui/ScreenFade.h"
@@ -25,6 +27,8 @@ void UIContent::Register(engine::ContentRegistry& registry) {
     registry.AddComponent<ScreenHUDLow>();
     registry.AddComponent<ScreenEnd>();
     registry.AddComponent<ScreenSettings>();
+    registry.AddComponent<CoinManager>();
+    registry.AddComponent<Coin>();
     registry.AddComponent<LevelProgressionStep>();
     registry.AddComponent<UIButtonAction>();
     registry.AddComponent<UIIdleAnimation>();
