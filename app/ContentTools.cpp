@@ -4,13 +4,14 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/content/JsonWriter.h"
 #include "engine/content/SceneDumper.h"
+#include "ui/LanguageCheck.h"
 
 #include <cstdio>
 
 namespace {
 
 engine::AssetCache& PrepareContent(engine::Engine& e, const std::string& dir) {
-    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
+    GameSetup::RegisterContent(e);
     engine::AssetCache& assets = e.Module<engine::AssetCache>();
     assets.SetRoot(dir);
     return assets;
@@ -27,7 +28,10 @@ int Report(const engine::ContentErrors& errors) {
 int CheckContent(const std::string& dir) {
     engine::Engine e;
     engine::ContentErrors errors;
-    if (engine::ContentCheck::Run(PrepareContent(e, dir), errors)) return 0;
+    engine::AssetCache& assets = PrepareContent(e, dir);
+    const bool loaded = engine::ContentCheck::Run(assets, errors);
+    const bool texts = Vorrel::LanguageCheck::Run(assets, errors);  // the tables the scenes name
+    if (loaded && texts) return 0;
     return Report(errors);
 }
 
@@ -37,9 +41,20 @@ int DumpScene(const std::string& dir, const std::string& name) {
     engine::ContentSceneSource source(assets);
     engine::ContentErrors errors;
     std::vector<engine::TemplateObject> roots;
-    if (!source.Build(name, roots, errors)) return Report(errors);
     std::vector<const engine::GameObject*> view;
-    for (const engine::TemplateObject& r : roots) view.push_back(r.get());
+    if (name.find('/') != std::string::npos) {
+        // A template by its content path ("levels/01.maze", "prefabs/Coin.json").
+        std::string problem;
+        const engine::GameObject* tpl = assets.Template(name, errors, problem);
+        if (!tpl) {
+            if (!problem.empty() && errors.empty()) errors.AddLine("tunnix: " + problem);
+            return Report(errors);
+        }
+        view.push_back(tpl);
+    } else {
+        if (!source.Build(name, roots, errors)) return Report(errors);
+        for (const engine::TemplateObject& r : roots) view.push_back(r.get());
+    }
     std::fputs(engine::JsonWriter::Write(engine::SceneDumper::DumpScene(view, &assets), true).c_str(), stdout);
     return 0;
 }

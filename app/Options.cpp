@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/platform/SystemLanguage.h"
+
 #include <charconv>
 #include <filesystem>
 
@@ -88,6 +90,15 @@ bool ApplyContent(Options& o, std::string_view v, std::string& error) {
     return true;
 }
 
+bool ApplyLanguage(Options& o, std::string_view v, std::string& error) {
+    if (!engine::SystemLanguageFromName(v))
+        return Fail(error, "option --lang: \"" + std::string(v) +
+                               "\" is not a language name (English, French, German, Spanish, Italian, Portuguese, "
+                               "Russian, Turkish, Japanese, Korean, ChineseSimplified, ChineseTraditional, Thai, Arabic...)");
+    o.language = v;
+    return true;
+}
+
 constexpr OptionSpec kOptions[] = {
     {"--headless", nullptr, nullptr, "run without a window (scripted input, no drawing)",
      [](Options& o, std::string_view, std::string&) { o.headless = true; return true; }},
@@ -128,6 +139,19 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view, std::string&) { o.noCulling = true; return true; }},
     {"--scene", nullptr, "NAME", "open this scene first instead of the boot scene",
      [](Options& o, std::string_view v, std::string&) { o.scene = v; return true; }},
+    {"--level", nullptr, "FILE",
+     "build FILE (a .maze level, or a template in the\n"
+     "content folder) as the level of every game of the run",
+     [](Options& o, std::string_view v, std::string& error) {
+         if (v.empty()) return Fail(error, "option --level: the file name is empty");
+         o.levelFile = v;
+         return true;
+     }},
+    {"--lang", nullptr, "NAME",
+     "show the game in this language (a column of the\n"
+     "localisation table, e.g. French, Japanese),\n"
+     "over the desktop's LC_ALL, LC_MESSAGES and LANG",
+     ApplyLanguage},
     {"--content", nullptr, "DIR",
      "content folder (default: $TUNNIX_CONTENT, else\n"
      "../share/tunnix/content or content/ beside the\n"
@@ -137,7 +161,9 @@ constexpr OptionSpec kOptions[] = {
      "load every content file, print every error;\n"
      "exit 0 if clean, 3 if not",
      [](Options& o, std::string_view, std::string&) { o.checkContent = true; return true; }},
-    {"--dump-scene", nullptr, "NAME", "print scene NAME as loaded, in the content file form,\nand exit",
+    {"--dump-scene", nullptr, "NAME",
+     "print scene NAME (or a template by content path,\n"
+     "e.g. levels/01.maze) as loaded, in the content\nfile form, and exit",
      [](Options& o, std::string_view v, std::string&) { o.dumpScene = v; return true; }},
     {"--version", nullptr, nullptr, "print the version and exit",
      [](Options& o, std::string_view, std::string&) { o.version = true; return true; }},

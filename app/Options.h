@@ -23,6 +23,7 @@ struct Options {
     bool renderStats = false;        // trace `render` lines (headless: draw every frame to do so)
     bool noCulling = false;          // draw every renderer (comparisons)
     std::string scene;               // first scene to open; empty = build index 0
+    std::string levelFile;           // built as the level of every game; empty = the catalogue's
     struct Screenshot {
         long frame;                  // Time::frameCount of the captured frame (1 = first)
         std::string file;
@@ -31,6 +32,7 @@ struct Options {
     std::string contentDir;          // empty = look for the content folder (ContentLocation.h)
     bool checkContent = false;       // load every content file, print the errors, exit
     std::string dumpScene;           // print this scene as loaded, exit
+    std::string language;            // --lang NAME: the language to show; empty = the usual choice
     bool help = false;
     bool version = false;
 };

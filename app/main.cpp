@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     e.random().InitState(o.seed);
     e.app().SetHeadless(o.headless);
     if (!o.dataDir.empty()) e.app().SetPersistentDataPath(o.dataDir);
+    e.app().languageOverride = o.language;
     e.app().screenWidth = o.width;
     e.app().screenHeight = o.height;
 
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
     }
 
     GameSetup game;
-    if (!game.Install(e, o.scene, o.contentDir)) return 3;
+    if (!game.Install(e, o.scene, o.contentDir, o.levelFile)) return 3;
 
     int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window, renderer, o);
     e.Quitting();  // the game saves

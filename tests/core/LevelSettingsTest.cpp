@@ -156,7 +156,7 @@ TEST_F(CatalogueTest, BackgroundColourIsAppliedOnlyWhenAsked) {
 TEST(ShippedCatalogue, FlatListAndWorldWalkWorkOnTheGamesContent) {
     engine::Engine e;
     e.log().echoProblems = false;
-    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
+    GameSetup::RegisterContent(e);
     engine::AssetCache& assets = e.Module<engine::AssetCache>();
     assets.SetRoot(std::string(TUNNIX_SOURCE_DIR) + "/content");
     const LevelSettings* flat = assets.Get<LevelSettings>("settings/LevelSettings.json");
@@ -172,8 +172,9 @@ TEST(ShippedCatalogue, FlatListAndWorldWalkWorkOnTheGamesContent) {
         worldNames.push_back(worlds->GetLevel()->name + " w" + std::to_string(worlds->GetCurrentWorldNumber()));
     }
     // The demo levels follow the maze levels, and make a world of their own.
-    EXPECT_EQ(flatNames, (std::vector<std::string>{"Level 1", "Level 2", "Level 3", "Demo Walk", "Demo Runner",
-                                                   "Demo Cameras", "Demo Board", "Level 1", "Level 2", "Level 3"}));
+    EXPECT_EQ(flatNames, (std::vector<std::string>{"First Steps", "Rolling Bridges", "Two Gates", "The Crossing",
+                                                   "Winding Climb", "Demo Walk", "Demo Runner", "Demo Cameras",
+                                                   "Demo Board", "First Steps"}));
     EXPECT_EQ(worldNames, (std::vector<std::string>{"Level 1 w1", "Level 2 w1", "Level 3 w1", "Level 2 w2", "Level 3 w2",
                                                     "Demo Walk w3", "Demo Runner w3", "Demo Cameras w3", "Demo Board w3",
                                                     "Level 1 w4"}));
