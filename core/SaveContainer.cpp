@@ -95,7 +95,10 @@ std::string SaveContainer::ToXml() const {
         escaper.append_child(pugi::node_pcdata).set_value(appVersion.c_str());
         std::ostringstream text;
         escaper.print(text, "", pugi::format_raw);
-        x << "  <appVersion>" << text.str() << "</appVersion>\n";
+        // A reader turns a raw carriage return into a line break; a reference keeps it.
+        std::string escaped = text.str();
+        for (size_t at = 0; (at = escaped.find('\r', at)) != std::string::npos; at += 5) escaped.replace(at, 1, "&#13;");
+        x << "  <appVersion>" << escaped << "</appVersion>\n";
     }
     x << "  <noads>" << Bool(noads) << "</noads>\n"
       << "  <isGdprAccepted>" << Bool(isGdprAccepted) << "</isGdprAccepted>\n"
@@ -132,7 +135,8 @@ SaveContainer::ReadResult SaveContainer::FromXml(const std::string& text, SaveCo
     out = SaveContainer{};
     const char* kBool = "a boolean";
     Reader r{warnings, ""};
-    if (pugi::xml_node v = root.child("appVersion")) out.appVersion = v.text().get();
+    // Trimmed like every other value: whitespace at the ends would not survive a write and a read.
+    if (pugi::xml_node v = root.child("appVersion")) out.appVersion = Trim(v.text().get());
     r.Field(root, "noads", out.noads, ReadBool, kBool);
     r.Field(root, "isGdprAccepted", out.isGdprAccepted, ReadBool, kBool);
     r.Field(root, "listenToGdprEvent", out.listenToGdprEvent, ReadBool, kBool);

@@ -304,6 +304,27 @@ TEST_F(SaveFixture, ClearThenForcedSaveWritesDefaults) {
     EXPECT_EQ(save["bytes"], expected.ToXml().size());
 }
 
+// Found by fuzzing: a carriage return in the version came back as a line break, and spaces at
+// its ends vanished, so a record written and read back was not the same record.
+TEST(SaveContainer, TheVersionTextSurvivesAWriteAndARead) {
+    struct Case {
+        const char* version;
+        const char* read;
+    } cases[] = {{"1.0\r\nbeta\rx", "1.0\r\nbeta\rx"}, {" 1.2 ", "1.2"}, {"\t", ""}};
+    for (const Case& c : cases) {
+        SaveContainer r;
+        r.appVersion = c.version;
+        SaveContainer back;
+        std::vector<std::string> w;
+        std::string err;
+        ASSERT_EQ(SaveContainer::FromXml(r.ToXml(), back, w, err), SaveContainer::ReadResult::Ok) << err;
+        EXPECT_EQ(back.appVersion, c.read);
+        SaveContainer again;
+        ASSERT_EQ(SaveContainer::FromXml(back.ToXml(), again, w, err), SaveContainer::ReadResult::Ok);
+        EXPECT_EQ(again.appVersion, back.appVersion) << "stable from the first read on";
+    }
+}
+
 TEST(SaveContainer, NumbersMayCarryALeadingPlus) {
     struct Case {
         const char* level;        // the element's text

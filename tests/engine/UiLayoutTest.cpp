@@ -151,11 +151,15 @@ TEST_F(UiWorld, DrawOrderIsHierarchyOrderAndSkipsInactiveSubtrees) {
     GameObject& back = GameObject::Create("Back");
     back.AddComponent<Canvas>().sortOrder = -1;
     image("OnBack", &back, 0.05f);
+    // Equal orders keep their enabling order.
+    GameObject& front2 = GameObject::Create("Front2");
+    front2.AddComponent<Canvas>().sortOrder = 5;
+    image("OnFront2", &front2, 0.75f);
 
     const UiDrawList& list = ui().BuildDrawList();
     std::vector<float> reds;
     for (size_t q = 0; q < list.quadCount(); ++q) reds.push_back(list.vertices()[q * 4].color.r);
-    EXPECT_EQ(reds, (std::vector<float>{0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.7f}));
+    EXPECT_EQ(reds, (std::vector<float>{0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.7f, 0.75f}));
 }
 
 TEST_F(UiWorld, GroupAlphaMultipliesDownTheTreeUnlessAGroupStartsAfresh) {

@@ -1,0 +1,1 @@
+<SaveContainer><progression><coi

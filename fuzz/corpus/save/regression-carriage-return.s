@@ -1,0 +1,1 @@
+<SaveContainer><noads>2</noads><progression><level>+3</level><coins>+12&ÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿÿamp;</coins><highScore>+-1</highScore><levelDuration>INF</levelDuration></progression><appVersion>1 &lt&#13;; &ampfalse;</appVersion></SaveContainer>

@@ -1,0 +1,1 @@
+<SaveContainer><noads>1</noads><progression><level>+3</level><coins>-12</coins><highScore>+-1</highScore><levelDuration>INF</levelDuration></progression><appVersion>1 &lt;b&gt; &amp;</appVersion></SaveContainer>
