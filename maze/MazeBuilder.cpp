@@ -36,7 +36,7 @@ GameObject& Child(GameObject& parent, const char* name, const glm::vec3& localPo
 
 engine::MeshRenderer& Mesh(GameObject& o, engine::PrimitiveType type, const engine::MaterialAsset* material) {
     auto& r = o.AddComponent<engine::MeshRenderer>();
-    r.mesh = engine::PrimitiveMesh::Get(type);
+    r.SetMesh(engine::PrimitiveMesh::Get(type));
     r.primitive = type;
     if (material) r.materialAssets = {material};
     return r;
