@@ -118,6 +118,14 @@ constexpr OptionSpec kOptions[] = {
      "write frame FRAME (1 = first) as a PNG at --size;\n"
      "repeatable; works headless without a display",
      ApplyScreenshot},
+    {"--render-stats", nullptr, nullptr,
+     "draw every frame (headless: offscreen) and trace a\n"
+     "`render` line a second: draw calls, renderers\n"
+     "submitted and culled, shadow casters, triangles,\n"
+     "ms a frame (windowed runs with --trace always do)",
+     [](Options& o, std::string_view, std::string&) { o.renderStats = true; return true; }},
+    {"--no-culling", nullptr, nullptr, "draw every renderer in both passes, seen or not\n(to compare images)",
+     [](Options& o, std::string_view, std::string&) { o.noCulling = true; return true; }},
     {"--scene", nullptr, "NAME", "open this scene first instead of the boot scene",
      [](Options& o, std::string_view v, std::string&) { o.scene = v; return true; }},
     {"--content", nullptr, "DIR",

@@ -158,6 +158,8 @@ int main(int argc, char** argv) {
     auto& renderer = e.Module<engine::RenderSystem>();
     renderer.clearColor = GameSetup::BackgroundColour();
     for (const Options::Screenshot& s : o.screenshots) renderer.RequestScreenshot(s.frame, s.file);
+    renderer.SetStatsTrace(o.renderStats || (window && !o.traceFile.empty()));
+    renderer.cullingEnabled = !o.noCulling;
     if (window && !renderer.UseCurrentContext(error)) {
         std::fprintf(stderr, "tunnix: cannot draw in the window (%s); use --headless to run without one\n",
                      error.c_str());

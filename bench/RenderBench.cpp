@@ -1,6 +1,7 @@
-// Renderer costs that need no GPU: building the frame's draw list.
+// Renderer costs: building the frame's draw list (no GPU), and whole frames drawn offscreen.
 
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderSystem.h"
@@ -8,11 +9,13 @@
 #include "engine/scene/GameObject.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 using namespace engine;
 
-// Per frame: N mesh renderers of 4 materials (a bubble floor under sections of a level) into
-// batches. Counters: draw calls of the built list, and the cost per renderer.
+// Per frame: N mesh renderers of 4 materials (a bubble floor under sections of a level) culled to
+// the camera's view and put into batches. Counters: draw calls of the built list, renderers
+// submitted and culled, and the cost per renderer that exists.
 static void BM_RenderSubmit(benchmark::State& state) {
     Engine e;
     const int n = int(state.range(0));
@@ -33,13 +36,102 @@ static void BM_RenderSubmit(benchmark::State& state) {
     }
     RenderSystem& rs = e.Module<RenderSystem>();
     const RenderView view = cam.MakeView();
-    size_t drawCalls = 0;
     for (auto _ : state) {
         const DrawList& list = rs.BuildDrawList(view);
-        drawCalls = list.drawCalls();
         benchmark::DoNotOptimize(&list);
     }
-    state.counters["drawCalls"] = double(drawCalls);
+    state.counters["drawCalls"] = double(rs.lastFrame().drawCalls);
+    state.counters["submitted"] = double(rs.lastFrame().submitted);
+    state.counters["culled"] = double(rs.lastFrame().culled);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RenderSubmit)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// ---- whole frames through software OpenGL ---------------------------------------------------
+//
+// The scene: N unit boxes of one material in a square grid at 1.5 m pitch centred on the origin,
+// on a floor, lit by a directional light with shadows, seen at 540x960 by a perspective camera
+// looking down at 55 degrees. The camera frames the 45 x 45 square of the middle of the grid
+// (2,025 boxes): the whole grid of 200 or 2,000, the middle of the 20,000. Each iteration draws
+// a frame offscreen (the context screenshots use) and waits for the GPU to finish it.
+
+namespace {
+
+constexpr int kFrameWidth = 540, kFrameHeight = 960;
+constexpr float kPitch = 1.5f;
+
+struct GridScene {
+    Engine e;
+    RenderSystem& rs = e.Module<RenderSystem>();
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+
+    explicit GridScene(int n) {
+        e.app().screenWidth = kFrameWidth;
+        e.app().screenHeight = kFrameHeight;
+        const int side = int(std::ceil(std::sqrt(double(n))));
+        const float half = 0.5f * kPitch * float(side - 1);
+        MaterialPtr box = Material::Create("Box", {0.9f, 0.45f, 0.3f, 1.0f});
+        for (int i = 0; i < n; ++i) {
+            GameObject& b = GameObject::Create("Box");
+            b.transform().SetPosition({float(i % side) * kPitch - half, 0.5f, float(i / side) * kPitch - half});
+            b.AddComponent<MeshRenderer>(PrimitiveMesh::Get(PrimitiveType::Cube), box);
+        }
+        GameObject& floor = GameObject::Create("Floor");
+        floor.transform().SetPosition({0.0f, -0.1f, 0.0f});
+        floor.transform().SetLocalScale({2.0f * half + 4.0f, 0.2f, 2.0f * half + 4.0f});
+        floor.AddComponent<MeshRenderer>(PrimitiveMesh::Get(PrimitiveType::Cube),
+                                         Material::Create("Floor", {0.8f, 0.82f, 0.85f, 1.0f}));
+        GameObject& sun = GameObject::Create("Sun");
+        sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+        light = &sun.AddComponent<Light>();
+        GameObject& cam = GameObject::Create("Main Camera");
+        cam.tag = "MainCamera";
+        camera = &cam.AddComponent<Camera>();
+        // 72 m up and 118 m back, the square's near corners sit just inside the bottom corners of
+        // the portrait view and its far edge just inside the far plane (which ends the view there).
+        camera->farClipPlane = 150.0f;
+        light->shadowDistance = camera->farClipPlane;  // shadows over the whole view
+        cam.transform().SetEulerAngles({55.0f, 0.0f, 0.0f});
+        PlaceCamera({0.0f, 72.0f, -118.0f});
+    }
+    void PlaceCamera(const glm::vec3& p) { camera->transform().SetPosition(p); }
+};
+
+void RunFrames(benchmark::State& state, GridScene& scene) {
+    if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) {  // the first frame makes the context
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    for (auto _ : state)
+        if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) break;
+    const RenderSystem::FrameStats& s = scene.rs.lastFrame();
+    state.counters["drawCalls"] = double(s.drawCalls);
+    state.counters["submitted"] = double(s.submitted);
+    state.counters["culled"] = double(s.culled);
+    state.counters["shadowCasters"] = double(s.shadowCasters);
+    state.counters["triangles"] = double(s.triangles);
+}
+
+}  // namespace
+
+static void BM_RenderFrame(benchmark::State& state) {
+    GridScene scene(int(state.range(0)));
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_RenderFrame)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+static void BM_RenderFrameNoShadows(benchmark::State& state) {
+    GridScene scene(int(state.range(0)));
+    scene.light->shadows = false;
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_RenderFrameNoShadows)->Arg(2000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The camera at the grid's centre, same angle: half the boxes are behind it.
+static void BM_RenderFrameHalfBehind(benchmark::State& state) {
+    GridScene scene(int(state.range(0)));
+    scene.PlaceCamera({0.0f, 72.0f, 0.0f});
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_RenderFrameHalfBehind)->Arg(2000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -121,6 +121,13 @@ void DrawList::SortBackToFront(DrawBatch& b) {
     for (size_t i = 0; i < n; ++i) b.depths[i] = sortScratch_[i].first;
 }
 
+size_t DrawList::triangleCount(bool castersOnly) const {
+    size_t n = 0;
+    for (const DrawBatch* b : ordered_)
+        if (!castersOnly || CastsShadow(*b)) n += b->instances.size() * (b->indexCount / 3);
+    return n;
+}
+
 void DrawList::Finish() {
     ordered_.clear();
     for (DrawBatch& b : batches_) {

@@ -70,6 +70,10 @@ public:
     std::span<const DrawBatch* const> batches() const { return ordered_; }
     size_t drawCalls() const { return ordered_.size(); }
     size_t instanceCount() const { return instanceCount_; }
+    /// Triangles the batches draw (only those of batches that cast shadows when `castersOnly`).
+    size_t triangleCount(bool castersOnly) const;
+    /// True for batches the shadow pass draws: opaque, not text.
+    static bool CastsShadow(const DrawBatch& b) { return !b.transparent && b.shader != ShaderKind::Text; }
 
 private:
     DrawBatch& FindBatch(const Mesh& mesh, uint32_t part, const Material& material, const GlyphAtlas* atlas = nullptr);

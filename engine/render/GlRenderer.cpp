@@ -221,20 +221,26 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     return g;
 }
 
-void GlRenderer::UploadInstances(const DrawList& list) {
-    const size_t bytes = list.instanceCount() * sizeof(InstanceData);
+void GlRenderer::UploadInstances(const DrawList& list, const DrawList* casters) {
+    const size_t count = list.instanceCount() + (casters ? casters->instanceCount() : 0);
+    const size_t bytes = count * sizeof(InstanceData);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // Orphaning the buffer each frame lets the driver keep last frame's copy while it draws.
     if (bytes > instanceCapacity_) instanceCapacity_ = bytes + bytes / 2;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    batchOffsets_.clear();
     size_t offset = 0;
-    for (const DrawBatch* b : list.batches()) {
-        batchOffsets_.push_back(offset);
-        const size_t n = b->instances.size() * sizeof(InstanceData);
-        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(n), b->instances.data());
-        offset += n;
-    }
+    auto put = [&offset](const DrawList& l, std::vector<size_t>& offsets, bool castersOnly) {
+        offsets.clear();
+        for (const DrawBatch* b : l.batches()) {
+            offsets.push_back(offset);
+            if (castersOnly && !DrawList::CastsShadow(*b)) continue;
+            const size_t n = b->instances.size() * sizeof(InstanceData);
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(n), b->instances.data());
+            offset += n;
+        }
+    };
+    put(list, batchOffsets_, false);
+    if (casters) put(*casters, casterOffsets_, true);
 }
 
 void GlRenderer::UseProgram(const Program& p, const RenderView& view, const SceneLighting& l) {
@@ -251,10 +257,10 @@ void GlRenderer::UseProgram(const Program& p, const RenderView& view, const Scen
     glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
     glUniform1f(p.shadowStrength, shadowsOn_ ? l.shadowStrength : 0.0f);
     glUniform1i(p.shadowMap, 1);
-    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(l.shadow.lightViewProj));
     glUniform1f(p.shadowTexel, 1.0f / float(kShadowSize));
-    glUniform1f(p.normalOffset, shadowTexelWorld_ * 1.5f);
-    glUniform1f(p.depthBias, shadowDepthBias_);
+    glUniform1f(p.normalOffset, l.shadow.texelWorld * 1.5f);
+    glUniform1f(p.depthBias, l.shadow.depthBias);
 }
 
 void GlRenderer::DropUnusedMeshes() {
@@ -288,35 +294,7 @@ void GlRenderer::EnsureShadowTarget() {
     glReadBuffer(GL_NONE);
 }
 
-bool GlRenderer::RenderShadowMap(const DrawList& list, const RenderView& view, const SceneLighting& l) {
-    if (!l.shadows || glm::dot(l.lightColor, l.lightColor) <= 0.0f) return false;
-    // Fit the light's box round the part of the view frustum that shows shadows.
-    const glm::mat4 inv = glm::inverse(view.projection * view.view);
-    const float reach = std::clamp((l.shadowDistance - view.nearClip) / std::max(view.farClip - view.nearClip, 1e-3f), 0.0f, 1.0f);
-    glm::vec3 corners[8];
-    for (int i = 0; i < 4; ++i) {
-        glm::vec4 n = inv * glm::vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, -1.0f, 1.0f);
-        glm::vec4 f = inv * glm::vec4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, 1.0f, 1.0f);
-        corners[i] = glm::vec3(n) / n.w;
-        corners[i + 4] = glm::mix(corners[i], glm::vec3(f) / f.w, reach);
-    }
-    glm::vec3 centre(0.0f);
-    for (const glm::vec3& c : corners) centre += c / 8.0f;
-    const glm::vec3 dir = glm::normalize(l.lightDirection);
-    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 lightView = glm::lookAt(centre - dir, centre, up);
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (const glm::vec3& c : corners) {
-        glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1.0f));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    const float casterMargin = 30.0f;  // casters between the light and the view still shadow it
-    lightViewProj_ = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - casterMargin, -lo.z) * lightView;
-    shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / float(kShadowSize);
-    // A fixed 2 cm in world units, as a share of the depth range (low objects keep their shadows).
-    shadowDepthBias_ = 0.02f / std::max(hi.z - lo.z + casterMargin, 1e-3f);
-
+void GlRenderer::RenderShadowMap(const DrawList& casters, const SceneLighting& l) {
     EnsureShadowTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -326,16 +304,15 @@ bool GlRenderer::RenderShadowMap(const DrawList& list, const RenderView& view, c
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glUseProgram(depthProgram_.id);
-    glUniformMatrix4fv(depthProgram_.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    DrawBatches(list, true);
-    return true;
+    glUniformMatrix4fv(depthProgram_.viewProj, 1, GL_FALSE, glm::value_ptr(l.shadow.lightViewProj));
+    DrawBatches(casters, casterOffsets_, true);
 }
 
-void GlRenderer::DrawBatches(const DrawList& list, bool depthOnly) {
+void GlRenderer::DrawBatches(const DrawList& list, const std::vector<size_t>& offsets, bool depthOnly) {
     size_t index = 0;
     for (const DrawBatch* b : list.batches()) {
-        const size_t offset = batchOffsets_[index++];
-        if (depthOnly && (b->transparent || b->shader == ShaderKind::Text)) continue;
+        const size_t offset = offsets[index++];
+        if (depthOnly && !DrawList::CastsShadow(*b)) continue;
         if (!depthOnly) {
             if (b->transparent) {
                 glEnable(GL_BLEND);
@@ -366,14 +343,16 @@ void GlRenderer::DrawBatches(const DrawList& list, bool depthOnly) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::Draw(const DrawList& list, const RenderView& view, const SceneLighting& lighting,
-                      const glm::vec4& clear, int width, int height, unsigned framebuffer) {
+void GlRenderer::Draw(const DrawList& list, const DrawList* casters, const RenderView& view,
+                      const SceneLighting& lighting, const glm::vec4& clear, int width, int height,
+                      unsigned framebuffer) {
     ++frame_;
     // Meshes are closed and may be mirrored by negative scales (a flipped bubble), so both
     // faces are drawn rather than culling by a winding a mirror would invert.
     glDisable(GL_CULL_FACE);
-    UploadInstances(list);
-    shadowsOn_ = RenderShadowMap(list, view, lighting);
+    shadowsOn_ = casters && lighting.shadow.valid && glm::dot(lighting.lightColor, lighting.lightColor) > 0.0f;
+    UploadInstances(list, shadowsOn_ ? casters : nullptr);
+    if (shadowsOn_) RenderShadowMap(*casters, lighting);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(originX_, originY_, width, height);
@@ -391,7 +370,7 @@ void GlRenderer::Draw(const DrawList& list, const RenderView& view, const SceneL
     view_ = &view;
     lighting_ = &lighting;
     currentProgram_ = -1;
-    DrawBatches(list, false);
+    DrawBatches(list, batchOffsets_, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DropUnusedMeshes();

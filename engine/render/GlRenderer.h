@@ -6,6 +6,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderView.h"
+#include "engine/render/ShadowVolume.h"
 
 #include <cstdint>
 #include <string>
@@ -20,13 +21,14 @@ struct SceneLighting {
     float wrap = 0.35f;
     glm::vec3 ambientSky{0.6f};
     glm::vec3 ambientGround{0.35f};
-    bool shadows = false;
     float shadowStrength = 0.55f;
-    float shadowDistance = 40.0f;
+    ShadowVolume shadow;  // where the shadow map goes (see RenderSystem::BuildShadowCasters)
 };
 
 class GlRenderer {
 public:
+    static constexpr int kShadowSize = 1024;  // shadow map texels a side
+
     GlRenderer() = default;
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -34,9 +36,10 @@ public:
 
     /// Compiles the programs. Returns false with the compiler's message.
     [[nodiscard]] bool Init(std::string& error);
-    /// Clears `framebuffer` to `clear` and draws `list` seen through `view`.
-    void Draw(const DrawList& list, const RenderView& view, const SceneLighting& lighting, const glm::vec4& clear,
-              int width, int height, unsigned framebuffer);
+    /// Renders the shadow map from `casters` (none: no shadows this frame), then clears
+    /// `framebuffer` to `clear` and draws `list` seen through `view`.
+    void Draw(const DrawList& list, const DrawList* casters, const RenderView& view, const SceneLighting& lighting,
+              const glm::vec4& clear, int width, int height, unsigned framebuffer);
     /// Sets the state RenderOverlay promises its overlays.
     void PrepareOverlay(int width, int height);
     /// Where frames go in the framebuffer: the bottom-left corner of the `width` x `height` area
@@ -63,31 +66,29 @@ private:
         uint32_t version = UINT32_MAX;
     };
     static constexpr int kPrograms = 3;  // indexed by ShaderKind
-    static constexpr int kShadowSize = 1024;
     GpuMesh& Upload(const Mesh& mesh);
-    void UploadInstances(const DrawList& list);
+    /// Streams the instances of both lists into the one buffer (the casters' after the list's).
+    void UploadInstances(const DrawList& list, const DrawList* casters);
     void DropUnusedMeshes();
     void UseProgram(const Program& p, const RenderView& view, const SceneLighting& l);
     void BindAtlas(const GlyphAtlas& atlas);
-    /// Draws the opaque batches' depth from the light; false when shadows are off.
-    bool RenderShadowMap(const DrawList& list, const RenderView& view, const SceneLighting& l);
-    void DrawBatches(const DrawList& list, bool opaqueOnly);
+    /// Draws the casters' depth from the light.
+    void RenderShadowMap(const DrawList& casters, const SceneLighting& l);
+    void DrawBatches(const DrawList& list, const std::vector<size_t>& offsets, bool depthOnly);
     void EnsureShadowTarget();
 
     Program programs_[kPrograms];
     std::unordered_map<const GlyphAtlas*, GpuTexture> textures_;
     Program depthProgram_;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
-    glm::mat4 lightViewProj_{1.0f};
-    float shadowTexelWorld_ = 0.0f;
-    float shadowDepthBias_ = 0.0f;
     bool shadowsOn_ = false;
     // Set for the length of one Draw.
     const RenderView* view_ = nullptr;
     const SceneLighting* lighting_ = nullptr;
     int currentProgram_ = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
-    std::vector<size_t> batchOffsets_;
+    std::vector<size_t> batchOffsets_;   // byte offset of each batch's instances
+    std::vector<size_t> casterOffsets_;
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;  // bytes
     uint64_t frame_ = 0;

@@ -18,6 +18,31 @@ Mesh::Mesh(const Mesh& other)
     : name(other.name), vertices(other.vertices), indices(other.indices), parts(other.parts),
       isPlaceholder(other.isPlaceholder), id_(NextMeshId()) {}
 
+const Bounds& Mesh::bounds() const {
+    if (boundsVersion_ != version_) UpdateBounds();
+    return bounds_;
+}
+
+const Bounds& Mesh::partBounds(size_t i) const {
+    if (boundsVersion_ != version_) UpdateBounds();
+    return partBounds_[i < partBounds_.size() ? i : partBounds_.size() - 1];
+}
+
+void Mesh::UpdateBounds() const {
+    const size_t n = partCount();
+    partBounds_.assign(n, Bounds{});
+    bounds_ = Bounds{};
+    for (size_t i = 0; i < n; ++i) {
+        const MeshPart p = part(i);
+        Bounds& b = partBounds_[i];
+        const size_t end = std::min(indices.size(), size_t(p.firstIndex) + p.indexCount);
+        for (size_t k = p.firstIndex; k < end; ++k)
+            if (indices[k] < vertices.size()) b.Encapsulate(vertices[indices[k]].position);
+        if (!b.empty()) bounds_.Encapsulate(Bounds{b.min + p.pivot, b.max + p.pivot});
+    }
+    boundsVersion_ = version_;
+}
+
 MeshPart Mesh::part(size_t i) const {
     if (parts.empty()) return MeshPart{name, 0, uint32_t(indices.size()), glm::vec3(0.0f)};
     return parts[i];

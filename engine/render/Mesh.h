@@ -6,6 +6,8 @@
 // renderer draws every part at renderer * translate(pivot); a skinned mesh renderer draws each
 // part at the transform of the bone of the same name, so bones can be turned procedurally.
 
+#include "engine/render/Bounds.h"
+
 #include <glm/vec3.hpp>
 #include <cstdint>
 #include <memory>
@@ -48,7 +50,18 @@ public:
     /// Bumped by MarkChanged; the GPU copy is refreshed when it differs.
     uint32_t version() const { return version_; }
     /// Call after editing vertices, indices or parts of a mesh that may have been drawn.
-    void MarkChanged() { ++version_; }
+    void MarkChanged() {
+        ++version_;
+        ++editCount_;
+    }
+    /// MarkChanged calls on every mesh so far: the renderer re-bounds its renderers when it moves.
+    static uint64_t editCount() { return editCount_; }
+
+    /// The box round every part as a mesh renderer draws them (each at its pivot); empty for a
+    /// mesh without triangles. Worked out again on the first call after a change.
+    const Bounds& bounds() const;
+    /// Part i's box, relative to its pivot (where a bone places it).
+    const Bounds& partBounds(size_t i) const;
 
     size_t partCount() const { return parts.empty() ? 1 : parts.size(); }
     MeshPart part(size_t i) const;
@@ -61,8 +74,14 @@ public:
     static uint32_t PackColor(float r, float g, float b, float a = 1.0f);
 
 private:
+    void UpdateBounds() const;
+
     uint64_t id_;
     uint32_t version_ = 0;
+    mutable uint32_t boundsVersion_ = UINT32_MAX;
+    mutable Bounds bounds_;
+    mutable std::vector<Bounds> partBounds_;
+    static inline uint64_t editCount_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-MeshRenderer::MeshRenderer(MeshPtr m, MaterialPtr material) : mesh(std::move(m)) {
+MeshRenderer::MeshRenderer(MeshPtr m, MaterialPtr material) : mesh_(std::move(m)) {
     if (material) SetSharedMaterial(std::move(material));
 }
 
@@ -20,11 +20,21 @@ MeshPtr LoadContentMesh(const AssetPath& file) {
     return MeshFile::Load(full);
 }
 
+void MeshRenderer::SetMesh(MeshPtr mesh) {
+    mesh_ = std::move(mesh);
+    BoundsChanged();
+}
+
 void MeshRenderer::Awake() {
     Renderer::Awake();
-    if (mesh) return;
-    if (!meshFile.empty()) mesh = LoadContentMesh(meshFile);
-    else mesh = PrimitiveMesh::Get(primitive);
+    if (mesh_) return;
+    if (!meshFile.empty()) mesh_ = LoadContentMesh(meshFile);
+    else mesh_ = PrimitiveMesh::Get(primitive);
+}
+
+bool MeshRenderer::WorldBounds(Bounds& out) {
+    out = mesh_ ? mesh_->bounds().Transformed(transform().localToWorldMatrix()) : Bounds{};
+    return true;
 }
 
 const FieldTable& MeshRenderer::Fields() {
@@ -38,6 +48,7 @@ const FieldTable& MeshRenderer::Fields() {
 }
 
 void MeshRenderer::Collect(DrawList& list, const RenderView& /*view*/) {
+    const Mesh* mesh = mesh_.get();
     if (!mesh) return;
     const glm::mat4 world = list.WorldMatrix(transform());
     const Material* placeholder = mesh->isPlaceholder ? Material::Placeholder().get() : nullptr;

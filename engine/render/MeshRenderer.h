@@ -18,17 +18,24 @@ public:
     explicit MeshRenderer(MeshPtr mesh, MaterialPtr material = nullptr);
 
     /// The drawn mesh (shared); null draws nothing.
-    MeshPtr mesh;
+    const MeshPtr& mesh() const { return mesh_; }
+    void SetMesh(MeshPtr mesh);
     /// Content: where the mesh comes from when the renderer wakes without one: a mesh file
     /// (content path) or else a primitive.
     AssetPath meshFile;
     PrimitiveType primitive = PrimitiveType::None;
 
     void Collect(DrawList& list, const RenderView& view) override;
+    /// The mesh's bounds through the world matrix; they follow the transform.
+    bool WorldBounds(Bounds& out) override;
+    bool boundsFollowTransform() const override { return true; }
     static const FieldTable& Fields();
 
 protected:
     void Awake() override;
+
+private:
+    MeshPtr mesh_;
 };
 
 }  // namespace engine

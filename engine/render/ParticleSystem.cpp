@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/Bounds.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderView.h"
@@ -255,6 +256,16 @@ void ParticleSystem::ApplyPreset(ParticlePreset look) {
             break;
         }
     }
+}
+
+bool ParticleSystem::WorldBounds(Bounds& out) {
+    out = Bounds{};
+    for (const Particle& p : particles_) {
+        // A card of size s reaches at most s * sqrt(2) / 2 from its centre whichever way it turns.
+        const float reach = p.size * sizeOverLifetime.Evaluate(p.age / p.lifetime) * 0.75f;
+        out.Encapsulate(Bounds::FromCentreExtents(p.position, glm::vec3(std::abs(reach))));
+    }
+    return true;
 }
 
 void ParticleSystem::Collect(DrawList& list, const RenderView& view) {

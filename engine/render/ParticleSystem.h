@@ -108,6 +108,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     void Collect(DrawList& list, const RenderView& view) override;
+    /// The box round the live particles (each as a ball of its largest size).
+    bool WorldBounds(Bounds& out) override;
     static const FieldTable& Fields();
 
 protected:

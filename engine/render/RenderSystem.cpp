@@ -11,6 +11,8 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <epoxy/gl.h>
 
 namespace engine {
@@ -45,21 +47,9 @@ void RenderSystem::RemoveOverlay(RenderOverlay& overlay) {
     std::erase_if(overlays_, [&](const OverlayEntry& e) { return e.overlay == &overlay; });
 }
 
-void RenderSystem::AddRenderer(Renderer& r) {
-    if (r.systemSlot_ != SIZE_MAX) return;
-    r.systemSlot_ = renderers_.size();
-    renderers_.push_back(&r);
-}
+void RenderSystem::AddRenderer(Renderer& r) { culling_.Add(r); }
 
-void RenderSystem::RemoveRenderer(Renderer& r) {
-    const size_t slot = r.systemSlot_;
-    if (slot == SIZE_MAX) return;
-    // Swap-remove: draw order inside a batch does not depend on registration order.
-    renderers_[slot] = renderers_.back();
-    renderers_[slot]->systemSlot_ = slot;
-    renderers_.pop_back();
-    r.systemSlot_ = SIZE_MAX;
-}
+void RenderSystem::RemoveRenderer(Renderer& r) { culling_.Remove(r); }
 
 void RenderSystem::AddCamera(Camera& c) {
     EraseOne(cameras_, &c);
@@ -172,12 +162,40 @@ void RenderSystem::ReleaseMainCamera() {
 }
 
 const DrawList& RenderSystem::BuildDrawList(const RenderView& view) {
+    culling_.TakeMoves(engine_.world());
+    culling_.Update();
+    visible_.clear();
+    if (cullingEnabled) culling_.Query(Frustum(view.projection * view.view), visible_);
+    else culling_.All(visible_);
     drawList_.Begin(view.eye, view.forward);
-    for (Renderer* r : renderers_) r->Collect(drawList_, view);
+    for (Renderer* r : visible_) r->Collect(drawList_, view);
     drawList_.Finish();
+    stats_ = FrameStats{};
     stats_.drawCalls = drawList_.drawCalls();
     stats_.instances = drawList_.instanceCount();
+    stats_.submitted = visible_.size();
+    stats_.culled = culling_.size() - visible_.size();
+    stats_.triangles = drawList_.triangleCount(false);
     return drawList_;
+}
+
+const DrawList* RenderSystem::BuildShadowCasters(const RenderView& view, const Light& light, ShadowVolume& volume) {
+    volume = ShadowVolume{};
+    if (!light.shadows || light.shadowStrength <= 0.0f || light.intensity <= 0.0f) return nullptr;
+    volume = ShadowVolume::Fit(view, light.direction(), light.shadowDistance,
+                               culling_.sceneBounds(), GlRenderer::kShadowSize);
+    if (!volume.valid) return nullptr;
+    visible_.clear();
+    if (cullingEnabled) culling_.Query(volume.casters, visible_);
+    else culling_.All(visible_);
+    shadowList_.Begin(view.eye, view.forward);
+    for (Renderer* r : visible_) r->Collect(shadowList_, view);
+    shadowList_.Finish();
+    stats_.shadowCasters = visible_.size();
+    const size_t casterTriangles = shadowList_.triangleCount(true);
+    stats_.triangles += casterTriangles;
+    for (const DrawBatch* b : shadowList_.batches()) stats_.drawCalls += DrawList::CastsShadow(*b);
+    return &shadowList_;
 }
 
 bool RenderSystem::EnsureOffscreen(int width, int height) {
@@ -201,16 +219,15 @@ bool RenderSystem::EnsureOffscreen(int width, int height) {
 
 void RenderSystem::DrawFrame(int width, int height) {
     Camera* cam = mainCamera();
+    Light* light = mainLight();
     SceneLighting lighting;
     lighting.ambientSky = ambientSkyColor;
     lighting.ambientGround = ambientGroundColor;
-    if (Light* l = mainLight()) {
-        lighting.lightDirection = l->direction();
-        lighting.lightColor = glm::vec3(l->color) * l->intensity;
-        lighting.wrap = l->wrap;
-        lighting.shadows = l->shadows && l->shadowStrength > 0.0f;
-        lighting.shadowStrength = l->shadowStrength;
-        lighting.shadowDistance = l->shadowDistance;
+    if (light) {
+        lighting.lightDirection = light->direction();
+        lighting.lightColor = glm::vec3(light->color) * light->intensity;
+        lighting.wrap = light->wrap;
+        lighting.shadowStrength = light->shadowStrength;
     } else {
         lighting.lightColor = glm::vec3(0.0f);
     }
@@ -219,17 +236,27 @@ void RenderSystem::DrawFrame(int width, int height) {
         RenderView view = cam->MakeView();
         view.width = width;
         view.height = height;
-        gl_->Draw(BuildDrawList(view), view, lighting, cam->backgroundColor, width, height, fbo);
+        const DrawList& list = BuildDrawList(view);
+        const DrawList* casters = light ? BuildShadowCasters(view, *light, lighting.shadow) : nullptr;
+        gl_->Draw(list, casters, view, lighting, cam->backgroundColor, width, height, fbo);
     } else {
         drawList_.Begin({}, {0, 0, 1});
         drawList_.Finish();
-        gl_->Draw(drawList_, RenderView{}, lighting, clearColor, width, height, fbo);
+        stats_ = FrameStats{};
+        gl_->Draw(drawList_, nullptr, RenderView{}, lighting, clearColor, width, height, fbo);
     }
     for (size_t i = 0; i < overlays_.size(); ++i) {
         gl_->PrepareOverlay(width, height);
         overlays_[i].overlay->DrawOverlay(width, height);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+}
+
+bool RenderSystem::DrawFrameNow(int width, int height) {
+    if (!windowContext_ && !EnsureOffscreen(width, height)) return false;
+    DrawFrame(width, height);
+    glFinish();
+    return true;
 }
 
 void RenderSystem::CaptureScreenshots(long frame, int width, int height) {
@@ -250,24 +277,49 @@ void RenderSystem::CaptureScreenshots(long frame, int width, int height) {
     }
 }
 
+void RenderSystem::TraceStats() {
+    statsSeconds_ += engine_.time().unscaledDeltaTime();
+    if (statsSeconds_ < 1.0 - 1e-4) return;  // frame times are floats: 60 of them may sum to 0.99999
+    const double ms = statsFrames_ ? statsDrawSeconds_ * 1000.0 / double(statsFrames_) : 0.0;
+    engine_.trace().Record("render", "frame",
+                           {{"drawCalls", stats_.drawCalls},
+                            {"submitted", stats_.submitted},
+                            {"culled", stats_.culled},
+                            {"shadowCasters", stats_.shadowCasters},
+                            {"triangles", stats_.triangles},
+                            {"ms", std::round(ms * 1000.0) / 1000.0}});
+    statsSeconds_ = 0.0;
+    statsFrames_ = 0;
+    statsDrawSeconds_ = 0.0;
+}
+
 void RenderSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Render) return;
     DriveMainCamera();
+    // Moves are taken every frame, drawn or not, so the queue never grows.
+    culling_.TakeMoves(engine_.world());
     const long frame = engine_.time().frameCount();
     const bool capture = std::any_of(screenshots_.begin(), screenshots_.end(),
                                      [frame](const ScreenshotRequest& s) { return s.frame == frame; });
     const int width = std::max(1, engine_.app().screenWidth);
     const int height = std::max(1, engine_.app().screenHeight);
     if (!windowContext_) {
-        if (!capture) return;  // headless: nothing is drawn unless captured
+        if (!capture && !statsTrace_) return;  // headless: nothing is drawn unless captured
         if (!EnsureOffscreen(width, height)) {
             failed_ += int(std::count_if(screenshots_.begin(), screenshots_.end(),
                                          [frame](const ScreenshotRequest& s) { return s.frame == frame; }));
             return;
         }
     }
+    const auto start = std::chrono::steady_clock::now();
     if (windowContext_) ClearLetterboxBars();
     DrawFrame(width, height);
+    if (statsTrace_) {
+        glFinish();
+        statsDrawSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++statsFrames_;
+    }
+    if (statsTrace_) TraceStats();
     if (capture) CaptureScreenshots(frame, width, height);
 }
 

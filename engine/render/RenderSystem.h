@@ -7,11 +7,17 @@
 //      virtual camera is live any more the main camera gets back the local pose it had before.
 //      A change of live view writes a `camera` `live` trace line naming its object (the main
 //      camera's own when the last virtual camera went)
-//   2. if frames are being drawn (a window context, or a screenshot due this frame headless):
-//      build the draw list from every live renderer, seen from the main camera
-//   3. submit it to OpenGL: clear to the camera's background, opaque queues, blended queues
-//   4. overlays (the UI canvas), in registration order within their order value
-//   5. screenshots due this frame are read back and written as PNG files
+//   2. renderers that moved since the last phase are noted (their bounds are renewed when a
+//      frame is next drawn; nothing else is done for a renderer that stays still)
+//   3. if frames are being drawn (a window context, a screenshot due this frame headless, or
+//      render stats on): the draw list of the renderers the main camera can see (frustum
+//      culling through RendererCulling), and when the light casts shadows, the list of casters
+//      inside the light's volume (ShadowVolume) for the shadow pass
+//   4. submit them to OpenGL: shadow map, clear to the camera's background, opaque queues,
+//      blended queues
+//   5. overlays (the UI canvas), in registration order within their order value
+//   6. with render stats on, a `render` trace line once a second
+//   7. screenshots due this frame are read back and written as PNG files
 // The window shows the frame afterwards (Window::Present).
 //
 // Headless runs make no OpenGL context unless a screenshot is asked for; the context is then a
@@ -19,6 +25,8 @@
 
 #include "engine/platform/Letterbox.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RendererCulling.h"
+#include "engine/render/ShadowVolume.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Ref.h"
 
@@ -74,30 +82,55 @@ public:
     bool hasContext() const { return gl_ != nullptr; }
     /// Writes frame `frame` (Time::frameCount) as a PNG file at `path`, at the screen size.
     void RequestScreenshot(long frame, std::string path);
+    /// Draws one frame now, `width` x `height`, into the window's context or else the offscreen
+    /// one screenshots use (made on first call), and waits until the GPU has finished it. For
+    /// measuring whole frames; false when there is no context and none can be made.
+    [[nodiscard]] bool DrawFrameNow(int width, int height);
     /// Screenshots written so far and failed so far.
     int screenshotsWritten() const { return written_; }
     int screenshotsFailed() const { return failed_; }
 
     struct FrameStats {
-        size_t drawCalls = 0;
-        size_t instances = 0;
+        size_t drawCalls = 0;      // camera pass and shadow pass
+        size_t instances = 0;      // instanced draws in the camera pass (mesh parts, particles, glyphs)
+        size_t submitted = 0;      // renderers in the camera pass
+        size_t culled = 0;         // live renderers left out of it
+        size_t shadowCasters = 0;  // renderers in the shadow pass
+        size_t triangles = 0;      // camera pass and shadow pass
     };
-    /// Counts of the last frame drawn (or built with BuildDrawList).
+    /// Counts of the last frame drawn (or built with BuildDrawList / BuildShadowCasters).
     const FrameStats& lastFrame() const { return stats_; }
 
-    /// Builds the draw list of every live renderer seen through `view` (step 2 alone, no GL).
+    /// Builds the draw list of the live renderers seen through `view` (step 3 alone, no GL).
     const DrawList& BuildDrawList(const struct RenderView& view);
+    /// Builds the shadow pass's list for `view` lit by `light` (after BuildDrawList for the same
+    /// view, whose scene bounds it uses); null when the light casts no shadows or nothing in view
+    /// can be shadowed. `volume` receives the fitted light volume.
+    const DrawList* BuildShadowCasters(const struct RenderView& view, const Light& light, ShadowVolume& volume);
+    /// Off: every live renderer is drawn and casts shadows (the shadow map is fitted the same
+    /// way), so images with and without culling can be compared, and their costs.
+    bool cullingEnabled = true;
+    /// The culling, for tests and tools.
+    const RendererCulling& culling() const { return culling_; }
+
+    /// While on, every frame is drawn (headless: offscreen, as for screenshots) and finished on
+    /// the GPU before the phase ends, and once a second (of unscaled time) a `render` trace line
+    /// gives the last frame's counts and the mean milliseconds a drawn frame took to draw
+    /// (culling, submission and the GPU's work, overlays included):
+    /// {"drawCalls","submitted","culled","shadowCasters","triangles","ms"}.
+    void SetStatsTrace(bool on) { statsTrace_ = on; }
 
     // ---- registries (called by the components) --------------------------------------------
     void AddRenderer(Renderer& r);
     void RemoveRenderer(Renderer& r);
+    void RendererBoundsChanged(Renderer& r) { culling_.BoundsChanged(r); }
     void AddCamera(Camera& c);
     void RemoveCamera(Camera& c);
     void AddLight(Light& l);
     void RemoveLight(Light& l);
     void AddVirtualCamera(VirtualCamera& v);
     void RemoveVirtualCamera(VirtualCamera& v);
-    size_t rendererCount() const { return renderers_.size(); }
+    size_t rendererCount() const { return culling_.size(); }
     /// Meshes loaded from files, by path, while someone holds them (see MeshFile::Load).
     std::unordered_map<std::string, std::weak_ptr<Mesh>>& meshFiles() { return meshFiles_; }
     /// See Camera::main().
@@ -116,9 +149,11 @@ private:
     void DrawFrame(int width, int height);
     void ClearLetterboxBars();
     void CaptureScreenshots(long frame, int width, int height);
+    void TraceStats();
 
     Engine& engine_;
-    std::vector<Renderer*> renderers_;
+    RendererCulling culling_;
+    std::vector<Renderer*> visible_;  // scratch: renderers of the pass being built
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<VirtualCamera*> virtualCameras_;
@@ -139,7 +174,12 @@ private:
     std::vector<ScreenshotRequest> screenshots_;
     std::unordered_map<std::string, std::weak_ptr<Mesh>> meshFiles_;
     DrawList drawList_;
+    DrawList shadowList_;
     FrameStats stats_;
+    bool statsTrace_ = false;
+    double statsSeconds_ = 0.0;      // unscaled time the next stats line covers so far
+    long statsFrames_ = 0;           // frames drawn in it
+    double statsDrawSeconds_ = 0.0;  // wall time spent drawing them
     std::unique_ptr<OffscreenContext> offscreen_;
     std::unique_ptr<GlRenderer> gl_;
     bool offscreenFailed_ = false;

@@ -43,6 +43,13 @@ Material& Renderer::material(size_t slot) {
     return *materials_[slot];
 }
 
+bool Renderer::WorldBounds(Bounds&) { return false; }
+
+void Renderer::BoundsChanged() {
+    if (cullId_ == UINT32_MAX || !Engine::Instance) return;
+    if (auto* rs = Engine::Instance->FindModule<RenderSystem>()) rs->RendererBoundsChanged(*this);
+}
+
 void Renderer::OnEnable() {
     if (Engine::Instance) Engine::Instance->Module<RenderSystem>().AddRenderer(*this);
 }

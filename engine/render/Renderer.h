@@ -14,13 +14,13 @@
 #include "engine/render/MaterialAsset.h"
 #include "engine/scene/Component.h"
 
-#include <span>
-
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace engine {
 
+struct Bounds;
 class DrawList;
 struct RenderView;
 
@@ -42,8 +42,15 @@ public:
     /// renderer wakes (once: copies keep whatever their original had by then).
     std::vector<const MaterialAsset*> materialAssets;
 
-    /// Adds this renderer's draws for `view`. Called by RenderSystem once per drawn frame.
+    /// Adds this renderer's draws for `view`. Called by RenderSystem for each pass of a drawn
+    /// frame that can see the renderer (the camera's, the shadow casters').
     virtual void Collect(DrawList& list, const RenderView& view) = 0;
+    /// Sets `out` to the world box round everything Collect would draw now. False when the
+    /// renderer cannot tell; it is then never culled. (The default.)
+    virtual bool WorldBounds(Bounds& out);
+    /// True when the world bounds change only when the transform moves (or BoundsChanged is
+    /// called): the renderer is then only re-bounded on a move. Otherwise it is every frame.
+    virtual bool boundsFollowTransform() const { return false; }
 
 protected:
     Renderer();
@@ -56,12 +63,14 @@ protected:
     const Material& MaterialFor(size_t part) const {
         return *materials_[part < materials_.size() ? part : materials_.size() - 1];
     }
+    /// Tells the culling that WorldBounds changed without a move (a new mesh).
+    void BoundsChanged();
 
 private:
-    friend class RenderSystem;
+    friend class RendererCulling;
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;
-    size_t systemSlot_ = SIZE_MAX;  // index in RenderSystem's list while registered
+    uint32_t cullId_ = UINT32_MAX;  // entry in RenderSystem's culling while registered
     bool assetsApplied_ = false;
 };
 

@@ -79,3 +79,20 @@ void SkinnedMeshRenderer::Collect(DrawList& list, const RenderView& /*view*/) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool SkinnedMeshRenderer::WorldBounds(Bounds& out) {
+    out = Bounds{};
+    if (!mesh_) return true;
+    const glm::mat4 world = transform().localToWorldMatrix();
+    const size_t n = mesh_->partCount();
+    for (size_t i = 0; i < n; ++i) {
+        Transform* bone = i < bones_.size() ? bones_[i].Get() : nullptr;
+        const glm::mat4 m = bone ? bone->localToWorldMatrix() : glm::translate(world, mesh_->part(i).pivot);
+        out.Encapsulate(mesh_->partBounds(i).Transformed(m));
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -36,6 +36,8 @@ public:
     AssetPath meshFile;
 
     void Collect(DrawList& list, const RenderView& view) override;
+    /// Every part's box at its bone; bones move on their own, so this is asked every frame.
+    bool WorldBounds(Bounds& out) override;
     static const FieldTable& Fields();
 
 protected:

@@ -50,13 +50,18 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
 
 void Transform::Changed() {
     hasChanged = true;
-    if (tracked_ && !queued_) {
-        if (World* w = World::Current(); w && !gameObject().isTemplate()) w->QueueMoved(*this);
+    if (const uint8_t due = uint8_t(tracked_ & ~queued_)) {
+        if (World* w = World::Current(); w && !gameObject().isTemplate())
+            for (unsigned c = 0; c < unsigned(MoveChannel::Count); ++c)
+                if (due & (1u << c)) w->QueueMoved(*this, MoveChannel(c));
     }
     for (Transform* child : children_) child->Changed();
 }
 
-void Transform::SetTracked(bool tracked) { tracked_ = tracked; }
+void Transform::SetTracked(bool tracked, MoveChannel channel) {
+    const uint8_t bit = uint8_t(1u << unsigned(channel));
+    tracked_ = tracked ? uint8_t(tracked_ | bit) : uint8_t(tracked_ & ~bit);
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) { localPosition_ = p; Changed(); }
 void Transform::SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); Changed(); }

@@ -6,6 +6,7 @@
 // applied Z first, then X, then Y. World values are computed from the parent chain on demand.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/World.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -74,8 +75,9 @@ public:
 
     /// Set by every change of this transform or an ancestor; cleared by whoever consumes it.
     bool hasChanged = false;
-    /// Asks that moves of this transform (or its ancestors) be queued for `World::TakeMoved`.
-    void SetTracked(bool tracked);
+    /// Asks that moves of this transform (or its ancestors) be queued on `channel` for
+    /// `World::moved`; each channel is tracked, queued and cleared on its own.
+    void SetTracked(bool tracked, MoveChannel channel = MoveChannel::Physics);
 
     // Conversions shared with the content loader.
     static glm::quat EulerToQuat(const glm::vec3& degrees);
@@ -95,8 +97,8 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    bool tracked_ = false;
-    bool queued_ = false;
+    uint8_t tracked_ = 0;  // bit per MoveChannel
+    uint8_t queued_ = 0;
     friend class World;
 };
 

@@ -306,20 +306,26 @@ void World::DestroyNow(Component& c) {
 // ---------------------------------------------------------------------------------------------
 // Moved transforms
 
-void World::QueueMoved(Transform& t) {
-    t.queued_ = true;
-    moved_.push_back(&t);
+void World::QueueMoved(Transform& t, MoveChannel channel) {
+    t.queued_ |= uint8_t(1u << unsigned(channel));
+    moved_[size_t(channel)].push_back(&t);
 }
 
-void World::ClearMoved() {
-    for (Transform* t : moved_) t->queued_ = false;
-    moved_.clear();
+void World::ClearMoved(MoveChannel channel) {
+    const uint8_t bit = uint8_t(1u << unsigned(channel));
+    std::vector<Transform*>& list = moved_[size_t(channel)];
+    for (Transform* t : list) t->queued_ &= uint8_t(~bit);
+    list.clear();
 }
 
 void World::ForgetMoved(Transform& t) {
-    if (!t.queued_) return;
-    moved_.erase(std::remove(moved_.begin(), moved_.end(), &t), moved_.end());
-    t.queued_ = false;
+    for (unsigned c = 0; c < unsigned(MoveChannel::Count); ++c) {
+        const uint8_t bit = uint8_t(1u << c);
+        if (!(t.queued_ & bit)) continue;
+        std::vector<Transform*>& list = moved_[c];
+        list.erase(std::remove(list.begin(), list.end(), &t), list.end());
+    }
+    t.queued_ = 0;
 }
 
 }  // namespace engine

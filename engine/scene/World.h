@@ -19,6 +19,9 @@ class Component;
 class GameObject;
 class Transform;
 
+/// Who asked to hear of a transform's moves: each keeps its own queue (see Transform::SetTracked).
+enum class MoveChannel : unsigned char { Physics, Render, Count };
+
 /// Told when a component stops running with its object, for engine modules that keep state per
 /// component (sequences). Not told about SetEnabled changes.
 class ComponentObserver {
@@ -64,12 +67,15 @@ public:
     void DropUpdate(Component& c);
     void DropLateUpdate(Component& c);
 
-    /// Tracked transforms moved since the last call (see Transform::SetTracked).
-    const std::vector<Transform*>& moved() const { return moved_; }
-    /// Empties the moved list; its transforms may queue again from their next move.
-    void ClearMoved();
-    void QueueMoved(Transform& t);
-    /// Forgets a queued move (the transform is going away).
+    /// Transforms tracked on `channel` moved since its last ClearMoved (see Transform::SetTracked),
+    /// each once, in the order of their first move.
+    const std::vector<Transform*>& moved(MoveChannel channel = MoveChannel::Physics) const {
+        return moved_[size_t(channel)];
+    }
+    /// Empties a moved list; its transforms may queue again from their next move.
+    void ClearMoved(MoveChannel channel = MoveChannel::Physics);
+    void QueueMoved(Transform& t, MoveChannel channel);
+    /// Forgets the transform's queued moves on every channel (the transform is going away).
     void ForgetMoved(Transform& t);
 
     size_t updateCount() const { return updates_.size(); }
@@ -99,7 +105,7 @@ private:
     std::vector<Component*> lateUpdates_;  // live, started components with a LateUpdate
     std::vector<Handle> destroys_;         // objects and components, in request order
     std::vector<Handle> destroysRunning_;
-    std::vector<Transform*> moved_;
+    std::vector<Transform*> moved_[size_t(MoveChannel::Count)];
     std::vector<ComponentObserver*> observers_;
     bool updateHoles_ = false;
     bool lateUpdateHoles_ = false;

@@ -49,7 +49,7 @@ TEST_F(RenderContentTest, SceneFieldsReachRenderComponents) {
     auto* a = On<MeshRenderer>("A");
     auto* b = On<MeshRenderer>("B");
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->mesh, PrimitiveMesh::Get(PrimitiveType::Bubble));
+    EXPECT_EQ(a->mesh(), PrimitiveMesh::Get(PrimitiveType::Bubble));
     EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial()) << "one material per material file";
     EXPECT_EQ(a->sharedMaterial()->renderQueue, 2001);
     EXPECT_EQ(a->sharedMaterial()->name, "Bubble");

@@ -136,7 +136,9 @@ TEST(DrawList, GroupsByMeshShaderQueueAndBlendingWithPerInstanceColours) {
 
 TEST(DrawList, TenThousandRenderersOfFourMaterialsAreAFewDrawCalls) {
     RenderWorld w;
-    w.AddCamera();
+    Camera& cam = w.AddCamera();
+    cam.transform().SetPosition({49.5f, 150.0f, 49.5f});  // high above the grid, seeing all of it
+    cam.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
     MaterialPtr mats[4];
     for (int i = 0; i < 4; ++i) mats[i] = Material::Create("m" + std::to_string(i), {i * 0.25f, 0.5f, 1, 1});
     mats[3]->shader = ShaderKind::Unlit;
