@@ -10,7 +10,7 @@
 namespace {
 
 engine::AssetCache& PrepareContent(engine::Engine& e, const std::string& dir) {
-    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
+    GameSetup::RegisterContent(e);
     engine::AssetCache& assets = e.Module<engine::AssetCache>();
     assets.SetRoot(dir);
     return assets;
@@ -37,9 +37,20 @@ int DumpScene(const std::string& dir, const std::string& name) {
     engine::ContentSceneSource source(assets);
     engine::ContentErrors errors;
     std::vector<engine::TemplateObject> roots;
-    if (!source.Build(name, roots, errors)) return Report(errors);
     std::vector<const engine::GameObject*> view;
-    for (const engine::TemplateObject& r : roots) view.push_back(r.get());
+    if (name.find('/') != std::string::npos) {
+        // A template by its content path ("levels/01.maze", "prefabs/Coin.json").
+        std::string problem;
+        const engine::GameObject* tpl = assets.Template(name, errors, problem);
+        if (!tpl) {
+            if (!problem.empty() && errors.empty()) errors.AddLine("tunnix: " + problem);
+            return Report(errors);
+        }
+        view.push_back(tpl);
+    } else {
+        if (!source.Build(name, roots, errors)) return Report(errors);
+        for (const engine::TemplateObject& r : roots) view.push_back(r.get());
+    }
     std::fputs(engine::JsonWriter::Write(engine::SceneDumper::DumpScene(view, &assets), true).c_str(), stdout);
     return 0;
 }

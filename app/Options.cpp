@@ -128,6 +128,14 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view, std::string&) { o.noCulling = true; return true; }},
     {"--scene", nullptr, "NAME", "open this scene first instead of the boot scene",
      [](Options& o, std::string_view v, std::string&) { o.scene = v; return true; }},
+    {"--level", nullptr, "FILE",
+     "build FILE (a .maze level, or a template in the\n"
+     "content folder) as the level of every game of the run",
+     [](Options& o, std::string_view v, std::string& error) {
+         if (v.empty()) return Fail(error, "option --level: the file name is empty");
+         o.levelFile = v;
+         return true;
+     }},
     {"--content", nullptr, "DIR",
      "content folder (default: $TUNNIX_CONTENT, else\n"
      "../share/tunnix/content or content/ beside the\n"
@@ -137,7 +145,9 @@ constexpr OptionSpec kOptions[] = {
      "load every content file, print every error;\n"
      "exit 0 if clean, 3 if not",
      [](Options& o, std::string_view, std::string&) { o.checkContent = true; return true; }},
-    {"--dump-scene", nullptr, "NAME", "print scene NAME as loaded, in the content file form,\nand exit",
+    {"--dump-scene", nullptr, "NAME",
+     "print scene NAME (or a template by content path,\n"
+     "e.g. levels/01.maze) as loaded, in the content\nfile form, and exit",
      [](Options& o, std::string_view v, std::string&) { o.dumpScene = v; return true; }},
     {"--version", nullptr, nullptr, "print the version and exit",
      [](Options& o, std::string_view, std::string&) { o.version = true; return true; }},

@@ -23,6 +23,7 @@ struct Options {
     bool renderStats = false;        // trace `render` lines (headless: draw every frame to do so)
     bool noCulling = false;          // draw every renderer (comparisons)
     std::string scene;               // first scene to open; empty = build index 0
+    std::string levelFile;           // built as the level of every game; empty = the catalogue's
     struct Screenshot {
         long frame;                  // Time::frameCount of the captured frame (1 = first)
         std::string file;

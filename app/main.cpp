@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     }
 
     GameSetup game;
-    if (!game.Install(e, o.scene, o.contentDir)) return 3;
+    if (!game.Install(e, o.scene, o.contentDir, o.levelFile)) return 3;
 
     int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window, renderer, o);
     e.Quitting();  // the game saves

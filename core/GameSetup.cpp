@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/LevelManager.h"
+#include "core/LevelOverride.h"
 #include "core/LevelSettings.h"
 #include "core/Loader.h"
 #include "core/SaveManager.h"
@@ -24,6 +25,9 @@
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContentTypes.h"
+#include "maze/MazeContent.h"
+#include "cameras/CameraController.h"
+#include "cameras/CameraManager.h"
 #include "services/EndGameParticles.h"
 #include "services/MonetizationSettings.h"
 #include "services/PoolManager.h"
@@ -31,6 +35,13 @@
 #include "services/SoundManager.h"
 #include "services/SoundSettings.h"
 #include "ui/UIContent.h"
+
+#include <filesystem>
+
+void GameSetup::RegisterContent(engine::Engine& engine) {
+    RegisterContentTypes(engine.Module<engine::ContentRegistry>());
+    MazeContent::RegisterLoader(engine.Module<engine::AssetCache>());
+}
 
 void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     using namespace Vorrel;
@@ -41,6 +52,9 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<LevelManager>();
     registry.AddComponent<DebugConsole>();
     registry.AddComponent<DebugConsoleButton>();
+    registry.AddComponent<CameraController>();
+    registry.AddComponent<CameraManager>();
+    MazeContent::RegisterTypes(registry);
     registry.AddComponent<PoolObject>();
     registry.AddComponent<PoolManager>();
     registry.AddComponent<SoundManager>();
@@ -72,10 +86,40 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddSettings<SoundSettings>();
 }
 
-bool GameSetup::Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir) {
-    RegisterContentTypes(engine.Module<engine::ContentRegistry>());
+bool GameSetup::UseLevelFile(engine::Engine& engine, const std::string& file) {
+    namespace fs = std::filesystem;
+    engine::AssetCache& assets = engine.Module<engine::AssetCache>();
+    engine::ContentErrors errors;
+    std::string problem;
+    const engine::GameObject* level = nullptr;
+    // A file inside the content folder is the same asset as the catalogue's (named the same way
+    // in messages); any other file is read where it lies.
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    const fs::path root = fs::weakly_canonical(fs::absolute(assets.root(), ec), ec);
+    const fs::path inside = full.lexically_relative(root);
+    if (!inside.empty() && *inside.begin() != ".." && fs::is_regular_file(full, ec)) {
+        level = assets.Template(inside.generic_string(), errors, problem);
+    } else if (!fs::is_regular_file(file, ec)) {
+        problem = "--level " + file + ": no such file";
+    } else {
+        level = assets.TemplateFromFile(file, errors);
+    }
+    for (const std::string& line : errors.lines()) engine::Log::Error(line);
+    if (!level) {
+        if (!problem.empty()) engine::Log::Error(problem);
+        return false;
+    }
+    engine.Module<Vorrel::LevelOverride>().level = level;
+    return true;
+}
+
+bool GameSetup::Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir,
+                        const std::string& levelFile) {
+    RegisterContent(engine);
     engine::AssetCache& assets = engine.Module<engine::AssetCache>();
     assets.SetRoot(contentDir);
+    if (!levelFile.empty() && !UseLevelFile(engine, levelFile)) return false;
     scenes_ = std::make_unique<engine::ContentSceneSource>(assets);
 
     engine::ContentErrors errors;

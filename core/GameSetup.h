@@ -15,11 +15,18 @@ public:
     /// Registers the game's components and settings assets with the content registry. Every
     /// class that content files name is listed here.
     static void RegisterContentTypes(engine::ContentRegistry& registry);
+    /// The content types, and the template loaders of the game's own file forms (text levels).
+    static void RegisterContent(engine::Engine& engine);
 
-    /// Registers the content types, points the asset cache at `contentDir`, reads the build list
-    /// and opens `firstScene` (empty: build index 0). Returns false, with the errors logged,
+    /// Registers the content types, points the asset cache at `contentDir`, loads `levelFile` as
+    /// the level of every game when given, reads the build list and opens `firstScene` (empty:
+    /// build index 0). Returns false, with the errors logged,
     /// when the game cannot start (missing build list, a first scene with errors).
-    bool Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir);
+    bool Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir,
+                 const std::string& levelFile = {});
+    /// Loads `file` (a file system path: a .maze level, or a template inside the content folder)
+    /// as the level of every game of the run. False, with the errors logged, when it fails.
+    static bool UseLevelFile(engine::Engine& engine, const std::string& file);
     static glm::vec4 BackgroundColour() { return {0.36f, 0.62f, 0.86f, 1.0f}; }
 
 private:

@@ -1,6 +1,7 @@
 #include "core/LevelManager.h"
 
 #include "core/GameManager.h"
+#include "core/LevelOverride.h"
 #include "core/SaveManager.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
@@ -34,21 +35,24 @@ void LevelManager::CreateCurrentLevel(bool /*isVictory*/) {
     // Without a save record the game scene was opened first and the boot scene is on its way
     // (the hub asked for it): there is no level number to build for.
     if (!SaveManager::saveContainer) return;
-    if (!levelSettings) {
+    // A level given on the command line is built for every game, whatever the catalogue says.
+    const engine::GameObject* tpl = LevelOverride::Find();
+    if (!tpl && !levelSettings) {
         engine::Log::Error("object \"" + gameObject().name + "\": LevelManager has no levelSettings; no level is built");
         return;
     }
-    if (levelSettings->levelProgressionType == LevelSettings::LevelProgressionType::Step) {
+    if (levelSettings && levelSettings->levelProgressionType == LevelSettings::LevelProgressionType::Step) {
         currentWorldNumber = levelSettings->GetCurrentWorldNumber();
         currentWorldIndex = levelSettings->GetCurrentWorldIndex();
         currentStepLevelWorldIndex = levelSettings->GetCurrentStepLevelWorldIndex();
     }
-    if (!levelSettings->CheckHasLevels()) {
+    const bool catalogued = levelSettings && levelSettings->CheckHasLevels();
+    if (!tpl && !catalogued) {
         engine::Log::Warning("Empty level List in Level Settings");
         return;
     }
     DestroyPastLevel();
-    engine::GameObject* tpl = levelSettings->GetLevel();
+    if (!tpl) tpl = levelSettings->GetLevel();
     if (!tpl) {
         engine::Log::Warning("Empty level List in Level Settings");
         return;

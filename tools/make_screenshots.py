@@ -34,7 +34,7 @@ def tap(frame, x, y):
 # name, level prefab, input (pixels of a 540x960 screen, origin bottom-left), the record to wait
 # for (kind, name[, field, value]) and the frames to wait after it.
 SHOTS = [
-    {"name": "start", "level": "prefabs/Level1.json", "input": [],
+    {"name": "start", "level": "levels/01.maze", "input": [],
      "after": ("scene", "UI"), "frames": 90},
     {"name": "play", "level": "prefabs/DemoRunner.json", "input": tap(30, 270, 480),
      "after": ("hub", "OnGameStart"), "frames": 200},

@@ -24,6 +24,7 @@ AssetCache::~AssetCache() = default;
 void AssetCache::SetRoot(std::string dir) {
     root_ = std::move(dir);
     entries_.clear();
+    files_.clear();
 }
 
 std::string AssetCache::FullPath(std::string_view path) const {
@@ -55,6 +56,13 @@ std::string AssetCache::CheckPath(std::string_view path) {
 bool AssetCache::Exists(std::string_view path) const {
     std::error_code ec;
     return std::filesystem::is_regular_file(FullPath(path), ec);
+}
+
+bool AssetCache::ReadText(const std::string& fsPath, std::string& text, std::string& error) {
+    SmallFile::Result read = SmallFile::Read(fsPath, maxFileBytes, text);
+    if (read.ok()) return true;
+    error = read.status == SmallFile::Status::Missing ? "cannot read the file" : "cannot read the file: " + read.error;
+    return false;
 }
 
 bool AssetCache::ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const {
@@ -169,7 +177,67 @@ void AssetCache::LoadSettings(const std::string& path, Entry& e) {
     e.settingsType = st->name;
 }
 
+void AssetCache::AddTemplateLoader(std::string extension, TemplateLoader loader) {
+    for (auto& [ext, l] : loaders_)
+        if (ext == extension) {
+            l = std::move(loader);
+            return;
+        }
+    loaders_.emplace_back(std::move(extension), std::move(loader));
+}
+
+std::vector<std::string> AssetCache::TemplateExtensions() const {
+    std::vector<std::string> out;
+    for (const auto& [ext, l] : loaders_) out.push_back(ext);
+    return out;
+}
+
+const AssetCache::TemplateLoader* AssetCache::LoaderFor(std::string_view path) const {
+    for (const auto& [ext, l] : loaders_)
+        if (path.size() > ext.size() && path.ends_with(ext)) return &l;
+    return nullptr;
+}
+
+void AssetCache::LoadTemplateText(const std::string& fsPath, const std::string& shown, const TemplateLoader& loader,
+                                  Entry& e) {
+    std::string text, error;
+    if (!ReadText(fsPath, text, error)) {
+        e.errors.Add(shown, {}, "", error);
+        return;
+    }
+    const size_t before = e.errors.reported();
+    TemplateObject root = loader(shown, text, *this, e.errors);
+    if (e.errors.reported() != before) return;
+    if (!root) e.errors.Add(shown, {}, "", "the template loader built nothing");
+    else e.root = std::move(root);
+}
+
+const GameObject* AssetCache::TemplateFromFile(const std::string& fsPath, ContentErrors& errors) {
+    auto it = files_.find(fsPath);
+    if (it == files_.end()) {
+        Entry& e = files_[fsPath];
+        if (const TemplateLoader* loader = LoaderFor(fsPath)) {
+            LoadTemplateText(fsPath, fsPath, *loader, e);
+        } else {
+            std::string known;
+            for (const auto& [ext, l] : loaders_) known += (known.empty() ? "" : ", ") + ext;
+            e.errors.Add(fsPath, {}, "", "no template loader reads this kind of file (known: " + known + ")");
+        }
+        e.failed = !e.errors.empty() || !e.root;
+        it = files_.find(fsPath);
+    }
+    if (it->second.failed) {
+        errors.Append(it->second.errors);
+        return nullptr;
+    }
+    return it->second.root.get();
+}
+
 void AssetCache::LoadTemplate(const std::string& path, Entry& e) {
+    if (const TemplateLoader* loader = LoaderFor(path)) {
+        LoadTemplateText(FullPath(path), DisplayPath(path), *loader, e);
+        return;
+    }
     JsonValue doc;
     if (!ReadDocument(path, doc, e.errors)) return;
     if (!doc.isObject()) {
@@ -186,6 +254,8 @@ void AssetCache::LoadTemplate(const std::string& path, Entry& e) {
 
 std::string AssetCache::PathOf(const GameObject& templateRoot) const {
     for (const auto& [path, e] : entries_)
+        if (e.root.get() == &templateRoot) return path;
+    for (const auto& [path, e] : files_)
         if (e.root.get() == &templateRoot) return path;
     return {};
 }

@@ -5,6 +5,9 @@
 // - Templates (content/prefabs/*.json): one root object description (see ObjectLoader); held as
 //   a template object tree that fields reach as a Ref<GameObject> to its root and game code
 //   copies with Instantiate().
+// - Templates in other forms: a file whose extension has a registered template loader (the
+//   game's text levels, "levels/01.maze") is read as text and built by that loader; everything
+//   that names a template (fields, the content check, the scene dump) takes it alike.
 // A file that failed keeps its errors; every later request gets the same errors again without
 // re-reading it. Assets live until the engine shuts down (modules outlive every object).
 // Paths are relative to the content folder with '/' separators ("settings/BuildSettings.json").
@@ -16,6 +19,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +32,13 @@ class ContentRegistry;
 
 class AssetCache : public EngineModule {
 public:
+    /// Builds a template from the text of a file: `path` is how messages name the file
+    /// ("content/levels/01.maze", or the file as given for files outside the content folder).
+    /// Adds every problem to `errors` and returns the root, or null.
+    using TemplateLoader =
+        std::function<TemplateObject(const std::string& path, std::string_view text, AssetCache& assets,
+                                     ContentErrors& errors)>;
+
     explicit AssetCache(Engine& engine);
     ~AssetCache() override;
 
@@ -74,6 +85,14 @@ public:
         return t;
     }
 
+    /// Registers the loader of template files ending in `extension` (".maze"); before any loads.
+    void AddTemplateLoader(std::string extension, TemplateLoader loader);
+    /// The extensions with a registered template loader.
+    std::vector<std::string> TemplateExtensions() const;
+    /// A template from a file outside the content folder, by file system path, built by the loader
+    /// of its extension; loaded once. Null with the problems in `errors`.
+    const GameObject* TemplateFromFile(const std::string& fsPath, ContentErrors& errors);
+
     /// The content path of a template root held here; empty when not ours.
     std::string PathOf(const GameObject& templateRoot) const;
     /// The registered type name of the settings asset loaded from `path`; empty when none is.
@@ -88,6 +107,9 @@ public:
     /// Reads and parses a content file; false with the error added when unreadable, not a
     /// regular file, past maxFileBytes or malformed.
     bool ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const;
+    /// Reads a file (file system path) whole, up to maxFileBytes; false with the reason in
+    /// `error` when it cannot be read.
+    static bool ReadText(const std::string& fsPath, std::string& text, std::string& error);
 
     ContentRegistry& registry() { return registry_; }
 
@@ -106,11 +128,15 @@ private:
     void LoadSettings(const std::string& path, Entry& e);
     void LoadTemplate(const std::string& path, Entry& e);
     static void LogProblems(const ContentErrors& errors, const std::string& problem);
+    const TemplateLoader* LoaderFor(std::string_view path) const;
+    void LoadTemplateText(const std::string& fsPath, const std::string& shown, const TemplateLoader& loader, Entry& e);
 
     ContentRegistry& registry_;
     std::string root_;
     std::string generatedRoot_;
     std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, Entry> files_;  // TemplateFromFile, by file system path
+    std::vector<std::pair<std::string, TemplateLoader>> loaders_;
     std::vector<std::string> loading_;  // paths being loaded, outermost first
 };
 

@@ -10,12 +10,13 @@ namespace engine {
 
 namespace {
 
-// Content paths of the .json entries under `folder` (empty: the whole content folder), sorted.
+// Content paths of the entries ending in `extension` under `folder` (empty: the whole content folder), sorted.
 // The walk never stops early: a folder it cannot open is an error and the rest is still walked.
 // Entries that are not regular files (links to nowhere, pipes, folders named *.json) are listed
 // too, so that reading them reports why they cannot be content. Links to folders are not
 // followed, which keeps a link cycle from walking forever.
-std::vector<std::string> JsonFiles(const AssetCache& assets, const std::string& folder, ContentErrors& errors) {
+std::vector<std::string> FilesOf(const AssetCache& assets, const std::string& folder, const std::string& extension,
+                                 ContentErrors& errors) {
     namespace fs = std::filesystem;
     std::vector<std::string> out;
     const fs::path root(assets.root());
@@ -37,7 +38,7 @@ std::vector<std::string> JsonFiles(const AssetCache& assets, const std::string& 
             std::error_code typeEc;
             const fs::file_status status = it->symlink_status(typeEc);
             if (fs::is_directory(status)) pending.push_back(it->path());
-            else if (it->path().extension() == ".json") out.push_back(it->path().lexically_relative(root).generic_string());
+            else if (it->path().extension() == extension) out.push_back(it->path().lexically_relative(root).generic_string());
         }
         if (ec)
             errors.Add(AssetCache::DisplayPath(dir.lexically_relative(root).generic_string()), {}, "",
@@ -45,6 +46,10 @@ std::vector<std::string> JsonFiles(const AssetCache& assets, const std::string& 
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+std::vector<std::string> JsonFiles(const AssetCache& assets, const std::string& folder, ContentErrors& errors) {
+    return FilesOf(assets, folder, ".json", errors);
 }
 
 // Reads the file only to report why it cannot be loaded, when it is not a regular file: the
@@ -73,6 +78,10 @@ bool ContentCheck::Run(AssetCache& assets, ContentErrors& errors) {
         if (Loadable(assets, path, errors)) (void)assets.Template(path, errors, problem);
     for (const std::string& path : JsonFiles(assets, "settings", errors))
         if (Loadable(assets, path, errors)) (void)assets.Settings(path, errors, problem);
+    // Templates in the forms of registered loaders (text levels), wherever they lie.
+    for (const std::string& extension : assets.TemplateExtensions())
+        for (const std::string& path : FilesOf(assets, "", extension, errors))
+            if (Loadable(assets, path, errors)) (void)assets.Template(path, errors, problem);
     // Other folders hold files in other modules' forms (materials, meshes...): each must be JSON,
     // and one that names a registered settings type is loaded as that asset.
     for (const std::string& path : JsonFiles(assets, "", errors)) {  // repeated lines are kept once

@@ -59,6 +59,8 @@ struct BodyProxy {
     bool inWorld = false;
     bool poseWarned = false;
     bool written = false;  ///< the Transform holds the pose written after the last step
+    bool swept = false;    ///< `sweptFrom` holds the shape's pose at the end of the last step
+    btTransform sweptFrom = btTransform::getIdentity();
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -93,6 +93,14 @@ struct PhysicsWorld::TriggerEvent {
     bool enter;
     Ref<Collider> a, b;
     uint32_t sa, sb;
+    float order = 1.0f;  // where along a kinematic body's sweep (1 = its end pose)
+};
+
+struct PhysicsWorld::SweptHit {
+    uint64_t key;
+    Ref<Collider> a, b;  // a is the trigger
+    uint32_t sa, sb;
+    float fraction;
 };
 
 struct PhysicsWorld::RayEntry {
@@ -124,6 +132,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_uniq
     overlaps_.reserve(256);
     newOverlaps_.reserve(256);
     events_.reserve(64);
+    swept_.reserve(64);
+    sweepHits_.reserve(64);
     hits_.reserve(32);
     hitsRunning_.reserve(32);
     snapshot_.reserve(64);
@@ -407,6 +417,7 @@ void PhysicsWorld::AddBodyObject(BodyProxy& bp) {
     rb.setInterpolationWorldTransform(pose);
     rb.updateInertiaTensor();
     bp.written = false;
+    bp.swept = false;  // a rebuilt body starts its path afresh
     bt_->world.addRigidBody(&rb, GroupOf(primary && primary->trigger), int(btBroadphaseProxy::AllFilter));
     bp.inWorld = true;
     if (primary) primary->bt = &rb;
@@ -553,6 +564,7 @@ void PhysicsWorld::Step(float seconds) {
     newOverlaps_.clear();  // filled by NearCallback while Bullet steps
     bt_->world.stepSimulation(seconds, 0, seconds);
     ++steps_;
+    SweepKinematicBodies();
     RebalanceStaticTree();
     WriteBackBodies();
     SyncMoved();  // colliders under bodies follow them
@@ -642,6 +654,59 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     w.newOverlaps_.push_back({key, a->collider, b->collider, a->serial, b->serial});
 }
 
+namespace {
+
+// Every trigger a cast shape meets along its way, with where (0..1) it first touches each.
+struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
+    TriggerSweep(const PhysicsWorld& w, const ColliderProxy& self, std::vector<std::pair<const ColliderProxy*, float>>& out)
+        : world(w), me(self), hits(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ColliderProxy* p = ProxyOf(proxy);
+        if (!p || !p->trigger || p == &me || p->object == me.object) return false;
+        if (me.mover && p->mover == me.mover) return false;
+        return world.LayersCollide(me.object->layer(), p->object->layer());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        const ColliderProxy* p = ProxyOf(r.m_hitCollisionObject);
+        if (!p) return 1;
+        for (auto& [q, f] : hits)
+            if (q == p) {
+                f = std::min(f, float(r.m_hitFraction));
+                return 1;
+            }
+        hits.emplace_back(p, float(r.m_hitFraction));
+        return 1;  // keep looking: every trigger counts, not only the closest
+    }
+    const PhysicsWorld& world;
+    const ColliderProxy& me;
+    std::vector<std::pair<const ColliderProxy*, float>>& hits;
+};
+
+}  // namespace
+
+void PhysicsWorld::SweepKinematicBodies() {
+    swept_.clear();
+    for (BodyProxy* bp : bodies_) {
+        if (!bp->inWorld || !bp->primary || !bp->rb->isKinematicObject()) continue;
+        ColliderProxy& me = *bp->primary;
+        btTransform now;
+        const btConvexShape* shape = ConvexOf(me, now);
+        if (!shape) continue;
+        const bool moved = bp->swept && !Near(ToGlm(bp->sweptFrom.getOrigin()), ToGlm(now.getOrigin()));
+        const btTransform from = bp->sweptFrom;
+        bp->sweptFrom = now;
+        bp->swept = true;
+        if (!moved) continue;
+        sweepHits_.clear();
+        TriggerSweep cb(*this, me, sweepHits_);
+        bt_->world.convexSweepTest(shape, from, now, cb);
+        for (const auto& [p, fraction] : cb.hits) {
+            const uint64_t key = (uint64_t(std::min(p->serial, me.serial)) << 32) | std::max(p->serial, me.serial);
+            swept_.push_back({key, p->collider, me.collider, p->serial, me.serial, fraction});
+        }
+    }
+}
+
 void PhysicsWorld::CollectOverlaps() {
     auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
     std::sort(newOverlaps_.begin(), newOverlaps_.end(), byKey);
@@ -662,9 +727,32 @@ void PhysicsWorld::CollectOverlaps() {
             ++j;
         }
     }
-    // Entries first, then exits, each in key order.
-    std::stable_partition(events_.begin(), events_.end(), [](const TriggerEvent& e) { return e.enter; });
+    AddSweptEvents();
+    // Entries first, then exits; each along kinematic sweeps first, then in key order.
+    std::stable_sort(events_.begin(), events_.end(), [](const TriggerEvent& x, const TriggerEvent& y) {
+        return x.enter != y.enter ? x.enter : x.order < y.order;
+    });
     overlaps_.swap(newOverlaps_);
+}
+
+// Triggers a kinematic body passed since the last step: an entry at its place along the path
+// unless the pair overlapped before; one passed through entirely also exits (it is not an
+// overlap after this step).
+void PhysicsWorld::AddSweptEvents() {
+    auto byKey = [](const Overlap& o, uint64_t key) { return o.key < key; };
+    for (const SweptHit& h : swept_) {
+        auto old = std::lower_bound(overlaps_.begin(), overlaps_.end(), h.key, byKey);
+        if (old != overlaps_.end() && old->key == h.key) continue;
+        auto now = std::lower_bound(newOverlaps_.begin(), newOverlaps_.end(), h.key, byKey);
+        if (now != newOverlaps_.end() && now->key == h.key) {
+            for (TriggerEvent& e : events_)
+                if (e.enter && e.sa == h.sa && e.sb == h.sb) e.order = std::min(e.order, h.fraction);
+            continue;
+        }
+        events_.push_back({true, h.a, h.b, h.sa, h.sb, h.fraction});
+        events_.push_back({false, h.a, h.b, h.sa, h.sb, h.fraction});
+    }
+    swept_.clear();
 }
 
 bool PhysicsWorld::StillIn(const Collider* c, uint32_t serial) const {

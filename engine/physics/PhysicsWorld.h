@@ -9,7 +9,10 @@
 //      b. Bullet steps (gravity, forces, contacts, sleeping);
 //      c. dynamic bodies write their poses to their Transforms;
 //      d. trigger overlaps (found while Bullet steps) are compared with the last step's:
-//         entries, then exits, are called.
+//         entries, then exits, are called. A kinematic body that its Transform moved since the
+//         last step also sweeps its shape along the way it went (Bullet's convex sweep): every
+//         trigger it passed gets its entry, in order along the path, and one it passed through
+//         entirely its exit after the entries (in the same order); so a long frame skips no trigger.
 //
 // Cost model: static colliders sit in Bullet's static tree and cost nothing while nothing moves
 // near them. Only bodies, movers and colliders whose Transforms moved are updated each step, and
@@ -119,6 +122,8 @@ private:
     void WriteBackBodies();
     void RebalanceStaticTree();
     void CollectOverlaps();
+    void SweepKinematicBodies();
+    void AddSweptEvents();
     /// Nearest-first ray walk of the broadphase trees; `Callback` is a Bullet ray result callback.
     template <class Callback>
     void WalkRay(const glm::vec3& from, const glm::vec3& dir, float reach, Callback& cb);
@@ -156,6 +161,9 @@ private:
     std::vector<Overlap> overlaps_;       // sorted by key
     std::vector<Overlap> newOverlaps_;
     std::vector<TriggerEvent> events_;
+    struct SweptHit;
+    std::vector<SweptHit> swept_;  // triggers kinematic bodies passed this step
+    std::vector<std::pair<const ColliderProxy*, float>> sweepHits_;  // one body's sweep
     std::vector<PendingHit> hits_;
     std::vector<PendingHit> hitsRunning_;
     std::vector<Handle> snapshot_;

@@ -156,7 +156,7 @@ TEST_F(CatalogueTest, BackgroundColourIsAppliedOnlyWhenAsked) {
 TEST(ShippedCatalogue, FlatListAndWorldWalkWorkOnTheGamesContent) {
     engine::Engine e;
     e.log().echoProblems = false;
-    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
+    GameSetup::RegisterContent(e);
     engine::AssetCache& assets = e.Module<engine::AssetCache>();
     assets.SetRoot(std::string(TUNNIX_SOURCE_DIR) + "/content");
     const LevelSettings* flat = assets.Get<LevelSettings>("settings/LevelSettings.json");
@@ -166,15 +166,17 @@ TEST(ShippedCatalogue, FlatListAndWorldWalkWorkOnTheGamesContent) {
     ASSERT_TRUE(flat->CheckHasLevels());
     ASSERT_TRUE(worlds->CheckHasLevels());
     std::vector<std::string> flatNames, worldNames;
-    for (int level = 1; level <= 9; ++level) {
+    for (int level = 1; level <= 10; ++level) {
         SaveManager::saveContainer->progression.level = level;
         flatNames.push_back(flat->GetLevel()->name);
         worldNames.push_back(worlds->GetLevel()->name + " w" + std::to_string(worlds->GetCurrentWorldNumber()));
     }
     // The demo levels follow the maze levels, and make a world of their own.
-    EXPECT_EQ(flatNames, (std::vector<std::string>{"Level 1", "Level 2", "Level 3", "Demo Walk", "Demo Runner",
-                                                   "Demo Cameras", "Level 1", "Level 2", "Level 3"}));
+    EXPECT_EQ(flatNames, (std::vector<std::string>{"First Steps", "Rolling Bridges", "Two Gates", "The Crossing",
+                                                   "Winding Climb", "Demo Walk", "Demo Runner", "Demo Cameras",
+                                                   "First Steps", "Rolling Bridges"}));
     EXPECT_EQ(worldNames, (std::vector<std::string>{"Level 1 w1", "Level 2 w1", "Level 3 w1", "Level 2 w2", "Level 3 w2",
-                                                    "Demo Walk w3", "Demo Runner w3", "Demo Cameras w3", "Level 1 w4"}));
+                                                    "Demo Walk w3", "Demo Runner w3", "Demo Cameras w3", "Level 1 w4",
+                                                    "Level 2 w4"}));
     SaveManager::saveContainer.reset();
 }

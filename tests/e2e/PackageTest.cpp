@@ -121,6 +121,14 @@ TEST(Package, DebianPackageHoldsTheGameAndRunsWhereverItIsUnpacked) {
                              "./usr/share/doc/tunnix/copyright", "./usr/share/doc/tunnix/changelog.gz"})
         EXPECT_NE(contents.out.find(std::string(" ") + file + "\n"), std::string::npos) << file;
     EXPECT_EQ(contents.out.find(kSourceContentMarker), std::string::npos) << "the build tree's marker stays out";
+    // What the build generates into its content folder (font subsets) ships with the content.
+    const fs::path generated = fs::path(TUNNIX_BINARY_DIR) / "content";
+    std::error_code ec;
+    for (const auto& f : fs::recursive_directory_iterator(generated, ec)) {
+        if (!f.is_regular_file()) continue;
+        const std::string file = "./usr/share/tunnix/content/" + fs::relative(f.path(), generated).string();
+        EXPECT_NE(contents.out.find(" " + file + "\n"), std::string::npos) << file;
+    }
 
     // Unpacked into a root of its own, and that tree moved again: both find their content.
     ASSERT_EQ(Shell("dpkg-deb -x " + ShellQuote(deb) + " " + ShellQuote(tmp / "root")).code, 0);

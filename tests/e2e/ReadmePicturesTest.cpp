@@ -15,9 +15,9 @@ TEST(ReadmePictures, TheToolTakesEveryShotFromTheRunningGame) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "out") << ReadFile(dir / "err");
     for (const char* shot : {"start", "play", "end"}) {
         EXPECT_EQ(PngSize(ReadFile(dir / ("shots/" + std::string(shot) + ".png"))), std::make_pair(270, 480)) << shot;
-        EXPECT_NE(ReadFile(dir / "out").find(std::string(shot) + ".png: prefabs/"), std::string::npos) << shot;
+        EXPECT_NE(ReadFile(dir / "out").find(std::string(shot) + ".png: "), std::string::npos) << shot;
     }
-    EXPECT_NE(ReadFile(dir / "out").find("start.png: prefabs/Level1.json frame 91 (90 after scene UI); screens shown: "
+    EXPECT_NE(ReadFile(dir / "out").find("start.png: levels/01.maze frame 91 (90 after scene UI); screens shown: "
                                          "HUDHigh, HUDLow, StartScreen"),
               std::string::npos)
         << ReadFile(dir / "out");

@@ -25,7 +25,10 @@ RunResult RunInWindow(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"-a", "-s", "-screen 0 1280x1024x24", TUNNIX_EXE};
     all.insert(all.end(), args.begin(), args.end());
     TempDir tmp;
-    std::string cmd = "xvfb-run";
+    // Under AddressSanitizer leak reports are off for these runs: the virtual display's software
+    // GL driver and SDL's D-Bus connection keep a few allocations to the end, and neither is ours.
+    // Memory errors are still caught.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run";
     for (const auto& a : all) cmd += " " + ShellQuote(a);
     cmd += " >" + ShellQuote(tmp / "out") + " 2>" + ShellQuote(tmp / "err") + " </dev/null";
     int status = std::system(cmd.c_str());

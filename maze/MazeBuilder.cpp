@@ -1,0 +1,298 @@
+#include "maze/MazeBuilder.h"
+
+#include "board/BliskPlayer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/WorldText.h"
+#include "maze/TunnixArrival.h"
+#include "maze/TunnixBubbleBehaviour.h"
+#include "maze/TunnixLevel.h"
+#include "maze/TunnixLevelPart.h"
+#include "maze/TunnixLevelPartCameraTarget.h"
+#include "maze/TunnixLocker.h"
+#include "maze/TunnixWall.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Sections: object helpers · cells · sections and lockers · framing · the level
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+
+constexpr float kCell = MazeModel::kCellSize;
+
+GameObject& Child(GameObject& parent, const char* name, const glm::vec3& localPosition = glm::vec3(0.0f)) {
+    engine::TemplateObject o = GameObject::CreateTemplate(name);
+    o->transform().SetParent(&parent.transform(), false);
+    o->transform().SetLocalPosition(localPosition);
+    return *o.release();  // owned by the parent's tree
+}
+
+engine::MeshRenderer& Mesh(GameObject& o, engine::PrimitiveType type, const engine::MaterialAsset* material) {
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.SetMesh(engine::PrimitiveMesh::Get(type));
+    r.primitive = type;
+    if (material) r.materialAssets = {material};
+    return r;
+}
+
+// A solid cell on the walls' layer, rising `height` above the floor (and a little below it).
+// Its position is the cell centre, raised to the middle of the block: the slide target (wall
+// position − direction × 1.5, at height 0) is then the centre of the cell in front, and a wall
+// next to the avatar stands about 1.5 away.
+GameObject& WallObject(GameObject& parent, const char* name, const glm::vec3& at, const glm::vec3& size,
+                       float height, const engine::MaterialAsset* material) {
+    GameObject& o = Child(parent, name, at + glm::vec3(0.0f, height * 0.5f - 0.25f, 0.0f));
+    o.SetLayer(TunnixPlayer::kWallLayer);
+    o.transform().SetLocalScale({size.x, height + 0.5f, size.z});
+    Mesh(o, engine::PrimitiveType::Cube, material);
+    o.AddComponent<engine::BoxCollider>();
+    o.AddComponent<TunnixWall>();
+    return o;
+}
+
+struct Builder {
+    const MazeModel& m;
+    const MazeSettings& s;
+
+    glm::vec3 At(const MazeCell& c) const { return m.WorldPosition(c); }
+
+    // ----------------------------------------------------------------------------------------
+    // Cells
+
+    GameObject& Floor(GameObject& parent, const MazeCell& c) {
+        GameObject& o = Child(parent, "Floor", At(c) + glm::vec3(0.0f, -0.15f, 0.0f));
+        o.transform().SetLocalScale({kCell, 0.3f, kCell});
+        Mesh(o, engine::PrimitiveType::Cube, s.floorMaterial);
+        return o;
+    }
+
+    // A bubble: the root holds the trigger and the pop burst; "Block" is the cell's floor tile
+    // (or the bridge plank under it), "Dome" the part that flips.
+    GameObject& Bubble(GameObject& parent, const glm::vec3& localPosition, engine::Renderer* plank) {
+        GameObject& o = Child(parent, "Bubble", localPosition);
+        auto& trigger = o.AddComponent<engine::SphereCollider>();
+        trigger.SetIsTrigger(true);
+        trigger.SetRadius(0.45f);
+        trigger.SetCenter({0.0f, 0.2f, 0.0f});
+        auto& burst = o.AddComponent<engine::ParticleSystem>();
+        burst.preset = engine::ParticlePreset::Sparkle;
+        burst.playOnAwake = false;
+        auto& bubble = o.AddComponent<TunnixBubbleBehaviour>();
+        if (!plank) {
+            GameObject& block = Child(o, "Block", {0.0f, -0.15f, 0.0f});
+            block.transform().SetLocalScale({kCell, 0.3f, kCell});
+            plank = &Mesh(block, engine::PrimitiveType::Cube, s.blockMaterial);
+        }
+        GameObject& dome = Child(o, "Dome");
+        dome.transform().SetLocalScale({1.1f, 1.4f, 1.1f});
+        bubble.pop = &dome.transform();
+        bubble.bubbleRenderer = &Mesh(dome, engine::PrimitiveType::Bubble, s.bubbleMaterial);
+        bubble.cubeRenderer = plank;
+        bubble.particles = &burst;
+        return o;
+    }
+
+    // A bridge: falls as one piece with the bubble on it.
+    GameObject& Bridge(GameObject& parent, const MazeCell& c) {
+        GameObject& o = Child(parent, "Bridge", At(c));
+        GameObject& plank = Child(o, "Plank", {0.0f, -0.12f, 0.0f});
+        plank.transform().SetLocalScale({kCell * 0.96f, 0.24f, kCell * 0.96f});
+        engine::MeshRenderer& r = Mesh(plank, engine::PrimitiveType::Cube, s.bridgeMaterial);
+        if (m.At(c) == 'b') Bubble(o, glm::vec3(0.0f), &r);
+        return o;
+    }
+
+    // Floor, bubble or bridge for one floor cell; bridges are appended to `bridges`.
+    void Cell(GameObject& parent, const MazeCell& c, std::vector<engine::Ref<GameObject>>* bridges) {
+        const char ch = m.At(c);
+        if (ch == '=' || ch == 'b') {
+            GameObject& b = Bridge(parent, c);
+            if (bridges) bridges->emplace_back(b);
+        } else if (ch == 'o') {
+            Bubble(parent, At(c), nullptr);
+        } else {
+            Floor(parent, c);
+        }
+    }
+
+    // ----------------------------------------------------------------------------------------
+    // Sections and lockers
+
+    bool HorizontalPassage(const MazeCell& p) const { return m.At(p.col - 1, p.row) != '#'; }
+
+    void Locker(GameObject& section, const MazeSection& sec, std::vector<engine::Ref<GameObject>> bridges) {
+        GameObject& o = Child(section, "Locker", At(sec.exit));
+        auto& locker = o.AddComponent<TunnixLocker>();
+        locker.isStartPlatform = sec.isStart;
+        locker.bridgeObjects = std::move(bridges);
+        GameObject& floor = Child(o, "Floor", {0.0f, -0.15f, 0.0f});  // the passage's own tile
+        floor.transform().SetLocalScale({kCell, 0.3f, kCell});
+        Mesh(floor, engine::PrimitiveType::Cube, s.floorMaterial);
+        locker.wallExit = &WallObject(o, "Exit Wall", glm::vec3(0.0f), {kCell, 0, kCell}, s.wallHeight, s.wallMaterial);
+        if (sec.isStart) return;  // the start section has no gate and shows no count
+        const bool across = HorizontalPassage(sec.exit);
+        const glm::vec3 slab = across ? glm::vec3(0.45f, 0, kCell) : glm::vec3(kCell, 0, 0.45f);
+        GameObject& gate = WallObject(o, "Gate", glm::vec3(0.0f), slab, s.wallHeight, s.gateMaterial);
+        locker.lockerObject = &gate;
+        locker.wallCollider = gate.GetComponent<engine::BoxCollider>();
+        GameObject& label = Child(o, "Label", {0.0f, s.labelHeight, 0.0f});
+        GameObject& count = Child(label, "Count");
+        count.transform().SetLocalEulerAngles({s.cameraPitch, 0.0f, 0.0f});  // faces the rig
+        auto& text = count.AddComponent<engine::WorldText>();
+        text.size = s.labelSize;
+        locker.bubbleTextParent = &label.transform();
+        locker.countText = &text;
+        GameObject& burst = Child(o, "Unlock Burst", {0.0f, 0.5f, 0.0f});
+        auto& particles = burst.AddComponent<engine::ParticleSystem>();
+        particles.preset = engine::ParticlePreset::Sparkle;
+        particles.playOnAwake = false;
+        locker.unlockParticle = &particles;
+    }
+
+    void CameraTrigger(GameObject& section, const MazeSection& sec, const MazeCameraPose& pose) {
+        GameObject& o = Child(section, "Camera Trigger", At(sec.entry));
+        auto& box = o.AddComponent<engine::BoxCollider>();
+        box.SetIsTrigger(true);
+        box.SetSize({kCell * 0.9f, 2.0f, kCell * 0.9f});
+        auto& trigger = o.AddComponent<TunnixLevelPartCameraTarget>();
+        GameObject& target = Child(o, "Camera Pose");
+        target.transform().SetPosition(pose.position);
+        target.transform().SetRotation(pose.rotation);
+        trigger.cameraTarget = &target.transform();
+    }
+
+    void Section(GameObject& root, const MazeSection& sec, int index, bool last) {
+        GameObject& o = Child(root, ("Section " + std::to_string(index)).c_str());
+        o.AddComponent<TunnixLevelPart>();
+        std::vector<engine::Ref<GameObject>> bridges;
+        for (const MazeCell& c : sec.cells) Cell(o, c, &bridges);
+        Locker(o, sec, std::move(bridges));
+        if (sec.isStart) return;
+        std::vector<MazeCell> framed = sec.cells;
+        framed.push_back(sec.exit);
+        if (last) {
+            framed.insert(framed.end(), m.arrivalRegion.begin(), m.arrivalRegion.end());
+            framed.push_back(m.arrivalWall);
+        }
+        CameraTrigger(o, sec, FrameCells(framed, 1.0f));
+    }
+
+    // ----------------------------------------------------------------------------------------
+    // Framing
+
+    MazeCameraPose FrameCells(const std::vector<MazeCell>& cells, float closeness) const {
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const MazeCell& c : cells) {
+            const glm::vec3 p = At(c);
+            lo = glm::min(lo, glm::vec2(p.x, p.z) - kCell * 0.5f);
+            hi = glm::max(hi, glm::vec2(p.x, p.z) + kCell * 0.5f);
+        }
+        MazeCameraPose pose = MazeBuilder::Frame(lo, hi, s);
+        if (closeness != 1.0f) {
+            const glm::vec3 centre((lo.x + hi.x) * 0.5f, 0.0f, (lo.y + hi.y) * 0.5f);
+            pose.position = centre + (pose.position - centre) * closeness;
+        }
+        return pose;
+    }
+
+    // ----------------------------------------------------------------------------------------
+    // The level
+
+    void Arrival(GameObject& root) {
+        GameObject& o = Child(root, "Arrival");
+        auto& arrival = o.AddComponent<TunnixArrival>();
+        for (const MazeCell& c : m.arrivalRegion) Cell(o, c, nullptr);
+        std::vector<MazeCell> framed = m.arrivalRegion;
+        framed.push_back(m.arrivalWall);
+        const MazeCameraPose pose = FrameCells(framed, s.finishCloseness);
+        GameObject& target = Child(o, "Finish Pose");
+        target.transform().SetPosition(pose.position);
+        target.transform().SetRotation(pose.rotation);
+        arrival.cameraTarget = &target.transform();
+        GameObject& confetti = Child(o, "Confetti", At(m.arrivalFloor) + glm::vec3(0.0f, 0.5f, 0.0f));
+        auto& particles = confetti.AddComponent<engine::ParticleSystem>();
+        particles.preset = engine::ParticlePreset::Confetti;
+        particles.playOnAwake = false;
+        arrival.confettiParticle = &particles;
+    }
+
+    void Walls(GameObject& root) {
+        GameObject& walls = Child(root, "Walls");
+        for (int r = 0; r < m.height; ++r)
+            for (int c = 0; c < m.width; ++c) {
+                const char ch = m.At(c, r);
+                if (ch != '#' && ch != 'A') continue;
+                const bool arrival = ch == 'A';
+                GameObject& w = WallObject(walls, arrival ? "Arrival Wall" : "Wall", At({c, r}), {kCell, 0, kCell},
+                                           s.wallHeight, arrival ? s.arrivalMaterial : s.wallMaterial);
+                w.GetComponent<TunnixWall>()->isArrival = arrival;
+            }
+    }
+};
+
+}  // namespace
+
+engine::TemplateObject MazeBuilder::Build(const MazeModel& model, const MazeSettings& settings, const std::string& file,
+                                          engine::ContentErrors& errors) {
+    const GameObject* avatar = settings.avatarTemplate.Get();
+    if (!avatar || !avatar->GetComponent<TunnixPlayer>()) {
+        errors.Add(file, {}, "", std::string("the maze settings' avatarTemplate ") +
+                                     (avatar ? "has no TunnixPlayer on its root" : "is not set") + " (" +
+                                     MazeSettings::kPath + ")");
+        return nullptr;
+    }
+    engine::TemplateObject root = GameObject::CreateTemplate(model.name);
+    auto& level = root->AddComponent<TunnixLevel>();
+    level.gradientStep = model.gradientStep;
+    if (model.gradient.empty()) {
+        level.bubbleGraddient = settings.bubbleGradient;
+    } else {
+        const size_t n = model.gradient.size();
+        for (size_t i = 0; i < n; ++i)
+            level.bubbleGraddient.AddColourKey(n == 1 ? 0.0f : float(i) / float(n - 1), glm::vec3(model.gradient[i]));
+    }
+    Builder b{model, settings};
+    b.Walls(*root);
+    for (size_t i = 0; i < model.sections.size(); ++i)
+        b.Section(*root, model.sections[i], int(i), i + 1 == model.sections.size());
+    b.Arrival(*root);
+    engine::TemplateObject copy = engine::InstantiateTemplate(*avatar);
+    copy->transform().SetParent(&root->transform(), false);
+    copy->transform().SetLocalPosition(model.WorldPosition(model.start));
+    auto* player = copy->GetComponent<TunnixPlayer>();
+    player->avatarType = model.avatar;
+    player->speed = model.speed;
+    copy.release();
+    return root;
+}
+
+MazeCameraPose MazeBuilder::Frame(const glm::vec2& min, const glm::vec2& max, const MazeSettings& s) {
+    MazeCameraPose pose;
+    pose.rotation = engine::Transform::EulerToQuat({s.cameraPitch, 0.0f, 0.0f});
+    const glm::vec3 forward = pose.rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 up = pose.rotation * glm::vec3(0, 1, 0);
+    const glm::vec3 right = pose.rotation * glm::vec3(1, 0, 0);
+    const float tanV = std::tan(glm::radians(std::clamp(s.cameraFieldOfView, 1.0f, 170.0f)) * 0.5f);
+    const float tanTop = tanV * (1.0f - 2.0f * std::clamp(s.cameraTopInset, 0.0f, 0.45f));
+    const float tanH = tanV * std::max(s.cameraAspect, 0.01f);
+    const glm::vec2 lo = min - s.cameraMargin, hi = max + s.cameraMargin;
+    const glm::vec3 centre((lo.x + hi.x) * 0.5f, 0.0f, (lo.y + hi.y) * 0.5f);
+    // Each corner must lie inside the view: |x| <= z tanH, -z tanV <= y <= z tanTop, with z the
+    // depth along the view; solved for the distance back from the centre.
+    float d = 1.0f;
+    for (int k = 0; k < 4; ++k) {
+        const glm::vec3 q = glm::vec3(k & 1 ? hi.x : lo.x, 0.0f, k & 2 ? hi.y : lo.y) - centre;
+        const float x = glm::dot(q, right), y = glm::dot(q, up), z = glm::dot(q, forward);
+        d = std::max(d, std::fabs(x) / tanH - z);
+        d = std::max(d, y > 0.0f ? y / tanTop - z : -y / tanV - z);
+    }
+    pose.position = centre - forward * d;
+    return pose;
+}

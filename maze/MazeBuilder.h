@@ -1,0 +1,33 @@
+#pragma once
+// MazeBuilder: turns a compiled MazeModel into the level template that the level manager
+// instantiates: the root with TunnixLevel; one object per wall cell (TunnixWall and a box
+// collider on the walls' layer, at the cell centre); one section object per section with its
+// floor, bubbles, bridges, locker (gate, exit wall and count label on its exit cell) and camera
+// trigger (on the cell past its entry passage, with the computed camera pose); the arrival with
+// its finish pose and confetti; and the avatar from the settings' template on S.
+
+#include "engine/content/ContentErrors.h"
+#include "engine/scene/GameObject.h"
+#include "maze/MazeModel.h"
+#include "maze/MazeSettings.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+struct MazeCameraPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+class MazeBuilder {
+public:
+    /// The level template of `model`. `file` names the level in messages (a missing avatar
+    /// template is an error there).
+    static engine::TemplateObject Build(const MazeModel& model, const MazeSettings& settings, const std::string& file,
+                                        engine::ContentErrors& errors);
+
+    /// A rig pose at the settings' tilt from which the floor rectangle `min`..`max` (world x, z),
+    /// widened by the margin, is in view for the settings' field of view and aspect.
+    static MazeCameraPose Frame(const glm::vec2& min, const glm::vec2& max, const MazeSettings& settings);
+};

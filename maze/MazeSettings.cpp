@@ -1,0 +1,26 @@
+#include "maze/MazeSettings.h"
+
+const engine::FieldTable& MazeSettings::Fields() {
+    using F = engine::FieldsOf<MazeSettings>;
+    static const engine::FieldTable table = F::Table({
+        F::Member<&MazeSettings::avatarTemplate>("avatarTemplate"),
+        F::Member<&MazeSettings::bubbleGradient>("bubbleGradient"),
+        F::Member<&MazeSettings::floorMaterial>("floorMaterial"),
+        F::Member<&MazeSettings::wallMaterial>("wallMaterial"),
+        F::Member<&MazeSettings::bridgeMaterial>("bridgeMaterial"),
+        F::Member<&MazeSettings::blockMaterial>("blockMaterial"),
+        F::Member<&MazeSettings::bubbleMaterial>("bubbleMaterial"),
+        F::Member<&MazeSettings::gateMaterial>("gateMaterial"),
+        F::Member<&MazeSettings::arrivalMaterial>("arrivalMaterial"),
+        F::Member<&MazeSettings::wallHeight>("wallHeight"),
+        F::Member<&MazeSettings::labelHeight>("labelHeight"),
+        F::Member<&MazeSettings::labelSize>("labelSize"),
+        F::Member<&MazeSettings::cameraPitch>("cameraPitch"),
+        F::Member<&MazeSettings::cameraFieldOfView>("cameraFieldOfView"),
+        F::Member<&MazeSettings::cameraAspect>("cameraAspect"),
+        F::Member<&MazeSettings::cameraMargin>("cameraMargin"),
+        F::Member<&MazeSettings::cameraTopInset>("cameraTopInset"),
+        F::Member<&MazeSettings::finishCloseness>("finishCloseness"),
+    });
+    return table;
+}

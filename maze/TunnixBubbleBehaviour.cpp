@@ -1,0 +1,64 @@
+#include "maze/TunnixBubbleBehaviour.h"
+
+#include "board/BliskPlayer.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "maze/TunnixLevel.h"
+#include "maze/TunnixLevelPart.h"
+
+#include <algorithm>
+
+const engine::FieldTable& TunnixBubbleBehaviour::Fields() {
+    using F = engine::FieldsOf<TunnixBubbleBehaviour>;
+    static const engine::FieldTable table = F::Table({
+        F::Member<&TunnixBubbleBehaviour::pop>("pop"),
+        F::Member<&TunnixBubbleBehaviour::bubbleRenderer>("bubbleRenderer"),
+        F::Member<&TunnixBubbleBehaviour::cubeRenderer>("cubeRenderer"),
+        F::Member<&TunnixBubbleBehaviour::particles>("particles"),
+        F::Member<&TunnixBubbleBehaviour::timeForPop>("timeForPop"),
+        F::Member<&TunnixBubbleBehaviour::cubeColorLerp>("cubeColorLerp"),
+    });
+    return table;
+}
+
+void TunnixBubbleBehaviour::Awake() { levelPart = GetComponentInParent<TunnixLevelPart>(); }
+
+// After every renderer of the tree has taken its material assets (their Awake), so the own
+// instances made here are the ones drawn.
+void TunnixBubbleBehaviour::Start() {
+    if (engine::Renderer* r = bubbleRenderer.Get()) (void)r->material();
+    if (engine::Renderer* r = cubeRenderer.Get()) (void)r->material();
+}
+
+void TunnixBubbleBehaviour::OnTriggerEnter(engine::Collider& other) {
+    if (!popped && other.gameObject().GetComponent<Vorrel::BliskPlayer>()) Pop();
+}
+
+glm::vec4 TunnixBubbleBehaviour::CubeColor(const glm::vec4& c, float lerp) {
+    return c + (glm::vec4(1.0f) - c) * std::clamp(lerp, 0.0f, 1.0f);
+}
+
+namespace {
+
+engine::TweenHandle TweenMaterialColor(engine::Renderer& r, const glm::vec4& to, float seconds) {
+    return engine::TweenColor(&r, to, seconds, [&r] { return r.material().color; },
+                              [&r](const glm::vec4& c) { r.material().color = c; });
+}
+
+}  // namespace
+
+void TunnixBubbleBehaviour::Pop() {
+    if (TunnixLevelPart* part = levelPart.Get()) part->SetBubbleCount();
+    if (engine::Transform* dome = pop.Get())
+        engine::TweenScaleAxis(*dome, engine::Axis::Y, -1.0f, timeForPop).WithEase(engine::Ease::OutBack);
+    TunnixLevel* level = TunnixLevel::Instance.Get();
+    if (level) {
+        const glm::vec4 c = level->GetColorBubbleColor();
+        if (engine::Renderer* r = bubbleRenderer.Get()) TweenMaterialColor(*r, c, timeForPop);
+        const glm::vec4 b = CubeColor(level->GetColorBubbleColor(), cubeColorLerp);
+        if (engine::Renderer* r = cubeRenderer.Get()) TweenMaterialColor(*r, b, timeForPop);
+    }
+    if (engine::ParticleSystem* burst = particles.Get()) burst->Play();
+    popped = true;
+}

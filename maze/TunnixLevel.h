@@ -1,0 +1,64 @@
+#pragma once
+// TunnixLevel: the bookkeeping of one maze level, on the level template's root. It counts the
+// bubbles of every section, turns pops into a progression fraction shown (smoothed) on the
+// progress bar every frame, hands each popped bubble its gradient colour, and remembers the locker
+// of the section the player is in.
+//
+// Lifecycle:
+//   1. Awake: becomes `Instance`, collects the active sections (depth first), subscribes to the
+//      game end.
+//   2. Start: sums the sections' counts into `totalBubble`; stops the current rig's glides (a
+//      finish glide of the level before must not pull this one's camera) and resets it.
+//   3. Update, every frame (also before the start and after the end): progressionLerp moves
+//      clamp(frame time × 12, 0, 1) of the way to `progression`; the progress bar shows it.
+//   4. Game end: the section the player is in closes behind the player (lastLocker's exit).
+//   5. OnDestroy: unsubscribes.
+// A level without bubbles shows progress 0, and a `gradientStep` below 1 counts as 1; each is
+// logged once.
+
+#include "engine/content/FieldTable.h"
+#include "engine/content/Gradient.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+#include <glm/vec4.hpp>
+#include <vector>
+
+class TunnixLevelPart;
+class TunnixLocker;
+
+class TunnixLevel : public engine::Component {
+public:
+    /// The most recently created level; set on creation, never cleared.
+    static engine::Ref<TunnixLevel> Instance;
+
+    /// Palette of popped bubbles; one run through it per `gradientStep` pops.
+    engine::Gradient bubbleGraddient;
+    int gradientStep = 0;
+    std::vector<engine::Ref<TunnixLevelPart>> levelParts;
+    int totalBubble = 0;
+    int totalBubblePopped = 0;
+    float progression = 0.0f;
+    float progressionLerp = 0.0f;
+    engine::Ref<TunnixLocker> lastLocker;
+
+    /// The gradient colour of the current pop count: frac(totalBubblePopped / gradientStep).
+    glm::vec4 GetColorBubbleColor();
+    /// Adds `_bubblePopped` pops and recomputes the progression.
+    void SetProgression(int _bubblePopped);
+    void GameManager_OnGameEnd(bool victory);
+
+    static const engine::FieldTable& Fields();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void UpdateProgression();
+    void ShowProgression(float fraction);
+    bool warnedEmpty_ = false;
+    bool warnedStep_ = false;
+};
