@@ -1,5 +1,6 @@
 // Renderer costs: building the frame's draw list (no GPU), and whole frames drawn offscreen.
 
+#include "AllocationCount.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -36,10 +37,13 @@ static void BM_RenderSubmit(benchmark::State& state) {
     }
     RenderSystem& rs = e.Module<RenderSystem>();
     const RenderView view = cam.MakeView();
+    for (int warm = 0; warm < 3; ++warm) rs.BuildDrawList(view);  // bounds, tree, batch storage
+    const size_t before = AllocationCount();
     for (auto _ : state) {
         const DrawList& list = rs.BuildDrawList(view);
         benchmark::DoNotOptimize(&list);
     }
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
     state.counters["drawCalls"] = double(rs.lastFrame().drawCalls);
     state.counters["submitted"] = double(rs.lastFrame().submitted);
     state.counters["culled"] = double(rs.lastFrame().culled);
@@ -99,12 +103,15 @@ struct GridScene {
 };
 
 void RunFrames(benchmark::State& state, GridScene& scene) {
-    if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) {  // the first frame makes the context
-        state.SkipWithError("no offscreen OpenGL context");
-        return;
-    }
+    for (int warm = 0; warm < 3; ++warm)  // the first frame makes the context
+        if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) {
+            state.SkipWithError("no offscreen OpenGL context");
+            return;
+        }
+    const size_t before = AllocationCount();
     for (auto _ : state)
         if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) break;
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
     const RenderSystem::FrameStats& s = scene.rs.lastFrame();
     state.counters["drawCalls"] = double(s.drawCalls);
     state.counters["submitted"] = double(s.submitted);

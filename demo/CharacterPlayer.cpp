@@ -1,6 +1,7 @@
 #include "demo/CharacterPlayer.h"
 
 #include "core/Controller.h"
+#include "services/HapticManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -72,4 +73,6 @@ void CharacterPlayer::Move() {
 void CharacterPlayer::Arrived() {
     Character::Arrived();
     RemoveTouchHandlers();
+    // Asked for on every call, also when the runner had already arrived.
+    Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::Success);
 }

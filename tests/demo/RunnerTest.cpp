@@ -102,6 +102,9 @@ TEST_F(RunnerTest, ArrivingStopsOnceAndIsTraced) {
     Frames(5);
     EXPECT_EQ(Z(), z) << "still running, but the mover is off";
     EXPECT_EQ(PlayerLines().size(), 1u) << "one arrival";
+    int haptics = 0;
+    for (const auto& l : trace) haptics += l["kind"] == "haptic" && l["name"] == "Success";
+    EXPECT_EQ(haptics, 2) << "but the Success haptic on every call";
     EXPECT_TRUE(Ends().empty()) << "arriving alone ends nothing";
     Vorrel::Controller::OnTouchEnter.Raise({0.5f, 0.5f});
     EXPECT_FALSE(runner->input) << "the touch handlers were removed on arrival";

@@ -3,6 +3,7 @@
 
 #include "RunTunnix.h"
 
+#include <algorithm>
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,8 @@ TEST(DemoLevels, TheRunnerArrivesOnTheCentreLineWithoutInputAndRightOfItAfterADr
     ASSERT_TRUE(at) << "the goal is 80 units ahead at 10 a second";
     EXPECT_NEAR((*at)["x"].get<double>(), 0.0, 1e-3);
     EXPECT_EQ(Ends(straight), (std::vector<bool>{true}));
+    const auto haptics = straight.Names("haptic");
+    EXPECT_NE(std::find(haptics.begin(), haptics.end(), "Success"), haptics.end()) << "the arrival buzzes";
 
     Play swerved = PlayLevel("prefabs/DemoRunner.json", StartThenDrag({300, 800}, {900, 800}, 20, 60), 560);
     ASSERT_EQ(swerved.run.code, 0) << swerved.run.err;

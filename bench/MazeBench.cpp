@@ -1,0 +1,200 @@
+// Maze costs on a generated 40x40 level (every floor cell a bubble, sections stacked with a gate
+// between them): compiling the text, building the template, instantiating it with its physics,
+// one swipe's ray and wall lookup, one frame of a slide among the level's triggers, and a pop.
+// Run: tunnix_bench --benchmark_filter=Maze
+
+#include "AllocationCount.h"
+#include "cameras/CameraManager.h"
+#include "core/GameManager.h"
+#include "core/GameSetup.h"
+#include "core/SaveManager.h"
+#include "engine/content/AssetCache.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenRunner.h"
+#include "maze/MazeBuilder.h"
+#include "maze/MazeCompiler.h"
+#include "maze/MazeContent.h"
+#include "maze/TunnixBubbleBehaviour.h"
+#include "maze/TunnixLevel.h"
+#include "maze/TunnixPlayer.h"
+#include "maze/TunnixWall.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// 40 columns, 40 rows: the arrival on top, then sections of bubbles (pillars on every other row)
+// joined by gates at alternating ends, then the start exit and the start row.
+std::string GeneratedLevel() {
+    const int w = 40;
+    std::vector<std::string> rows;
+    rows.push_back(std::string(w, '#'));
+    rows.push_back("#A" + std::string(w - 3, '.') + "#");
+    int gateCol = w - 2;
+    rows.push_back(std::string(w, '#'));
+    rows.back()[size_t(gateCol)] = 'G';
+    while (rows.size() < 40 - 3) {
+        const int height = std::min(5, int(40 - 3 - rows.size()));
+        for (int r = 0; r < height; ++r) {
+            std::string row = "#" + std::string(w - 2, 'o') + "#";
+            if (r % 2 == 1)
+                for (int c = 3; c < w - 3; c += 4) row[size_t(c)] = '#';
+            rows.push_back(row);
+        }
+        if (rows.size() >= 40 - 3) break;
+        gateCol = gateCol == w - 2 ? 1 : w - 2;
+        rows.push_back(std::string(w, '#'));
+        rows.back()[size_t(gateCol)] = 'G';
+    }
+    rows.push_back(std::string(w, '#'));
+    rows.back()[w / 2] = ':';
+    rows.push_back("#" + std::string(w / 2 - 1, '.') + "S" + std::string(w / 2 - 2, '.') + "#");
+    rows.push_back(std::string(w, '#'));
+    std::string text = "name: Bench\nspeed: 20\ngradientStep: 10\n\n";
+    for (const std::string& r : rows) text += r + "\n";
+    return text;
+}
+
+// An engine with the game's content and a hub, a camera rig and a save record, as the game has.
+struct MazeWorld {
+    engine::Engine e;
+    engine::AssetCache& assets = e.Module<engine::AssetCache>();
+    std::string text = GeneratedLevel();
+    MazeWorld() {
+        e.log().echoProblems = false;
+        e.time().SetTargetFrameRate(60);
+        GameSetup::RegisterContent(e);
+        assets.SetRoot(std::string(TUNNIX_SOURCE_DIR) + "/content");
+        Vorrel::SaveManager::NewContainer();
+        engine::GameObject::Create("GameManager").AddComponent<Vorrel::GameManager>();
+        engine::GameObject& rig = engine::GameObject::Create("Rig");
+        engine::GameObject::Create("Camera", &rig.transform()).AddComponent<engine::Camera>();
+        Vorrel::CameraManager::CurrentCameraController = &rig.AddComponent<Vorrel::CameraController>();
+    }
+    ~MazeWorld() { Vorrel::SaveManager::saveContainer.reset(); }
+    const MazeSettings& Settings() { return *assets.Get<MazeSettings>(MazeSettings::kPath); }
+    engine::TemplateObject Template() {
+        engine::ContentErrors errors;
+        return MazeContent::Load("bench.maze", text, assets, errors);
+    }
+};
+
+size_t CountObjects(const engine::GameObject& o) {
+    size_t n = 1;
+    for (const engine::Transform* c : o.transform().children()) n += CountObjects(c->gameObject());
+    return n;
+}
+
+void BM_MazeCompile(benchmark::State& state) {
+    MazeWorld w;
+    for (auto _ : state) {
+        MazeModel m;
+        engine::ContentErrors errors;
+        benchmark::DoNotOptimize(MazeCompiler::Compile(w.text, "bench.maze", "bench", m, errors));
+    }
+}
+BENCHMARK(BM_MazeCompile)->Unit(benchmark::kMillisecond);
+
+// Text to template: what the content loader does for a .maze file.
+void BM_MazeCompileAndBuild(benchmark::State& state) {
+    MazeWorld w;
+    const MazeSettings& settings = w.Settings();
+    size_t objects = 0;
+    for (auto _ : state) {
+        MazeModel m;
+        engine::ContentErrors errors;
+        (void)MazeCompiler::Compile(w.text, "bench.maze", "bench", m, errors);
+        engine::TemplateObject t = MazeBuilder::Build(m, settings, "bench.maze", errors);
+        objects = CountObjects(*t);
+    }
+    state.counters["objects"] = double(objects);
+}
+BENCHMARK(BM_MazeCompileAndBuild)->Unit(benchmark::kMillisecond);
+
+// Instantiating the level and its first frame (creation, starts, colliders into physics).
+void BM_MazeInstantiate(benchmark::State& state) {
+    MazeWorld w;
+    engine::TemplateObject t = w.Template();
+    for (auto _ : state) {
+        engine::GameObject& level = engine::Instantiate(*t);
+        w.e.StepHeadless();
+        state.PauseTiming();
+        engine::DestroyImmediate(level);
+        w.e.StepHeadless();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MazeInstantiate)->Unit(benchmark::kMillisecond);
+
+struct PlayingLevel : MazeWorld {
+    engine::TemplateObject t = Template();
+    engine::GameObject& level = engine::Instantiate(*t);
+    PlayingLevel() {
+        engine::TweenRunner::Current()->SetCapacity(8192, 64);
+        for (int i = 0; i < 3; ++i) e.StepHeadless();
+    }
+};
+
+// A swipe's query: the ray on the walls' layer and the wall behind the collider it hits.
+void BM_MazeSwipeRay(benchmark::State& state) {
+    PlayingLevel w;
+    const glm::vec3 from = TunnixPlayer::Instance->transform().position();
+    const glm::vec3 dirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    int i = 0;
+    for (auto _ : state) {
+        auto hit = engine::Physics::Raycast(from, dirs[i++ & 3], engine::Physics::kInfinity, 1u << TunnixPlayer::kWallLayer);
+        benchmark::DoNotOptimize(hit && hit->collider->GetComponentInParent<TunnixWall>(true));
+    }
+}
+BENCHMARK(BM_MazeSwipeRay);
+
+// One frame of a slide along the start row and back, in a level of ~1,300 bubble triggers.
+void BM_MazeSlideFrame(benchmark::State& state) {
+    PlayingLevel w;
+    TunnixPlayer& player = *TunnixPlayer::Instance;
+    bool right = true;
+    size_t allocs = 0;
+    for (auto _ : state) {
+        if (!player.onInputMovement) {
+            state.PauseTiming();
+            player.Controller_OnTouchEnter({0.5f, 0.5f});
+            player.Controller_OnTouchDrag({right ? 0.6f : 0.4f, 0.5f});
+            right = !right;
+            state.ResumeTiming();
+        }
+        const size_t before = AllocationCount();
+        w.e.StepHeadless();
+        allocs += AllocationCount() - before;
+    }
+    state.counters["allocs/frame"] = double(allocs) / double(state.iterations());
+}
+BENCHMARK(BM_MazeSlideFrame);
+
+// A pop: the section's count, the label, the level's progression, three tweens, the burst.
+void BM_MazePop(benchmark::State& state) {
+    PlayingLevel w;
+    std::vector<TunnixBubbleBehaviour*> bubbles;
+    w.level.GetComponentsInChildren(bubbles);
+    for (TunnixBubbleBehaviour* b : bubbles) b->Pop();  // warm: pools, particles
+    for (int i = 0; i < 60; ++i) w.e.StepHeadless();
+    size_t k = 0, allocs = 0;
+    for (auto _ : state) {
+        const size_t before = AllocationCount();
+        bubbles[k++ % bubbles.size()]->Pop();
+        allocs += AllocationCount() - before;
+        if (k % bubbles.size() == 0) {
+            state.PauseTiming();
+            for (int i = 0; i < 60; ++i) w.e.StepHeadless();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs/pop"] = double(allocs) / double(state.iterations());
+    state.counters["bubbles"] = double(bubbles.size());
+}
+BENCHMARK(BM_MazePop);
+
+}  // namespace
