@@ -4,6 +4,7 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/content/JsonWriter.h"
 #include "engine/content/SceneDumper.h"
+#include "ui/LanguageCheck.h"
 
 #include <cstdio>
 
@@ -27,7 +28,10 @@ int Report(const engine::ContentErrors& errors) {
 int CheckContent(const std::string& dir) {
     engine::Engine e;
     engine::ContentErrors errors;
-    if (engine::ContentCheck::Run(PrepareContent(e, dir), errors)) return 0;
+    engine::AssetCache& assets = PrepareContent(e, dir);
+    const bool loaded = engine::ContentCheck::Run(assets, errors);
+    const bool texts = Vorrel::LanguageCheck::Run(assets, errors);  // the tables the scenes name
+    if (loaded && texts) return 0;
     return Report(errors);
 }
 

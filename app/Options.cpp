@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/platform/SystemLanguage.h"
+
 #include <charconv>
 #include <filesystem>
 
@@ -88,6 +90,15 @@ bool ApplyContent(Options& o, std::string_view v, std::string& error) {
     return true;
 }
 
+bool ApplyLanguage(Options& o, std::string_view v, std::string& error) {
+    if (!engine::SystemLanguageFromName(v))
+        return Fail(error, "option --lang: \"" + std::string(v) +
+                               "\" is not a language name (English, French, German, Spanish, Italian, Portuguese, "
+                               "Russian, Turkish, Japanese, Korean, ChineseSimplified, ChineseTraditional, Thai, Arabic...)");
+    o.language = v;
+    return true;
+}
+
 constexpr OptionSpec kOptions[] = {
     {"--headless", nullptr, nullptr, "run without a window (scripted input, no drawing)",
      [](Options& o, std::string_view, std::string&) { o.headless = true; return true; }},
@@ -136,6 +147,11 @@ constexpr OptionSpec kOptions[] = {
          o.levelFile = v;
          return true;
      }},
+    {"--lang", nullptr, "NAME",
+     "show the game in this language (a column of the\n"
+     "localisation table, e.g. French, Japanese),\n"
+     "over the desktop's LC_ALL, LC_MESSAGES and LANG",
+     ApplyLanguage},
     {"--content", nullptr, "DIR",
      "content folder (default: $TUNNIX_CONTENT, else\n"
      "../share/tunnix/content or content/ beside the\n"

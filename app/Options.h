@@ -32,6 +32,7 @@ struct Options {
     std::string contentDir;          // empty = look for the content folder (ContentLocation.h)
     bool checkContent = false;       // load every content file, print the errors, exit
     std::string dumpScene;           // print this scene as loaded, exit
+    std::string language;            // --lang NAME: the language to show; empty = the usual choice
     bool help = false;
     bool version = false;
 };

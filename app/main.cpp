@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     e.random().InitState(o.seed);
     e.app().SetHeadless(o.headless);
     if (!o.dataDir.empty()) e.app().SetPersistentDataPath(o.dataDir);
+    e.app().languageOverride = o.language;
     e.app().screenWidth = o.width;
     e.app().screenHeight = o.height;
 

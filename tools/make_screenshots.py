@@ -31,13 +31,22 @@ def tap(frame, x, y):
     return [f"{frame} down 0 {x} {y}", f"{frame + 1} up 0 {x} {y}"]
 
 
+def swipe(frame, start, end):
+    """A quick drag: down, two moves, up on consecutive frames."""
+    (x0, y0), (x1, y1) = start, end
+    mid = ((x0 + x1) // 2, (y0 + y1) // 2)
+    return [f"{frame} down 0 {x0} {y0}", f"{frame + 1} move 0 {mid[0]} {mid[1]}",
+            f"{frame + 2} move 0 {x1} {y1}", f"{frame + 3} up 0 {x1} {y1}"]
+
+
 # name, level prefab, input (pixels of a 540x960 screen, origin bottom-left), the record to wait
 # for (kind, name[, field, value]) and the frames to wait after it.
 SHOTS = [
     {"name": "start", "level": "levels/01.maze", "input": [],
      "after": ("scene", "UI"), "frames": 90},
-    {"name": "play", "level": "prefabs/DemoRunner.json", "input": tap(30, 270, 480),
-     "after": ("hub", "OnGameStart"), "frames": 200},
+    {"name": "play", "level": "levels/01.maze",
+     "input": tap(30, 270, 480) + swipe(50, (270, 300), (270, 600)),
+     "after": ("hub", "OnGameStart"), "frames": 75},
     {"name": "end", "level": "prefabs/DemoRunner.json", "input": tap(30, 270, 480),
      "after": ("hub", "OnGameEnd"), "frames": 90},
 ]

@@ -1,7 +1,7 @@
 #pragma once
-// TextIds: the one place screens get their texts from, by text id (a row of the localisation
-// table). Text(id) is the seam the localisation table plugs into; until then it answers with the
-// game's English texts. Code and content name texts by these ids only, never by their wording.
+// TextIds: the text ids (rows of the localisation table) that code reads, by name. Code and
+// content name texts by these ids only, never by their wording; the texts themselves come from
+// LanguageManager, in the language in use.
 
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@ namespace Vorrel {
 
 class TextIds {
 public:
-    // Text ids used by code. Content names further ids through TextIdLabel.
+    // Text ids used by code. Content names further ids through LanguageClient.
     static constexpr int TapToPlay = 1;
     static constexpr int EndCaptionVictory = 15;
     static constexpr int EndCaptionDefeat = 19;
@@ -19,10 +19,13 @@ public:
     /// A format with the placeholder "{0}" for the world number.
     static constexpr int WorldLabel = 74;
 
-    /// The text with id `id` in the language in use. An unknown id is a content error: it is
-    /// logged (naming the id) and the text is empty.
+    /// The ids that code reads (the start prompt is a LanguageClient of the layout).
+    static constexpr int kReadByCode[] = {EndCaptionVictory, EndCaptionDefeat, EndTitleVictory, EndTitleDefeat,
+                                          WorldLabel};
+
+    /// LanguageManager::GetText(id), copied.
     static std::string Text(int id);
-    /// `format` with every "{0}" replaced by `arg0`.
+    /// LanguageManager::Format: every "{0}" replaced by `arg0`.
     static std::string Format(std::string_view format, std::string_view arg0);
 };
 

@@ -10,7 +10,8 @@
 #include "ui/ScreenHUDHigh.h"
 #include "ui/ScreenUI.h"
 #include "ui/StartScreen.h"
-#include "ui/TextIdLabel.h"
+#include "ui/LanguageClient.h"
+#include "ui/LanguageManager.h"
 #include "ui/UIButtonAction.h"
 #include "ui/UIIdleAnimation.h"
 #include "ui/UIManager.h"
@@ -33,7 +34,8 @@ void UIContent::Register(engine::ContentRegistry& registry) {
     registry.AddComponent<UIButtonAction>();
     registry.AddComponent<UIIdleAnimation>();
     registry.AddComponent<UITutoHand>();
-    registry.AddComponent<TextIdLabel>();
+    registry.AddComponent<LanguageManager>();
+    registry.AddComponent<LanguageClient>();
 }
 
 }  // namespace Vorrel

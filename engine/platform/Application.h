@@ -42,6 +42,10 @@ public:
     int screenWidth = 1080;
     int screenHeight = 1920;
 
+    /// A language name ("French") asked for on the command line (`--lang`); empty when none.
+    /// The game's localisation prefers it over the desktop's language.
+    std::string languageOverride;
+
     bool isHeadless() const { return headless_; }
     void SetHeadless(bool headless) { headless_ = headless; }
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "ui/ScreenHUDHigh.h"
-#include "ui/TextIdLabel.h"
+#include "ui/LanguageClient.h"
 #include "ui/TextIds.h"
 #include "ui/UITutoHand.h"
 
@@ -301,29 +301,30 @@ TEST_F(Stick, TheStickTutorialRunsUntilPlayStarts) {
     EXPECT_NEAR(ring->anchoredPosition().y, 528.0f, 1e-3f);
 }
 
-TEST(TextIds, EveryIdTheCodeUsesHasATextAndTheWorldLabelTakesTheNumber) {
+TEST_F(ScreensFixture, EveryIdTheCodeUsesHasATextAndTheWorldLabelTakesTheNumber) {
     using Vorrel::TextIds;
-    for (int id : {TextIds::TapToPlay, TextIds::EndCaptionVictory, TextIds::EndCaptionDefeat, TextIds::EndTitleVictory,
-                   TextIds::EndTitleDefeat, TextIds::WorldLabel})
-        EXPECT_FALSE(TextIds::Text(id).empty()) << id;
+    for (int id : TextIds::kReadByCode) EXPECT_FALSE(TextIds::Text(id).empty()) << id;
+    EXPECT_FALSE(TextIds::Text(TextIds::TapToPlay).empty());
     EXPECT_NE(TextIds::Text(TextIds::WorldLabel).find("{0}"), std::string::npos);
     EXPECT_EQ(TextIds::Format("{0} of {0}{", "12"), "12 of 12{");
 }
 
-TEST_F(ScreensFixture, ATextIdLabelWritesItsTextAndAnUnknownIdIsReported) {
+TEST_F(ScreensFixture, ALanguageClientWritesItsTextBeforeTheFirstFrameAndAnUnknownIdIsReported) {
     engine::GameObject& o = Element("Prompt", *canvas);
     auto& label = Element("Text", o).AddComponent<engine::Label>();
     label.text = "typed in the layout";
-    o.SetActive(false);
-    auto& client = o.AddComponent<Vorrel::TextIdLabel>();
-    client.textId = Vorrel::TextIds::TapToPlay;
-    o.SetActive(true);
-    EXPECT_EQ(label.text, Vorrel::TextIds::Text(Vorrel::TextIds::TapToPlay)) << "found on a child, written on creation";
+    auto& client = o.AddComponent<Vorrel::LanguageClient>();
+    client.id = Vorrel::TextIds::TapToPlay;
+    Frames(1);
+    EXPECT_EQ(label.text, "TAP TO PLAY") << "found on a child, written before the first frame";
     Take();
-    client.textId = 9999;
-    client.Apply();
-    EXPECT_EQ(label.text, "");
-    EXPECT_EQ(Take(), (Strings{"log error: no text with id 9999 in the localisation table; the label stays empty"}));
+    engine::GameObject& other = Element("Unknown", *canvas);
+    auto& otherLabel = other.AddComponent<engine::Label>();
+    other.AddComponent<Vorrel::LanguageClient>().id = 9999;
+    Frames(1);
+    EXPECT_EQ(otherLabel.text, "");
+    EXPECT_EQ(Take(), (Strings{"log error: Localisation table content/text/Localization.tsv: English has no text id "
+                               "9999; no language has it, so it shows empty."}));
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TempDir.h"
+#include "ui/LanguageManager.h"
 #include "ui/ScreenUI.h"
 #include "ui/UIManager.h"
 
@@ -55,6 +56,13 @@ struct ScreensFixture : ::testing::Test {
         lm.SetActive(true);
         canvas = &engine::GameObject::Create("Canvas");
         canvas->AddComponent<engine::Canvas>();
+        // The shipped table, as the game scenes read it.
+        engine::GameObject& lang = engine::GameObject::Create("LanguageManager");
+        lang.SetActive(false);
+        Vorrel::LanguageManager& texts = lang.AddComponent<Vorrel::LanguageManager>();
+        texts.localizationText = {"text/Localization.tsv"};
+        texts.columnSeparator = '\t';
+        lang.SetActive(true);
     }
     ~ScreensFixture() override {
         e.reset();

@@ -1,0 +1,102 @@
+// The language a player sees: chosen from the desktop's locale or --lang, written into the start
+// screen's prompt, and drawn in every script (ink where the prompt is, no missing characters).
+
+#include "RunTunnix.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+struct Seen {
+    std::string language, source, prompt;
+    std::vector<std::string> warnings;
+};
+
+Seen RunGame(const std::vector<std::string>& extra, const std::string& dataDir, int frames = 3) {
+    std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--trace", "-", "--data-dir", dataDir};
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunResult r = RunTunnix(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    Seen s;
+    for (const nlohmann::json& l : ParseTrace(r.out)) {
+        if (l["kind"] == "text" && l["name"] == "Language") s.language = l["language"], s.source = l["source"];
+        if (l["kind"] == "text" && l["name"] == "TapToPlay") s.prompt = l["text"];
+        if (l["kind"] == "log") s.warnings.push_back(l["text"]);
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(Language, TheDesktopLocaleOrTheOptionChoosesTheStartPromptsLanguage) {
+    struct Case {
+        const char* lcAll;
+        std::vector<std::string> args;
+        const char* language;
+        const char* source;
+        const char* prompt;
+    } cases[] = {
+        {"C", {}, "English", "setting", "TAP TO PLAY"},
+        {"fr_FR.UTF-8", {}, "French", "LC_ALL", "TOUCHE POUR JOUER"},
+        {"zh_TW.UTF-8", {}, "ChineseTraditional", "LC_ALL", "點擊開始遊戲"},
+        {"fr_FR.UTF-8", {"--lang", "German"}, "German", "option", "TIPPEN ZUM SPIELEN"},
+    };
+    for (const Case& c : cases) {
+        TempDir data;
+        setenv("LC_ALL", c.lcAll, 1);
+        Seen s = RunGame(c.args, data.path.string());
+        EXPECT_EQ(s.language, c.language) << c.lcAll;
+        EXPECT_EQ(s.source, c.source) << c.lcAll;
+        EXPECT_EQ(s.prompt, c.prompt) << c.lcAll;
+        EXPECT_TRUE(s.warnings.empty()) << s.warnings.front();
+    }
+    setenv("LC_ALL", "C", 1);
+    RunResult bad = RunTunnix({"--headless", "--frames", "1", "--lang", "Klingon"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("--lang"), std::string::npos) << bad.err;
+}
+
+// The start screen at 540 x 960 in four scripts. The prompt (840 x 140 canvas units at 280 above
+// the bottom, white letters in a dark outline) must show both colours inside its box, and the
+// run must not report a character that no font has.
+TEST(Language, TheStartScreenDrawsThePromptInEveryScript) {
+    setenv("LC_ALL", "C", 1);
+    struct Ink {
+        int white = 0, outline = 0;
+    };
+    std::map<std::string, Ink> seen;
+    for (const char* language : {"English", "Arabic", "Japanese", "Thai", "Korean", "Russian"}) {
+        TempDir dir;
+        const std::string shot = dir / "start.png";
+        // Frame 144 is 2.4 s in: the prompt's blink is back at full strength.
+        Seen s = RunGame({"--lang", language, "--size", "540x960", "--screenshot", "144:" + shot},
+                         (dir.path / "data").string(), 144);
+        EXPECT_TRUE(s.warnings.empty()) << language << ": " << s.warnings.front();
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr) << language;
+        Ink ink;
+        // Canvas units are two pixels here; the prompt box spans x 120..960, y 210..350.
+        for (int y = 960 - 350 / 2; y < 960 - 210 / 2; ++y)
+            for (int x = 120 / 2; x < 960 / 2; ++x) {
+                const unsigned char* c = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
+                if (c[0] > 235 && c[1] > 235 && c[2] > 235) ++ink.white;
+                if (std::abs(c[0] - 0x1F) < 30 && std::abs(c[1] - 0x3A) < 30 && std::abs(c[2] - 0x68) < 30) ++ink.outline;
+            }
+        stbi_image_free(px);
+        EXPECT_GT(ink.white, 400) << language << ": no letters where the prompt is";
+        EXPECT_GT(ink.outline, 400) << language << ": no outline where the prompt is";
+        seen[language] = ink;
+    }
+    EXPECT_NE(seen["Arabic"].white, seen["English"].white) << "the same picture in two languages";
+}

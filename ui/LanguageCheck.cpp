@@ -1,0 +1,118 @@
+#include "ui/LanguageCheck.h"
+
+#include "engine/content/ContentSceneSource.h"
+#include "engine/platform/SmallFile.h"
+#include "engine/scene/GameObject.h"
+#include "ui/LanguageClient.h"
+#include "ui/LanguageManager.h"
+#include "ui/TextIds.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace Vorrel {
+
+namespace {
+
+struct Table {
+    std::string path;  // content path
+    int row = '\n', column = ',';
+};
+
+// Every id the game reads, with who reads it (for the message).
+using UsedIds = std::map<int, std::string>;
+
+void Collect(const engine::GameObject& root, std::vector<Table>& tables, UsedIds& used) {
+    std::vector<LanguageManager*> managers;
+    root.GetComponentsInChildren(managers, true);
+    for (const LanguageManager* m : managers) tables.push_back({m->localizationText.path, m->rowSeparator, m->columnSeparator});
+    std::vector<LanguageClient*> clients;
+    root.GetComponentsInChildren(clients, true);
+    for (const LanguageClient* c : clients) used.emplace(c->id, "the label \"" + c->gameObject().name + "\"");
+}
+
+// Line of row `row` (1-based) in the file, counting line feeds up to it.
+int LineOfRow(const std::string& text, char rowSeparator, size_t row) {
+    int line = 1;
+    size_t rows = 0;
+    for (char c : text) {
+        if (rows == row) break;
+        if (c == rowSeparator) ++rows;
+        if (c == '\n') ++line;
+    }
+    return line;
+}
+
+bool Unbalanced(std::string_view cell) {
+    std::string rest;
+    for (size_t i = 0; i < cell.size();) {
+        if (cell.compare(i, 3, "{0}") == 0) i += 3;
+        else rest += cell[i++];
+    }
+    return rest.find_first_of("{}") != std::string::npos;
+}
+
+void CheckTable(engine::AssetCache& assets, const Table& t, const UsedIds& used, engine::ContentErrors& errors) {
+    const std::string shown = engine::AssetCache::DisplayPath(t.path);
+    std::string text;
+    engine::SmallFile::Result r = engine::SmallFile::Read(assets.FullPath(t.path), 4 << 20, text);
+    if (!r.ok()) {
+        errors.Add(shown, {}, "", "cannot read the localisation table (" + r.error + ")");
+        return;
+    }
+    const std::vector<LanguageSupported> languages = LanguageManager::Parse(text, char(t.row), char(t.column));
+    if (languages.empty()) {
+        errors.Add(shown, {1, 1}, "", "the header names no language (cells such as English or French, or numbers 0 to 42)");
+        return;
+    }
+    for (const LanguageSupported& l : languages) {
+        const std::string name(engine::SystemLanguageName(l.language));
+        for (const auto& [id, user] : used) {
+            if (id < 0 || size_t(id) >= l.texts.size()) {
+                errors.Add(shown, {}, "", name + " has no text id " + std::to_string(id) + ", which " + user + " shows");
+                continue;
+            }
+            const std::string& cell = l.texts[size_t(id)];
+            const engine::JsonPos at{uint32_t(LineOfRow(text, char(t.row), size_t(id))), 1};
+            if (cell.find_first_not_of(" \t\r") == std::string::npos)
+                errors.Add(shown, at, "", name + " text id " + std::to_string(id) + " is empty, and " + user + " shows it");
+            else if (id == TextIds::WorldLabel && cell.find("{0}") == std::string::npos)
+                errors.Add(shown, at, "", name + " text id " + std::to_string(id) + " needs \"{0}\" for the world number");
+        }
+        for (size_t id = 0; id < l.texts.size(); ++id)
+            if (Unbalanced(l.texts[id]))
+                errors.Add(shown, {uint32_t(LineOfRow(text, char(t.row), id)), 1}, "",
+                           name + " text id " + std::to_string(id) + " has an unbalanced \"{0}\": \"" + l.texts[id] + "\"");
+    }
+}
+
+}  // namespace
+
+bool LanguageCheck::Run(engine::AssetCache& assets, engine::ContentErrors& errors) {
+    const size_t before = errors.reported();
+    std::vector<Table> tables;
+    UsedIds used;
+    for (int id : TextIds::kReadByCode) used.emplace(id, "the game's code");
+    engine::ContentSceneSource source(assets);
+    std::vector<std::string> names;
+    engine::ContentErrors ignored;  // scene errors are the content check's to report
+    if (source.ReadBuildList(names, ignored))
+        for (const std::string& name : names) {
+            std::vector<engine::TemplateObject> roots;
+            if (!source.Build(name, roots, ignored)) continue;
+            for (const engine::TemplateObject& root : roots) Collect(*root, tables, used);
+        }
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(std::filesystem::path(assets.root()) / "prefabs", ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::string problem;
+        const std::string path = "prefabs/" + std::filesystem::relative(it->path(), std::filesystem::path(assets.root()) / "prefabs").generic_string();
+        if (const engine::GameObject* root = assets.Template(path, ignored, problem)) Collect(*root, tables, used);
+    }
+    for (const Table& t : tables) CheckTable(assets, t, used, errors);
+    return errors.reported() == before;
+}
+
+}  // namespace Vorrel

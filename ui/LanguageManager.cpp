@@ -1,0 +1,225 @@
+#include "ui/LanguageManager.h"
+
+#include "engine/content/AssetCache.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SmallFile.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/FontLibrary.h"
+
+#include <cstdlib>
+
+namespace Vorrel {
+
+LanguageManager* LanguageManager::Instance = nullptr;
+
+namespace {
+
+const std::string kNoText;
+constexpr size_t kMaxTableBytes = 4 << 20;
+
+// Splits at every `separator`; n separators give n + 1 parts, empty ones included.
+void Split(std::string_view text, char separator, std::vector<std::string_view>& out) {
+    out.clear();
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == separator) {
+            out.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+const engine::FieldTable& LanguageManager::Fields() {
+    using F = engine::FieldsOf<LanguageManager>;
+    static const engine::FieldTable table = F::Table({
+        F::Member<&LanguageManager::localizationText>("localizationText"),
+        F::Member<&LanguageManager::rowSeparator>("rowSeparator"),
+        F::Member<&LanguageManager::columnSeparator>("columnSeparator"),
+        F::Member<&LanguageManager::languageID>("languageID"),
+        F::Member<&LanguageManager::useSystemLanguage>("useSystemLanguage"),
+    });
+    return table;
+}
+
+std::optional<engine::SystemLanguage> LanguageManager::HeaderLanguage(std::string_view cell) {
+    while (!cell.empty() && IsSpace(cell.front())) cell.remove_prefix(1);
+    while (!cell.empty() && IsSpace(cell.back())) cell.remove_suffix(1);
+    if (cell.empty()) return std::nullopt;
+    if (cell.find_first_not_of("0123456789") == std::string_view::npos) {
+        if (cell.size() > 2) return std::nullopt;
+        const int n = std::atoi(std::string(cell).c_str());
+        if (n >= engine::kSystemLanguageCount) return std::nullopt;
+        return engine::SystemLanguage(n);
+    }
+    return engine::SystemLanguageFromName(cell);
+}
+
+namespace {
+
+// One language's texts: the cell at `column` of every row that has one.
+void FillColumn(std::string_view table, char rowSeparator, char columnSeparator, size_t column,
+                std::vector<std::string>& out) {
+    out.clear();
+    std::vector<std::string_view> rows, cells;
+    Split(table, rowSeparator, rows);
+    for (std::string_view row : rows) {
+        Split(row, columnSeparator, cells);
+        if (column < cells.size()) out.emplace_back(cells[column]);
+    }
+}
+
+}  // namespace
+
+void LanguageManager::SetUpLanguage(LanguageSupported& language, int column) {
+    FillColumn(table_, char(rowSeparator), char(columnSeparator), size_t(column), language.texts);
+}
+
+std::vector<LanguageSupported> LanguageManager::Parse(std::string_view table, char rowSeparator, char columnSeparator) {
+    std::vector<LanguageSupported> out;
+    std::vector<std::string_view> cells;
+    Split(table.substr(0, table.find(rowSeparator)), columnSeparator, cells);
+    for (size_t c = 0; c < cells.size(); ++c)
+        if (std::optional<engine::SystemLanguage> language = HeaderLanguage(cells[c])) {
+            out.push_back({*language, {}});
+            FillColumn(table, rowSeparator, columnSeparator, c, out.back().texts);
+        }
+    return out;
+}
+
+void LanguageManager::CheckAvailableLocalizations() {
+    languagesSupported.clear();
+    reported_.clear();
+    std::vector<std::string_view> cells;
+    Split(std::string_view(table_).substr(0, table_.find(char(rowSeparator))), char(columnSeparator), cells);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        std::optional<engine::SystemLanguage> language = HeaderLanguage(cells[c]);
+        if (!language) continue;
+        LanguageSupported l;
+        l.language = *language;
+        SetUpLanguage(l, int(c));
+        languagesSupported.push_back(std::move(l));
+    }
+}
+
+const std::string& LanguageManager::GetText(int id) {
+    if (!Instance) {
+        engine::Log::Error("No LanguageManager in the loaded scenes: text id " + std::to_string(id) +
+                           " shows empty. Add one (content/scenes/Gameplay.json has the game's).");
+        return kNoText;
+    }
+    return Instance->Lookup(id);
+}
+
+const std::string& LanguageManager::Lookup(int id) {
+    const bool languageOk = languageID >= 0 && size_t(languageID) < languagesSupported.size();
+    if (languageOk && id >= 0 && size_t(id) < languagesSupported[size_t(languageID)].texts.size())
+        return languagesSupported[size_t(languageID)].texts[size_t(id)];
+    const LanguageSupported* fallback = nullptr;
+    for (const LanguageSupported& l : languagesSupported)
+        if (id >= 0 && size_t(id) < l.texts.size()) {
+            fallback = &l;
+            break;
+        }
+    if (reported_.emplace(languageID, id).second) {
+        const std::string table = "content/" + localizationText.path;
+        std::string what = languageOk ? std::string(engine::SystemLanguageName(languagesSupported[size_t(languageID)].language)) +
+                                            " has no text id " + std::to_string(id)
+                                      : "languageID " + std::to_string(languageID) + " is not one of its " +
+                                            std::to_string(languagesSupported.size()) + " languages (text id " +
+                                            std::to_string(id) + ")";
+        engine::Log::Error("Localisation table " + table + ": " + what + "; " +
+                           (fallback ? "showing the " + std::string(engine::SystemLanguageName(fallback->language)) + " text"
+                                     : std::string("no language has it, so it shows empty")) +
+                           ".");
+    }
+    return fallback ? fallback->texts[size_t(id)] : kNoText;
+}
+
+std::string LanguageManager::Format(std::string_view format, std::string_view arg0) {
+    std::string out;
+    out.reserve(format.size() + arg0.size());
+    for (size_t i = 0; i < format.size();) {
+        if (format.compare(i, 3, "{0}") == 0) {
+            out += arg0;
+            i += 3;
+        } else {
+            out += format[i++];
+        }
+    }
+    return out;
+}
+
+std::string_view LanguageManager::languageInUse() const {
+    if (languageID < 0 || size_t(languageID) >= languagesSupported.size()) return {};
+    return engine::SystemLanguageName(languagesSupported[size_t(languageID)].language);
+}
+
+void LanguageManager::Awake() {
+    Instance = this;
+    engine::Engine& e = *engine::Engine::Instance;
+    if (localizationText.empty()) {
+        engine::Log::Error("LanguageManager on \"" + gameObject().name +
+                           "\" has no localizationText: every text shows empty. Name the table file (text/...).");
+    } else {
+        const std::string path = e.Module<engine::AssetCache>().FullPath(localizationText.path);
+        engine::SmallFile::Result r = engine::SmallFile::Read(path, kMaxTableBytes, table_);
+        if (!r.ok())
+            engine::Log::Error("Localisation table content/" + localizationText.path + " could not be read (" +
+                               r.error + "): every text shows empty.");
+    }
+    CheckAvailableLocalizations();
+    if (languagesSupported.empty() && !table_.empty())
+        engine::Log::Error("Localisation table content/" + localizationText.path +
+                           ": its header names no language (cells such as English or French, or numbers 0 to 42).");
+    ChooseLanguage();
+    Prewarm();
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void LanguageManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LanguageManager::ChooseLanguage() {
+    engine::Engine& e = *engine::Engine::Instance;
+    auto columnOf = [this](engine::SystemLanguage wanted) -> int {
+        for (size_t i = 0; i < languagesSupported.size(); ++i)
+            if (languagesSupported[i].language == wanted) return int(i);
+        // A device in either Chinese takes a plain Chinese column when the table has only that.
+        if (wanted == engine::SystemLanguage::ChineseSimplified || wanted == engine::SystemLanguage::ChineseTraditional)
+            for (size_t i = 0; i < languagesSupported.size(); ++i)
+                if (languagesSupported[i].language == engine::SystemLanguage::Chinese) return int(i);
+        return -1;
+    };
+    std::string_view source = "setting";
+    const std::string& asked = e.app().languageOverride;
+    if (!asked.empty()) {
+        std::optional<engine::SystemLanguage> l = engine::SystemLanguageFromName(asked);
+        const int column = l ? columnOf(*l) : -1;
+        if (column >= 0) languageID = column, source = "option";
+        else
+            engine::Log::Error("--lang " + asked + ": the localisation table content/" + localizationText.path +
+                               " has no column for it; keeping the usual language.");
+    }
+    if (source == "setting" && useSystemLanguage)
+        if (std::optional<engine::LocaleLanguage> env = engine::LanguageFromEnvironment(std::getenv))
+            if (const int column = columnOf(env->language); column >= 0) languageID = column, source = env->variable;
+    e.trace().Record("text", "Language", {{"language", std::string(languageInUse())}, {"source", std::string(source)}});
+}
+
+void LanguageManager::Prewarm() const {
+    engine::Engine& e = *engine::Engine::Instance;
+    // Headless frames have no deadline; a window's first frame should not wait for glyphs.
+    if (e.app().isHeadless() || languageID < 0 || size_t(languageID) >= languagesSupported.size()) return;
+    engine::FontLibrary& fonts = e.Module<engine::FontLibrary>();
+    for (std::string_view path : {engine::FontLibrary::kDefaultFont, engine::FontLibrary::kBoldFont}) {
+        engine::Font& font = fonts.Get(path);
+        for (const std::string& text : languagesSupported[size_t(languageID)].texts) font.Prewarm(text);
+    }
+}
+
+}  // namespace Vorrel
