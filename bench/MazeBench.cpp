@@ -133,8 +133,10 @@ BENCHMARK(BM_MazeInstantiate)->Unit(benchmark::kMillisecond);
 struct PlayingLevel : MazeWorld {
     engine::TemplateObject t = Template();
     engine::GameObject& level = engine::Instantiate(*t);
-    PlayingLevel() {
-        engine::TweenRunner::Current()->SetCapacity(8192, 64);
+    explicit PlayingLevel(size_t tweens = 0) {
+        // Each locker's label bounce cancels its tweens first, a scan of the runner's slots:
+        // room for thousands costs more per pop than the default room does.
+        if (tweens) engine::TweenRunner::Current()->SetCapacity(tweens, 64);
         for (int i = 0; i < 3; ++i) e.StepHeadless();
     }
 };
@@ -174,19 +176,22 @@ void BM_MazeSlideFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MazeSlideFrame);
 
-// A pop: the section's count, the label, the level's progression, three tweens, the burst.
+// A pop: the section's count, the label, the level's progression, three tweens, the burst. As in
+// play, a few pops are in flight at once: every 8 pops the tweens run out (untimed). Arg 0 lets
+// them pile up instead (a pass over every bubble, ~3,000 tweens live).
 void BM_MazePop(benchmark::State& state) {
-    PlayingLevel w;
+    PlayingLevel w(state.range(0) ? 0 : 8192);
     std::vector<TunnixBubbleBehaviour*> bubbles;
     w.level.GetComponentsInChildren(bubbles);
-    for (TunnixBubbleBehaviour* b : bubbles) b->Pop();  // warm: pools, particles
+    const size_t batch = state.range(0) ? size_t(state.range(0)) : bubbles.size();
+    for (size_t i = 0; i < batch; ++i) bubbles[i]->Pop();  // warm: pools for one batch
     for (int i = 0; i < 60; ++i) w.e.StepHeadless();
     size_t k = 0, allocs = 0;
     for (auto _ : state) {
         const size_t before = AllocationCount();
         bubbles[k++ % bubbles.size()]->Pop();
         allocs += AllocationCount() - before;
-        if (k % bubbles.size() == 0) {
+        if (k % batch == 0) {
             state.PauseTiming();
             for (int i = 0; i < 60; ++i) w.e.StepHeadless();
             state.ResumeTiming();
@@ -195,6 +200,6 @@ void BM_MazePop(benchmark::State& state) {
     state.counters["allocs/pop"] = double(allocs) / double(state.iterations());
     state.counters["bubbles"] = double(bubbles.size());
 }
-BENCHMARK(BM_MazePop);
+BENCHMARK(BM_MazePop)->Arg(8)->Arg(0);
 
 }  // namespace

@@ -1,23 +1,43 @@
 #pragma once
-// BliskPlayer: the avatar that pops bubbles. Bubbles of the maze (and of the bubble board)
-// recognise the avatar that pops them by this component on the entering collider's object. The
-// maze avatar carries it disabled, purely as that marker: a disabled component does not steer.
+// BliskPlayer: the avatar that pops bubbles, a joystick humanoid with a pop colour. A board bubble
+// that this player's own collider (its character mover) enters pops in `bubbleColor`; the maze's
+// bubbles recognise their avatar by this component too.
+//
+// Lifecycle (the rest is the humanoid's, unchanged):
+//   Awake   the humanoid's creation step, then becomes Instance
+//   Start   subscribes the four touch handlers (enter, drag, release, start moved); unlike the
+//           humanoid it does not make itself the demo camera's target
+//
+// The maze avatar carries one disabled, purely as the marker the maze bubbles test for: a
+// disabled player neither steers nor looks for a mover, so it reports nothing. Enabled later, it
+// takes the humanoid's creation step then.
 
+#include "demo/HumanoidePlayer.h"
 #include "engine/content/FieldTable.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 #include <glm/vec4.hpp>
 
 namespace Vorrel {
 
-class BliskPlayer : public engine::Component {
+class BliskPlayer : public Demo::HumanoidePlayer {
 public:
-    /// Colour the avatar pops board bubbles in (read as BubbleColor()).
+    static engine::Ref<BliskPlayer> Instance;
+
+    /// The colour this player pops board bubbles in (default the engine's standard yellow).
     glm::vec4 bubbleColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
     const glm::vec4& BubbleColor() const { return bubbleColor; }
 
     static const engine::FieldTable& Fields();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+
+private:
+    bool created_ = false;
 };
 
 }  // namespace Vorrel

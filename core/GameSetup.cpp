@@ -1,5 +1,8 @@
 #include "core/GameSetup.h"
 
+#include "board/BoardGoal.h"
+#include "board/Bubble.h"
+#include "board/BubblesManager.h"
 #include "cameras/Cameras.h"
 #include "cameras/GameCameraController.h"
 #include "core/BuildSettings.h"
@@ -73,6 +76,10 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<::RunnerObstacle>();
     registry.AddComponent<::GameCameraController>();
     registry.AddComponent<::Cameras>();
+    // The bubble board.
+    registry.AddComponent<::Bubble>();
+    registry.AddComponent<::BubblesManager>();
+    registry.AddComponent<::BoardGoal>();
     // The engine's components that the game's scenes use.
     engine::RenderContent::Register(registry);
     engine::PhysicsContent::Register(registry);

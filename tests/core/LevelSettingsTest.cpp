@@ -174,9 +174,9 @@ TEST(ShippedCatalogue, FlatListAndWorldWalkWorkOnTheGamesContent) {
     // The demo levels follow the maze levels, and make a world of their own.
     EXPECT_EQ(flatNames, (std::vector<std::string>{"First Steps", "Rolling Bridges", "Two Gates", "The Crossing",
                                                    "Winding Climb", "Demo Walk", "Demo Runner", "Demo Cameras",
-                                                   "First Steps", "Rolling Bridges"}));
+                                                   "Demo Board", "First Steps"}));
     EXPECT_EQ(worldNames, (std::vector<std::string>{"Level 1 w1", "Level 2 w1", "Level 3 w1", "Level 2 w2", "Level 3 w2",
-                                                    "Demo Walk w3", "Demo Runner w3", "Demo Cameras w3", "Level 1 w4",
-                                                    "Level 2 w4"}));
+                                                    "Demo Walk w3", "Demo Runner w3", "Demo Cameras w3", "Demo Board w3",
+                                                    "Level 1 w4"}));
     SaveManager::saveContainer.reset();
 }

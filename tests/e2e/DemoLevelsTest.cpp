@@ -9,15 +9,6 @@
 
 namespace {
 
-/// The level number of `prefab` in the shipped flat catalogue (1-based), or 0.
-int LevelNumberOf(const std::string& prefab) {
-    const auto catalogue = nlohmann::json::parse(ReadFile(std::string(TUNNIX_SOURCE_DIR) + "/content/settings/LevelSettings.json"));
-    const auto& levels = catalogue["simpleLevels"];
-    for (size_t i = 0; i < levels.size(); ++i)
-        if (levels[i]["level"] == prefab) return int(i) + 1;
-    return 0;
-}
-
 struct Play {
     RunResult run;
     std::vector<nlohmann::json> trace;
@@ -36,7 +27,7 @@ struct Play {
 
 Play PlayLevel(const std::string& prefab, const std::string& script, int frames) {
     TempDir dir;
-    const int level = LevelNumberOf(prefab);
+    const int level = ShippedLevelNumber(prefab);
     EXPECT_GT(level, 0) << prefab << " is not in the catalogue";
     std::filesystem::create_directories(dir / "data");
     dir.Write("data/Save.s", "<?xml version=\"1.0\"?><SaveContainer><progression><level>" + std::to_string(level) +

@@ -25,12 +25,12 @@ struct Loop {
         frame += gap;
     }
     /// Start, end through the debug console (opened the first time), claim the reward.
-    void PlayLevel(bool win, bool firstTime) {
+    void PlayLevel(bool win, bool firstTime, const char* claimAt = kClaim) {
         Tap(kStart, 20);
         for (int i = 0; i < (firstTime ? 11 : 1); ++i) Tap(kConcealed);
         Tap(win ? kWin : kLose, 10);
         Tap(kClose, 30);
-        Tap(kClaim, 200);  // the collection takes about 2.6 s
+        Tap(claimAt, 200);  // the collection takes about 2.6 s
     }
 };
 
@@ -147,5 +147,17 @@ TEST(LevelLoop, WithSoundAndVibrationOffNoSoundOrHapticIsTraced) {
             EXPECT_TRUE(r.Kind("sound").empty());
             EXPECT_TRUE(r.Kind("haptic").empty());
         }
+    }
+}
+
+TEST(LevelLoop, TheClaimButtonCoversTheBottomCentreRectangle) {
+    // Tests of later work tap (540, 400); the button covers at least (340, 300)..(740, 500).
+    for (const char* corner : {"341 301", "739 301", "341 499", "739 499"}) {
+        TempDir dir;
+        Loop loop;
+        loop.PlayLevel(true, true, corner);
+        LoopRun r = Play(dir, loop);
+        ASSERT_EQ(r.result.code, 0) << r.result.err;
+        EXPECT_EQ(r.Named("coins", "collect").size(), 1u) << corner;
     }
 }

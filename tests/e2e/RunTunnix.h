@@ -48,6 +48,15 @@ inline std::vector<nlohmann::json> ParseTrace(const std::string& text) {
     return lines;
 }
 
+/// The level number of `level` (a content path) in the shipped flat catalogue (1-based), or 0.
+inline int ShippedLevelNumber(const std::string& level) {
+    const auto catalogue = nlohmann::json::parse(ReadFile(std::string(TUNNIX_SOURCE_DIR) + "/content/settings/LevelSettings.json"));
+    const auto& levels = catalogue["simpleLevels"];
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i]["level"] == level) return int(i) + 1;
+    return 0;
+}
+
 /// Width and height from a PNG's header, or (0, 0) when the file is not a PNG.
 inline std::pair<int, int> PngSize(const std::string& bytes) {
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};

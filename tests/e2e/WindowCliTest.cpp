@@ -70,3 +70,22 @@ TEST(WindowCli, AWindowedRunEndsAfterItsFramesLetterboxesAndKeepsItsPlace) {
         << damaged.err;
     EXPECT_NE(ReadFile(data + "/window.json").find("\"width\":540,\"height\":960"), std::string::npos);
 }
+
+// In a window, a game scene that does not load gives a plain screen naming the errors rather
+// than an empty world; the run still ends with the content-error exit code.
+TEST(WindowCli, AGameSceneThatDoesNotLoadShowsTheContentErrorScreen) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to open a window on";
+    TempDir dir;
+    std::filesystem::copy(TUNNIX_SOURCE_DIR "/content", dir / "content", std::filesystem::copy_options::recursive);
+    const std::string ui = ReadFile(dir / "content/scenes/UI.json");
+    dir.Write("content/scenes/UI.json", ui.substr(0, ui.size() / 2));
+    RunResult r = RunInWindow({"--frames", "20", "--content", dir / "content", "--data-dir", dir / "data", "--trace",
+                               dir / "t.jsonl"});
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.err.find("content/scenes/UI.json:"), std::string::npos) << r.err;
+    int shown = 0;
+    for (const auto& l : ParseTrace(ReadFile(dir / "t.jsonl")))
+        shown += l["kind"] == "screen" && l["name"] == "ContentError" && l["shown"] == true;
+    EXPECT_EQ(shown, 1);
+}
