@@ -24,9 +24,9 @@ std::string Paragraph(const char* help) {
     return Roff(text);
 }
 
-std::string Synopsis(std::span<const OptionSpec> options) {
+std::string Synopsis(std::span<const OptionRow> options) {
     std::string out = ".SH SYNOPSIS\n.B tunnix\n";
-    for (const OptionSpec& o : options) {
+    for (const OptionRow& o : options) {
         out += "[\\fB" + Roff(o.name) + "\\fR";
         if (o.value) out += " \\fI" + Roff(o.value) + "\\fR";
         out += "]\n";
@@ -34,9 +34,9 @@ std::string Synopsis(std::span<const OptionSpec> options) {
     return out;
 }
 
-std::string OptionEntries(std::span<const OptionSpec> options) {
+std::string OptionEntries(std::span<const OptionRow> options) {
     std::string out = ".SH OPTIONS\n";
-    for (const OptionSpec& o : options) {
+    for (const OptionRow& o : options) {
         out += ".TP\n";
         if (o.alias) out += "\\fB" + Roff(o.alias) + "\\fR, ";
         out += "\\fB" + Roff(o.name) + "\\fR";
@@ -115,7 +115,7 @@ tree can be moved to another prefix.
 
 }  // namespace
 
-std::string ManPage(std::span<const OptionSpec> options, std::string_view version) {
+std::string ManPage(std::span<const OptionRow> options, std::string_view version) {
     std::string page = ".TH TUNNIX 6 \"\" \"tunnix " + Roff(version) + "\" \"Games\"\n";
     page += kName;
     page += Synopsis(options);

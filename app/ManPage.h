@@ -9,4 +9,4 @@
 
 /// The page in man(7) form: name, synopsis, description, one entry per option of `options`
 /// (in table order), controls, exit status, environment and files.
-std::string ManPage(std::span<const OptionSpec> options, std::string_view version);
+std::string ManPage(std::span<const OptionRow> options, std::string_view version);

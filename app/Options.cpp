@@ -99,7 +99,7 @@ bool ApplyLanguage(Options& o, std::string_view v, std::string& error) {
     return true;
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"--headless", nullptr, nullptr, "run without a window (scripted input, no drawing)",
      [](Options& o, std::string_view, std::string&) { o.headless = true; return true; }},
     {"--frames", nullptr, "N",
@@ -190,27 +190,27 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view, std::string&) { o.help = true; return true; }},
 };
 
-const OptionSpec* Find(std::string_view arg) {
-    for (const OptionSpec& spec : kOptions)
-        if (arg == spec.name || (spec.alias && arg == spec.alias)) return &spec;
+const OptionRow* Find(std::string_view arg) {
+    for (const OptionRow& row : kOptions)
+        if (arg == row.name || (row.alias && arg == row.alias)) return &row;
     return nullptr;
 }
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() { return kOptions; }
+std::span<const OptionRow> OptionTable() { return kOptions; }
 
 std::string Usage() {
     constexpr size_t kColumn = 24;  // where the help text starts
     std::string out = "usage: tunnix [options]\n";
-    for (const OptionSpec& spec : kOptions) {
-        std::string head = std::string("  ") + spec.name;
-        if (spec.value) head += std::string(" ") + spec.value;
-        if (spec.alias) head = std::string("  ") + spec.alias + ", " + head.substr(2);
+    for (const OptionRow& row : kOptions) {
+        std::string head = std::string("  ") + row.name;
+        if (row.value) head += std::string(" ") + row.value;
+        if (row.alias) head = std::string("  ") + row.alias + ", " + head.substr(2);
         out += head;
         if (head.size() + 2 > kColumn) out += "\n" + std::string(kColumn, ' ');
         else out += std::string(kColumn - head.size(), ' ');
-        for (const char* c = spec.help; *c; ++c) {
+        for (const char* c = row.help; *c; ++c) {
             out += *c;
             if (*c == '\n') out += std::string(kColumn, ' ');
         }
@@ -222,14 +222,14 @@ std::string Usage() {
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        const OptionSpec* spec = Find(arg);
-        if (!spec) return Fail(error, "unknown option " + std::string(arg));
+        const OptionRow* row = Find(arg);
+        if (!row) return Fail(error, "unknown option " + std::string(arg));
         std::string_view value;
-        if (spec->value) {
+        if (row->value) {
             if (i + 1 >= argc) return Fail(error, "option " + std::string(arg) + " needs a value");
             value = argv[++i];
         }
-        if (!spec->apply(o, value, error)) return false;
+        if (!row->apply(o, value, error)) return false;
     }
     if (!o.emitInput.empty() && o.solveFile.empty())
         return Fail(error, "option --emit-input: it writes the win of --solve FILE; --solve is missing");

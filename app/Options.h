@@ -40,7 +40,7 @@ struct Options {
 };
 
 /// One command-line option as the parser, `--help` and the manual page see it.
-struct OptionSpec {
+struct OptionRow {
     const char* name;     ///< "--frames"
     const char* alias;    ///< a short spelling ("-h"), or nullptr
     const char* value;    ///< the value's placeholder ("N"), or nullptr for a switch
@@ -53,7 +53,7 @@ struct OptionSpec {
 };
 
 /// Every option, in the order --help lists them.
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionRow> OptionTable();
 
 /// Parses argv. Returns false with one line naming the option and the problem in `error`.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
