@@ -2,6 +2,7 @@
 
 #include "board/BliskPlayer.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MaterialTween.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -36,10 +37,7 @@ void Bubble::OnTriggerEnter(engine::Collider& other) {
 void Bubble::Pop(const glm::vec4& color, bool byFill) {
     if (engine::Transform* p = pop.Get())
         engine::TweenScaleAxis(*p, engine::Axis::Y, -1.0f, timeForPop).WithEase(engine::Ease::OutBack);
-    if (engine::Renderer* r = bubbleRenderer.Get()) {
-        engine::TweenColor(r, color, timeForPop, [r] { return r->material().color; },
-                           [r](const glm::vec4& c) { r->material().color = c; });
-    }
+    if (engine::Renderer* r = bubbleRenderer.Get()) engine::TweenMaterialColor(*r, color, timeForPop);
     if (engine::ParticleSystem* ps = particles.Get()) ps->Play();
     Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::Selection);
     popped = true;

@@ -18,7 +18,7 @@ namespace {
 
 engine::Trace* ActiveTrace() {
     engine::Engine* e = engine::Engine::Instance;
-    if (!e || !(e->trace().enabled() || e->trace().listener)) return nullptr;
+    if (!e || !e->trace().wanted()) return nullptr;
     return &e->trace();
 }
 

@@ -11,7 +11,7 @@ namespace MazeTrace {
 /// True when a record would be written.
 inline bool Wanted() {
     engine::Engine* e = engine::Engine::Instance;
-    return e && (e->trace().enabled() || e->trace().listener);
+    return e && e->trace().wanted();
 }
 
 /// Records `name` with the fields `make()` returns, when the trace is read.

@@ -2,6 +2,7 @@
 
 #include "board/BliskPlayer.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MaterialTween.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "maze/TunnixLevel.h"
@@ -39,15 +40,6 @@ glm::vec4 TunnixBubbleBehaviour::CubeColor(const glm::vec4& c, float lerp) {
     return c + (glm::vec4(1.0f) - c) * std::clamp(lerp, 0.0f, 1.0f);
 }
 
-namespace {
-
-engine::TweenHandle TweenMaterialColor(engine::Renderer& r, const glm::vec4& to, float seconds) {
-    return engine::TweenColor(&r, to, seconds, [&r] { return r.material().color; },
-                              [&r](const glm::vec4& c) { r.material().color = c; });
-}
-
-}  // namespace
-
 void TunnixBubbleBehaviour::Pop() {
     if (TunnixLevelPart* part = levelPart.Get()) part->SetBubbleCount();
     if (engine::Transform* dome = pop.Get())
@@ -55,9 +47,9 @@ void TunnixBubbleBehaviour::Pop() {
     TunnixLevel* level = TunnixLevel::Instance.Get();
     if (level) {
         const glm::vec4 c = level->GetColorBubbleColor();
-        if (engine::Renderer* r = bubbleRenderer.Get()) TweenMaterialColor(*r, c, timeForPop);
+        if (engine::Renderer* r = bubbleRenderer.Get()) engine::TweenMaterialColor(*r, c, timeForPop);
         const glm::vec4 b = CubeColor(level->GetColorBubbleColor(), cubeColorLerp);
-        if (engine::Renderer* r = cubeRenderer.Get()) TweenMaterialColor(*r, b, timeForPop);
+        if (engine::Renderer* r = cubeRenderer.Get()) engine::TweenMaterialColor(*r, b, timeForPop);
     }
     if (engine::ParticleSystem* burst = particles.Get()) burst->Play();
     popped = true;

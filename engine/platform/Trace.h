@@ -22,6 +22,8 @@ public:
     /// trace failed; writing stops there, since a trace with lines missing is no record.
     void Close();
     bool enabled() const { return file_ != nullptr; }
+    /// Someone reads the records (a file or a listener): callers build costly fields only then.
+    bool wanted() const { return enabled() || bool(listener); }
     /// Whether a write failed; the run should end and report writeError().
     bool failed() const { return !writeError_.empty(); }
     /// "cannot write trace file t.jsonl: No space left on device"; empty while all is well.

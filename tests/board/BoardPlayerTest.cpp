@@ -2,6 +2,8 @@
 // drags, the humanoid walks, its mover enters the bubbles' triggers, and a walked square closes a
 // loop whose inside floods. A disabled player (the maze avatar's marker) reports nothing.
 
+#include "BoardFixture.h"
+
 #include "board/BliskPlayer.h"
 #include "board/BubblesManager.h"
 #include "core/Controller.h"
@@ -15,14 +17,12 @@ struct BoardPlayerFixture : DemoFixture {
     engine::TemplateObject bubbleTemplate = MakeTemplate();
     BubblesManager* board = nullptr;
 
+    /// The board tests' bubble (pitch 1) with a trigger the player's mover can enter.
     static engine::TemplateObject MakeTemplate() {
-        engine::TemplateObject root = engine::GameObject::CreateTemplate("Bubble");
-        Bubble& bubble = root->AddComponent<Bubble>();
-        root->AddComponent<engine::SphereCollider>().SetIsTrigger(true);
-        root->GetComponent<engine::SphereCollider>()->SetRadius(0.3f);
-        engine::GameObject& visual = engine::GameObject::Create("Visual", &root->transform());
-        visual.transform().SetLocalScale({2.0f, 2.0f, 2.0f});
-        bubble.visual = &visual.transform();
+        engine::TemplateObject root = BoardFixture::MakeBubbleTemplate();
+        auto& trigger = root->AddComponent<engine::SphereCollider>();
+        trigger.SetIsTrigger(true);
+        trigger.SetRadius(0.3f);
         return root;
     }
 
