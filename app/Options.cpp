@@ -198,8 +198,8 @@ constexpr OptionRow kOptions[] = {
      "executable, else the source tree of a build)",
      ApplyContent},
     {"--check-content", nullptr, nullptr,
-     "load every content file, print every error;\n"
-     "exit 0 if clean, 3 if not",
+     "load every content file, play every maze level\n"
+     "against its par, print every error; exit 0 if\nclean, 3 if not",
      [](Options& o, std::string_view, std::string&) { o.checkContent = true; return true; }},
     {"--dump-scene", nullptr, "NAME",
      "print scene NAME (or a template by content path,\n"
