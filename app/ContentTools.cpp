@@ -4,6 +4,7 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/content/JsonWriter.h"
 #include "engine/content/SceneDumper.h"
+#include "maze/MazeLevelCheck.h"
 #include "ui/LanguageCheck.h"
 
 #include <cstdio>
@@ -31,7 +32,8 @@ int CheckContent(const std::string& dir) {
     engine::AssetCache& assets = PrepareContent(e, dir);
     const bool loaded = engine::ContentCheck::Run(assets, errors);
     const bool texts = Vorrel::LanguageCheck::Run(assets, errors);  // the tables the scenes name
-    if (loaded && texts) return 0;
+    const bool mazes = MazeLevelCheck::Run(assets, errors);          // every level won, at its par
+    if (loaded && texts && mazes) return 0;
     return Report(errors);
 }
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-/// Loads every file of the content folder `dir`, prints every error on stderr.
+/// Loads every file of the content folder `dir` and solves every maze level against its par,
+/// prints every error on stderr.
 /// Returns 0 when clean, 3 otherwise.
 int CheckContent(const std::string& dir);
 /// Prints scene `name` as loaded, in content JSON, on stdout. Returns 0, or 3 (errors on stderr).

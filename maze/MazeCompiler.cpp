@@ -118,9 +118,10 @@ private:
             else if (key == "speed") sawSpeed = true, ReadSpeed(value, l.number, valueCol);
             else if (key == "gradient") ReadGradient(value, l.number, valueCol);
             else if (key == "gradientStep") sawStep = true, ReadStep(value, l.number, valueCol);
+            else if (key == "par") ReadPar(value, l.number, valueCol);
             else
                 Error(l.number, col,
-                      "unknown header key \"" + key + "\" (keys: name, avatar, speed, gradient, gradientStep)");
+                      "unknown header key \"" + key + "\" (keys: name, avatar, speed, gradient, gradientStep, par)");
         }
         if (!sawSpeed) Error(1, 1, "the header has no \"speed\" (units per second, above 0 and at most 45)");
         if (!sawStep) Error(1, 1, "the header has no \"gradientStep\" (a whole number of pops, at least 1)");
@@ -153,6 +154,18 @@ private:
             return;
         }
         m_.gradientStep = step;
+    }
+
+    void ReadPar(std::string_view v, uint32_t line, uint32_t col) {
+        int par = 0;
+        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), par);
+        if (ec != std::errc() || ptr != v.data() + v.size() || par < 1) {
+            Error(line, col, "par \"" + std::string(v) + "\" is not a whole number of swipes of at least 1");
+            return;
+        }
+        m_.par = par;
+        m_.parLine = line;
+        m_.parColumn = col;
     }
 
     static std::optional<glm::vec4> ParseColour(std::string_view s) {

@@ -9,6 +9,8 @@
 //     speed         required; 0 < speed <= 45 units per second
 //     gradient      1 to 8 colours #RRGGBB, keys evenly spaced (default: the maze settings')
 //     gradientStep  required; a whole number >= 1
+//     par           the fewest swipes that win (a whole number >= 1); optional here, but
+//                   `--check-content` wants it right on every shipped level
 //   Grid, one character a cell, at most 128 x 128:
 //     #  wall           A  the arrival wall (once)      S  the avatar's start (once, no bubble)
 //     .  floor          o  floor with a bubble          =  bridge       b  bridge with a bubble

@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ struct MazeModel {
     /// Gradient key colours, evenly spaced; empty = the maze settings' palette.
     std::vector<glm::vec4> gradient;
     int gradientStep = 1;
+    /// The fewest swipes that win, as the file states it; 0 when the header has no `par`.
+    int par = 0;
+    /// Where the `par` value stands in the file (line, column; 0 when absent), for messages.
+    uint32_t parLine = 0;
+    uint32_t parColumn = 0;
 
     // Grid: `rows[row][col]`, every row padded with spaces to `width`.
     int width = 0;

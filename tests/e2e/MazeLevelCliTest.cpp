@@ -54,6 +54,20 @@ TEST(MazeLevelCli, TheContentCheckCompilesEveryLevelFile) {
     EXPECT_NE(r.err.find("tunnix: 2 content errors"), std::string::npos) << r.err;
 }
 
+TEST(MazeLevelCli, TheContentCheckPlaysEveryLevelFileAgainstItsPar) {
+    ContentCopy content;
+    const std::string grid = "#####\n#A..#\n###G#\n###.#\n###o#\n###:#\n###S#\n#####\n";  // won in 3
+    content.Write("levels/98.maze", "speed: 10\ngradientStep: 4\npar: 5\n\n" + grid);
+    std::filesystem::create_directories(content.root + "/extra");
+    content.Write("extra/nopar.maze", "speed: 10\ngradientStep: 4\n\n" + grid);
+    RunResult r = RunTunnix({"--check-content", "--content", content.root});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err,
+              "content/extra/nopar.maze:1:1: the header has no \"par\": the fewest swipes that win are 3 (par: 3)\n"
+              "content/levels/98.maze:3:6: par 5 is not the fewest swipes that win, which are 3 (U U L)\n"
+              "tunnix: 2 content errors\n");
+}
+
 TEST(MazeLevelCli, TheSceneDumpShowsACompiledLevel) {
     RunResult r = RunTunnix({"--dump-scene", "levels/01.maze"});
     ASSERT_EQ(r.code, 0) << r.err;

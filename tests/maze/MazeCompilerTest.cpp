@@ -41,13 +41,16 @@ TEST(MazeCompiler, TheFirstShippedLevelHasItsStartSectionOneGatedSectionAndTheAr
 
 TEST(MazeCompiler, CommentsBridgesAndDefaultsAreRead) {
     engine::ContentErrors errors;
-    MazeModel m = Compile("; a level\nspeed: 9.5 ; fast\navatar: Ball\ngradientStep: 3\n\n"
+    MazeModel m = Compile("; a level\nspeed: 9.5 ; fast\navatar: Ball\ngradientStep: 3\npar: 12\n\n"
                           "#####\n#=.A#\n##G##\n#=bo#\n##:##\n##S##\n#####   ; tail\n\n\n",
                           errors);
     ASSERT_TRUE(errors.empty()) << errors.Text();
     EXPECT_EQ(m.name, "t");
     EXPECT_EQ(m.avatar, eAvatarType::Ball);
     EXPECT_TRUE(m.gradient.empty());
+    EXPECT_EQ(m.par, 12);
+    EXPECT_EQ(m.parLine, 5u);
+    EXPECT_EQ(m.parColumn, 6u);
     EXPECT_EQ(m.height, 7);
     ASSERT_EQ(m.sections.size(), 2u);
     EXPECT_EQ(m.arrivalRegion.size(), 2u);
@@ -90,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"nine colours", "speed: 5\ngradientStep: 2\ngradient: #000000 #000000 #000000 #000000 #000000 "
                                 "#000000 #000000 #000000 #000000\n\n" + kGood,
                 "content/levels/t.maze:3:11: gradient has 9 colours; give 1 to 8"},
+        BadCase{"par zero", "speed: 5\ngradientStep: 2\npar: 0\n\n" + kGood,
+                "content/levels/t.maze:3:6: par \"0\" is not a whole number of swipes of at least 1"},
+        BadCase{"par not whole", "speed: 5\ngradientStep: 2\npar: 7.5\n\n" + kGood,
+                "content/levels/t.maze:3:6: par \"7.5\" is not a whole number of swipes of at least 1"},
         BadCase{"bad avatar", "speed: 5\ngradientStep: 2\navatar: Cat\n\n" + kGood,
                 "content/levels/t.maze:3:9: avatar \"Cat\" is not one of Man, Ball, Finger"},
         BadCase{"unknown cell", std::string(kHeader) + "#####\n#..A#\n##G##\n#oxo#\n##:##\n##S##\n#####\n",
