@@ -89,6 +89,18 @@ content errors, or no content folder found
 .TP
 .B 4
 a screenshot asked for was not written
+.TP
+.B 5
+the trace could not be written (a full disk); with \fB\-\-solve\fR: the level cannot be won
+.TP
+.B 6
+with \fB\-\-solve\fR: the search met too many positions to give a verdict
+.TP
+.B 7
+\fB\-\-autoplay\fR met a level it cannot play (not a maze level, or one without a win)
+.TP
+.B 8
+\fB\-\-autoplay\fR lost a level, fell out of step with the solver, or a level did not end in time
 .SH ENVIRONMENT
 .TP
 .B TUNNIX_CONTENT

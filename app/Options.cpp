@@ -63,6 +63,18 @@ bool ApplyScreenshot(Options& o, std::string_view v, std::string& error) {
     return true;
 }
 
+// A million levels is days of play; the cap only keeps the count a plain int.
+constexpr long long kMaxAutoplayLevels = 1'000'000;
+
+bool ApplyAutoplay(Options& o, std::string_view v, std::string& error) {
+    long long n;
+    if (!ParseNumber(v, n) || n < 1 || n > kMaxAutoplayLevels)
+        return Fail(error, "option --autoplay: \"" + std::string(v) + "\" is not a number of levels (1.." +
+                               std::to_string(kMaxAutoplayLevels) + ")");
+    o.autoplay = int(n);
+    return true;
+}
+
 bool ApplyDataDir(Options& o, std::string_view v, std::string& error) {
     if (v.empty()) return Fail(error, "option --data-dir: the folder name is empty");
     o.dataDir = v;
@@ -166,6 +178,15 @@ constexpr OptionRow kOptions[] = {
          o.emitInput = v;
          return true;
      }},
+    {"--autoplay", nullptr, "N",
+     "the game plays itself (headless or in a window)\n"
+     "for N levels from the saved one: it solves each\n"
+     "maze and swipes through the touch input, claims\n"
+     "the reward, ends after the N-th level unless\n"
+     "--frames is given; exit 7 at a level it cannot\n"
+     "play (not a maze), 8 at one lost or not over in\n"
+     "time (not with --input)",
+     ApplyAutoplay},
     {"--lang", nullptr, "NAME",
      "show the game in this language (a column of the\n"
      "localisation table, e.g. French, Japanese),\n"
@@ -233,6 +254,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (!o.emitInput.empty() && o.solveFile.empty())
         return Fail(error, "option --emit-input: it writes the win of --solve FILE; --solve is missing");
+    if (o.autoplay && !o.inputFile.empty())
+        return Fail(error, "option --autoplay: the game plays itself; an --input script would play against it");
     if (TraceWouldOverwriteInput(o))
         return Fail(error, "option --trace: \"" + o.traceFile + "\" is the --input script; the trace would overwrite it");
     return true;

@@ -26,6 +26,7 @@ struct Options {
     std::string solveFile;           // a .maze level to solve, then exit
     std::string emitInput;           // with solveFile: where the winning input script goes
     std::string levelFile;           // built as the level of every game; empty = the catalogue's
+    int autoplay = 0;                // levels the game plays by itself; 0 = a person plays
     struct Screenshot {
         long frame;                  // Time::frameCount of the captured frame (1 = first)
         std::string file;

@@ -4,8 +4,10 @@
 // Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line or input script,
 // 3 the game's content has errors or no content folder was found, 4 a screenshot asked for was
 // not written, 5 the trace could not be written (a full disk): the run ends at the frame the
-// write failed. --solve has its own codes (SolveCommand.h).
+// write failed, 7 --autoplay met a level it cannot play, 8 --autoplay lost a level or one did not
+// end in time (Autoplay.h). --solve has its own codes (SolveCommand.h).
 
+#include "app/Autoplay.h"
 #include "app/ContentErrorScreen.h"
 #include "app/ContentLocation.h"
 #include "app/ContentTools.h"
@@ -131,15 +133,16 @@ int main(int argc, char** argv) {
     e.app().screenWidth = o.width;
     e.app().screenHeight = o.height;
 
+    auto traceInput = [&e](const engine::InputEvent& ev) {
+        nlohmann::json f;
+        if (ev.verb == engine::InputVerb::Key) f["key"] = engine::KeyName(ev.key);
+        else f = {{"finger", ev.finger}, {"x", ev.position.x}, {"y", ev.position.y}};
+        static const char* verbs[] = {"down", "move", "up", "cancel", "key"};
+        e.trace().Record("input", verbs[int(ev.verb)], f);
+    };
     std::unique_ptr<engine::Window> window;
     if (o.headless) {
-        script.onEvent = [&e](const engine::InputEvent& ev) {
-            nlohmann::json f;
-            if (ev.verb == engine::InputVerb::Key) f["key"] = engine::KeyName(ev.key);
-            else f = {{"finger", ev.finger}, {"x", ev.position.x}, {"y", ev.position.y}};
-            static const char* verbs[] = {"down", "move", "up", "cancel", "key"};
-            e.trace().Record("input", verbs[int(ev.verb)], f);
-        };
+        script.onEvent = traceInput;
         e.SetInputBackend(&script);
     } else {
         window = std::make_unique<engine::Window>(e.app());
@@ -169,10 +172,29 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The bot plays through the input backend, after the window's own events.
+    std::unique_ptr<Autoplay> autoplay;
+    if (o.autoplay) {
+        autoplay = std::make_unique<Autoplay>(e, o.autoplay, o.width, o.height, !o.frames);
+        if (window) autoplay->SetPlatform(window.get());
+        autoplay->onEvent = traceInput;
+        if (o.traceFile != "-") autoplay->SetProgressOutput(stdout);
+        e.SetInputBackend(autoplay.get());
+    }
+
     GameSetup game;
     if (!game.Install(e, o.scene, o.contentDir, o.levelFile)) return 3;
 
     int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window, renderer, o);
+    if (autoplay && code == 0) {
+        if (autoplay->exitCode() != 0) {
+            std::fprintf(stderr, "tunnix: autoplay: %s; exit %d\n", autoplay->message().c_str(), autoplay->exitCode());
+            code = autoplay->exitCode();
+        } else if (autoplay->levelsDone() < autoplay->levelsAsked() && !e.app().quitRequested()) {
+            std::fprintf(stderr, "tunnix: autoplay: the run ended at frame %ld after %d of %d levels (--frames)\n",
+                         e.time().frameCount(), autoplay->levelsDone(), autoplay->levelsAsked());
+        }
+    }
     e.Quitting();  // the game saves
     if (window) SavePlacement(e, *window);
     if (window) renderer.ReleaseContext();

@@ -58,6 +58,7 @@ void LevelManager::CreateCurrentLevel(bool /*isVictory*/) {
         return;
     }
     engine::Transform* container = gameContainer.Get();
+    currentLevelTemplate = tpl;
     engine::Instantiate(*tpl, container);
     if (engine::Engine* e = engine::Engine::Instance) {
         e->trace().Record("level", tpl->name,

@@ -21,6 +21,9 @@ public:
     int currentWorldNumber = 0;
     int currentWorldIndex = 0;
     int currentStepLevelWorldIndex = 0;
+    /// The template the level now in the container was built from (owned by the asset cache),
+    /// or null before the first build; tools read it to know which level is being played.
+    const engine::GameObject* currentLevelTemplate = nullptr;
 
     void CreateCurrentLevel(bool isVictory);
     void DestroyPastLevel();

@@ -34,6 +34,10 @@ TEST(Cli, BadOptionsNameTheOptionAndExit2) {
         {{"--trace", ""}, "tunnix: option --trace: the file name is empty (give a file, or - for stdout)"},
         {{"--input", "in.txt", "--trace", "./in.txt"},
          "tunnix: option --trace: \"./in.txt\" is the --input script; the trace would overwrite it"},
+        {{"--autoplay", "0"}, "tunnix: option --autoplay: \"0\" is not a number of levels (1..1000000)"},
+        {{"--autoplay", "3x"}, "tunnix: option --autoplay: \"3x\" is not a number of levels (1..1000000)"},
+        {{"--autoplay", "2", "--input", "in.txt"},
+         "tunnix: option --autoplay: the game plays itself; an --input script would play against it"},
     };
     for (const Case& c : cases) {
         RunResult r = RunTunnix(c.args);
