@@ -52,7 +52,8 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
+uniform mat4 uShadowLookup;  // world to (u, v, depth) in the shadow map
+uniform vec2 uShadowUsed;    // the corner of the map drawn this frame
 uniform float uShadowStrength;  // 0 = shadows off
 uniform float uShadowTexel;
 uniform float uNormalOffset;
@@ -63,9 +64,8 @@ vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 // texels) soften the edge over about four texels.
 float Lightness(vec3 n) {
     if (uShadowStrength <= 0.0) return 1.0;
-    vec4 c = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
-    vec3 s = c.xyz / c.w * 0.5 + 0.5;
-    if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
+    vec3 s = (uShadowLookup * vec4(vWorld + n * uNormalOffset, 1.0)).xyz;  // orthographic: w = 1
+    if (s.x < 0.0 || s.x > uShadowUsed.x || s.y < 0.0 || s.y > uShadowUsed.y || s.z > 1.0) return 1.0;
     float z = s.z - uDepthBias;
     vec2 d = vec2(uShadowTexel);
     float sum = texture(uShadowMap, vec3(s.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(s.xy + vec2(d.x, -d.y), z)) +
@@ -178,7 +178,8 @@ bool GlRenderer::Init(std::string& error) {
         p.eye = glGetUniformLocation(p.id, "uEye");
         p.atlas = glGetUniformLocation(p.id, "uAtlas");
         p.shadowMap = glGetUniformLocation(p.id, "uShadowMap");
-        p.lightViewProj = glGetUniformLocation(p.id, "uLightViewProj");
+        p.shadowLookup = glGetUniformLocation(p.id, "uShadowLookup");
+        p.shadowUsed = glGetUniformLocation(p.id, "uShadowUsed");
         p.shadowStrength = glGetUniformLocation(p.id, "uShadowStrength");
         p.shadowTexel = glGetUniformLocation(p.id, "uShadowTexel");
         p.normalOffset = glGetUniformLocation(p.id, "uNormalOffset");
@@ -258,7 +259,8 @@ void GlRenderer::UseProgram(const Program& p, const RenderView& view, const Scen
     glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
     glUniform1f(p.shadowStrength, shadowsOn_ ? l.shadowStrength : 0.0f);
     glUniform1i(p.shadowMap, 1);
-    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(l.shadow.lightViewProj));
+    glUniformMatrix4fv(p.shadowLookup, 1, GL_FALSE, glm::value_ptr(l.shadow.lookup));
+    glUniform2fv(p.shadowUsed, 1, glm::value_ptr(l.shadow.usedUv));
     glUniform1f(p.shadowTexel, 1.0f / float(kShadowSize));
     glUniform1f(p.normalOffset, l.shadow.texelWorld * 1.5f);
     glUniform1f(p.depthBias, l.shadow.depthBias);
@@ -298,9 +300,14 @@ void GlRenderer::EnsureShadowTarget() {
 void GlRenderer::RenderShadowMap(const DrawList& casters, const SceneLighting& l) {
     EnsureShadowTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, l.shadow.width, l.shadow.height);
     glDepthMask(GL_TRUE);
+    // The used corner and a rim of two texels (what the filtered taps at its edge read) are
+    // cleared; the rest of the map is never read.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, std::min(l.shadow.width + 2, kShadowSize), std::min(l.shadow.height + 2, kShadowSize));
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
