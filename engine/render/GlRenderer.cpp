@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -124,6 +125,32 @@ void main() {}
 unsigned Link(const char* fragment, std::string& error) { return BuildGlProgram(kVertex, fragment, error); }
 
 constexpr uint64_t kDropAfterFrames = 600;
+
+// A digest of everything the shadow map's depths depend on: the light volume, and each caster
+// batch's mesh (and its version), part, faces and world matrices. Colours do not matter.
+uint64_t ShadowKey(const DrawList& casters, const ShadowVolume& v) {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i + 8 <= bytes; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+    };
+    mix(&v.lightViewProj, sizeof v.lightViewProj);
+    const uint64_t size = (uint64_t(uint32_t(v.width)) << 32) | uint32_t(v.height);
+    mix(&size, 8);
+    for (const DrawBatch* b : casters.batches()) {
+        if (!DrawList::CastsShadow(*b)) continue;
+        const uint64_t head[3] = {b->meshId, (uint64_t(b->mesh->version()) << 32) | b->part,
+                                  (uint64_t(b->faces) << 32) | b->instances.size()};
+        mix(head, sizeof head);
+        for (const InstanceData& i : b->instances) mix(&i.model, sizeof i.model);
+    }
+    return h ? h : 1;
+}
 
 }  // namespace
 
@@ -280,6 +307,7 @@ void GlRenderer::DropUnusedMeshes() {
 
 void GlRenderer::EnsureShadowTarget() {
     if (shadowFbo_) return;
+    shadowKey_ = 0;
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
@@ -378,8 +406,14 @@ void GlRenderer::Draw(const DrawList& list, const DrawList* casters, const Rende
                       unsigned framebuffer) {
     ++frame_;
     shadowsOn_ = casters && lighting.shadow.valid && glm::dot(lighting.lightColor, lighting.lightColor) > 0.0f;
-    UploadInstances(list, shadowsOn_ ? casters : nullptr);
-    if (shadowsOn_) RenderShadowMap(*casters, lighting);
+    // A still scene under a still light gives the same map: the last one is kept.
+    const uint64_t key = shadowsOn_ ? ShadowKey(*casters, lighting.shadow) : 0;
+    shadowMapDrawn_ = shadowsOn_ && !(reuseShadowMap && shadowFbo_ && key == shadowKey_);
+    UploadInstances(list, shadowMapDrawn_ ? casters : nullptr);
+    if (shadowMapDrawn_) {
+        RenderShadowMap(*casters, lighting);
+        shadowKey_ = key;
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(originX_, originY_, width, height);
