@@ -44,9 +44,10 @@ def swipe(frame, start, end):
 SHOTS = [
     {"name": "start", "level": "levels/01.maze", "input": [],
      "after": ("scene", "UI"), "frames": 90},
-    {"name": "play", "level": "levels/01.maze",
-     "input": tap(30, 270, 480) + swipe(50, (270, 300), (270, 600)),
-     "after": ("hub", "OnGameStart"), "frames": 75},
+    {"name": "play", "level": "levels/04.maze",  # its first three swipes: up, right, down
+     "input": tap(30, 270, 480) + swipe(50, (270, 300), (270, 600)) + swipe(80, (120, 480), (420, 480))
+     + swipe(110, (270, 600), (270, 300)),
+     "after": ("hub", "OnGameStart"), "frames": 150},
     {"name": "end", "level": "prefabs/DemoRunner.json", "input": tap(30, 270, 480),
      "after": ("hub", "OnGameEnd"), "frames": 90},
 ]

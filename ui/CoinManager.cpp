@@ -1,5 +1,6 @@
 #include "ui/CoinManager.h"
 
+#include "cameras/CameraManager.h"
 #include "core/Coins.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
@@ -54,13 +55,27 @@ void CoinManager::CreateNewCoins(uint32_t count) {
     }
 }
 
+namespace {
+
+// The coins fly into the corner of the view the player is looking through: the current rig's
+// camera, or the main camera when no rig is current (a scene without the camera rig).
+const engine::Camera* CollectionCamera() {
+    if (const CameraController* rig = CameraManager::CurrentCameraController.Get())
+        if (const engine::Camera* camera = rig->cam.Get()) return camera;
+    return engine::Camera::main();
+}
+
+}  // namespace
+
 engine::Sequence CoinManager::Collect3DCoins() {
     DropDead();
     if (listCoins.empty()) co_return;
     glm::vec3 target = transform().position();
     std::string missing;
-    if (const engine::Camera* camera = engine::Camera::main()) target = camera->ViewportToWorldPoint({0.95f, 0.95f, 1.0f});
-    else missing = "a camera (the coins fly to the manager instead)";
+    if (const engine::Camera* camera = CollectionCamera())
+        target = camera->ViewportToWorldPoint({0.95f, 0.95f, 1.0f});
+    else
+        missing = "a camera (the coins fly to the manager instead)";
     UIManager* ui = UIManager::Instance.Get();
     if (!ui || !ui->hudLowScreen) missing += std::string(missing.empty() ? "" : " and ") + "the coin HUD";
     if (!missing.empty()) engine::Log::Error("CoinManager: collecting 3D coins without " + missing);

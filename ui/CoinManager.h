@@ -10,8 +10,8 @@
 //
 // Collect3DCoins(), a sequence on game time:
 //   1. no live coin listed: ends at once, the save untouched.
-//   2. the target: viewport (0.95, 0.95) at distance 1 from the main camera, fixed for this
-//      collection.
+//   2. the target: viewport (0.95, 0.95) at distance 1 from the current camera rig's camera
+//      (the main camera when no rig is current), fixed for this collection.
 //   3. totalCoinsNumber = the saved total; the saved total += the number of coins (saturating);
 //      an unforced save; traced as `coins` "collect3d" {count, before, after}.
 //   4. from the last coin to the first: a flight of 0.75..1.25 s each, the coin taken off the list.

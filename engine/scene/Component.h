@@ -43,6 +43,9 @@ public:
     bool isActiveAndEnabled() const { return live_; }
     bool awakened() const { return awakened_; }
 
+    /// Whether this component is a `T` (its class or derived from it), as dynamic_cast would say.
+    template <class T> bool Is() const;
+
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
@@ -102,5 +105,17 @@ struct ComponentHooks {
     static void TriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
     static void ControllerHit(Component& c, const ControllerColliderHit& hit) { c.OnControllerColliderHit(hit); }
 };
+
+template <class T> bool Component::Is() const {
+    static_assert(std::is_base_of_v<Component, T>, "Is<T> asks about component classes");
+    if (!type_) return dynamic_cast<const T*>(this) != nullptr;  // not attached yet
+    std::vector<uint8_t>& known = type_->kinship;
+    const uint32_t kind = KindIndex<T>();
+    if (kind < known.size() && known[kind] != 0) return known[kind] == 2;
+    const bool is = dynamic_cast<const T*>(this) != nullptr;
+    if (kind >= known.size()) known.resize(kind + 1, 0);
+    known[kind] = is ? 2 : 1;
+    return is;
+}
 
 }  // namespace engine

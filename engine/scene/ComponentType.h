@@ -5,8 +5,10 @@
 
 #include "engine/scene/TypeName.h"
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +23,12 @@ struct ComponentType {
     Component* (*create)() = nullptr;
     /// Editable fields, set when the class registers them with the content registry.
     const FieldTable* fields = nullptr;
+
+    /// What `Component::Is` has learnt about this class, by the asked class's `KindIndex`:
+    /// 0 not asked yet, 1 not that class, 2 that class or derived from it. A lookup by type asks
+    /// the language's cast once per pair of classes and then reads a byte (the runtime is
+    /// single-threaded).
+    mutable std::vector<uint8_t> kinship;
 
     template <class T>
     static ComponentType& Of() {
@@ -42,5 +50,16 @@ private:
         return t;
     }
 };
+
+/// A small dense number per component class that lookups ask about, given on first use.
+inline uint32_t NextKindIndex() {
+    static uint32_t next = 0;
+    return next++;
+}
+template <class T>
+uint32_t KindIndex() {
+    static const uint32_t index = NextKindIndex();
+    return index;
+}
 
 }  // namespace engine

@@ -106,11 +106,26 @@ void World::CollectTree(GameObject& o, std::vector<Handle>& out, bool activeOnly
     for (Transform* child : o.transform_.children_) CollectTree(child->gameObject(), out, activeOnly);
 }
 
-void World::Activate(GameObject& root) { Activate(std::vector<GameObject*>{&root}); }
+World::TreeScratch::TreeScratch(World& world) : world_(world) {
+    std::vector<std::unique_ptr<std::vector<Handle>>>& lists = world.treeScratch_;
+    if (world.treeScratchDepth_ == lists.size()) lists.push_back(std::make_unique<std::vector<Handle>>());
+    list_ = lists[world.treeScratchDepth_++].get();
+    list_->clear();
+}
 
-void World::Activate(const std::vector<GameObject*>& roots) {
-    std::vector<Handle> tree;
-    tree.reserve(16);
+World::TreeScratch::~TreeScratch() {
+    list_->clear();
+    --world_.treeScratchDepth_;
+}
+
+void World::Activate(GameObject& root) {
+    GameObject* const roots[] = {&root};
+    Activate(roots);
+}
+
+void World::Activate(std::span<GameObject* const> roots) {
+    TreeScratch scratch(*this);
+    std::vector<Handle>& tree = scratch.handles();
     for (GameObject* root : roots)
         if (!root->isTemplate() && !root->dying_ && root->activeInHierarchy()) CollectTree(*root, tree, true);
     for (Handle h : tree) {
@@ -125,8 +140,8 @@ void World::Activate(const std::vector<GameObject*>& roots) {
 }
 
 void World::Deactivate(GameObject& root) {
-    std::vector<Handle> tree;
-    tree.reserve(16);
+    TreeScratch scratch(*this);
+    std::vector<Handle>& tree = scratch.handles();
     CollectTree(root, tree, false);
     for (Handle h : tree) {
         Component* c = AsComponent(h);
@@ -237,7 +252,8 @@ void World::MarkDying(GameObject& o) {
 
 void World::CallOnDestroy(GameObject& o) {
     // Walks by handle: an OnDestroy may destroy other parts of the tree immediately.
-    std::vector<Handle> tree;
+    TreeScratch scratch(*this);
+    std::vector<Handle>& tree = scratch.handles();
     CollectTree(o, tree, false);
     for (Handle h : tree) {
         Component* c = AsComponent(h);

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -54,7 +56,7 @@ public:
     /// component not created yet (whole subtree), then OnEnable for every enabled one.
     void Activate(GameObject& root);
     /// The same for several roots at once (a loaded scene): all Awakes, then all OnEnables.
-    void Activate(const std::vector<GameObject*>& roots);
+    void Activate(std::span<GameObject* const> roots);
     /// OnDisable for every live component of a subtree that stopped being active.
     void Deactivate(GameObject& root);
     void ComponentAdded(Component& c);
@@ -98,6 +100,23 @@ private:
     static void ClearSlot(std::vector<Component*>& list, uint32_t& slot, bool& holes);
     void NotifyStopped(Component& c);
 
+    /// A handle list for one tree walk, reused from walk to walk so that showing and hiding
+    /// objects allocates nothing once the lists have grown. Walks nest (an OnEnable may activate
+    /// another object), so each depth has its own list; they are kept by pointer so that a new
+    /// depth never moves a list in use.
+    class TreeScratch {
+    public:
+        explicit TreeScratch(World& world);
+        ~TreeScratch();
+        TreeScratch(const TreeScratch&) = delete;
+        TreeScratch& operator=(const TreeScratch&) = delete;
+        std::vector<Handle>& handles() { return *list_; }
+
+    private:
+        World& world_;
+        std::vector<Handle>* list_;
+    };
+
     // Queues hold handles: their entries may be destroyed before they are reached.
     std::vector<Handle> starts_;
     std::vector<Handle> startsRunning_;
@@ -107,6 +126,8 @@ private:
     std::vector<Handle> destroysRunning_;
     std::vector<Transform*> moved_[size_t(MoveChannel::Count)];
     std::vector<ComponentObserver*> observers_;
+    std::vector<std::unique_ptr<std::vector<Handle>>> treeScratch_;
+    size_t treeScratchDepth_ = 0;
     bool updateHoles_ = false;
     bool lateUpdateHoles_ = false;
 };

@@ -1,5 +1,6 @@
 // Order of the component lifecycle: creation, enabling, start, per-frame calls, destruction.
 
+#include "AllocationCounter.h"
 #include "Probe.h"
 
 #include <gtest/gtest.h>
@@ -162,4 +163,42 @@ TEST(Lifecycle, EngineShutdownDestroysLiveObjectsButNotTemplates) {
     EXPECT_EQ(log.Take(), (Calls{"T.OnDisable", "T.OnDestroy"}));
     EXPECT_FALSE(live);
     EXPECT_NE(tpl->GetComponent<Probe>(), nullptr);
+}
+
+namespace {
+// Shows its partner when enabled: an activation inside an activation.
+struct ShowsPartner : Component {
+    GameObject* partner = nullptr;
+    int enables = 0;
+    void OnEnable() override {
+        ++enables;
+        if (partner) partner->SetActive(true);
+    }
+    void OnDisable() override {
+        if (partner) partner->SetActive(false);
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ShowingAndHidingATreeAllocatesNothingOnceWarmEvenWhenActivationsNest) {
+    GameObject& panel = GameObject::Create("Panel");
+    GameObject& badge = GameObject::Create("Badge");
+    for (int i = 0; i < 40; ++i) GameObject::Create("Row", &panel.transform()).AddComponent<ShowsPartner>();
+    ShowsPartner& opener = panel.AddComponent<ShowsPartner>();
+    opener.partner = &badge;
+    ShowsPartner& badgeProbe = badge.AddComponent<ShowsPartner>();
+    for (int i = 0; i < 3; ++i) {  // warm-up: the walk lists reach their size
+        panel.SetActive(false);
+        panel.SetActive(true);
+    }
+    const int badgeEnables = badgeProbe.enables;
+    AllocationCounter counter;
+    for (int i = 0; i < 20; ++i) {
+        panel.SetActive(false);
+        panel.SetActive(true);
+    }
+    EXPECT_EQ(counter.Stop(), 0u);
+    EXPECT_TRUE(badge.activeSelf()) << "the nested activation ran";
+    EXPECT_EQ(badgeProbe.enables, badgeEnables + 20);
+    EXPECT_EQ(panel.transform().GetChild(39).gameObject().GetComponent<ShowsPartner>()->enables, 24);
 }

@@ -1,6 +1,7 @@
 // Tweens: eases against their closed forms, timing per clock, from/relative tweens, kills,
 // destroyed targets, chains of waits and calls, capacity, and no allocation in the steady state.
 
+#include "AllocationCounter.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -18,46 +19,6 @@
 
 using namespace engine;
 
-// Counts every allocation of this test executable while gCounting is on. Every form of new and
-// delete is replaced, so that all of them pair malloc with free (libraries loaded by other tests
-// use the array, aligned and nothrow forms too).
-namespace {
-bool gCounting = false;
-size_t gAllocations = 0;
-
-void* Allocate(size_t size, size_t align = 0) {
-    if (gCounting) ++gAllocations;
-    if (size == 0) size = 1;
-    if (align <= alignof(std::max_align_t)) return std::malloc(size);
-    return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-void* AllocateOrThrow(size_t size, size_t align = 0) {
-    if (void* p = Allocate(size, align)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t n) { return AllocateOrThrow(n); }
-void* operator new[](size_t n) { return AllocateOrThrow(n); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new(size_t n, std::align_val_t a) { return AllocateOrThrow(n, size_t(a)); }
-void* operator new[](size_t n, std::align_val_t a) { return AllocateOrThrow(n, size_t(a)); }
-void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return Allocate(n, size_t(a)); }
-void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return Allocate(n, size_t(a)); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
@@ -427,15 +388,9 @@ TEST_F(TweenTest, SteadyStateAllocatesNothing) {
         Step();
     };
     for (int n = 0; n < 10; ++n) frame(n);  // warm-up: pools and lists reach their size
-    gAllocations = 0;
-    gCounting = true;
-    int* volatile probe = new int(1);  // the counter itself works (volatile: not optimised away)
-    delete probe;
-    ASSERT_EQ(gAllocations, 1u);
-    gAllocations = 0;
+    AllocationCounter counter;
     for (int n = 0; n < 50; ++n) frame(n);
-    gCounting = false;
-    EXPECT_EQ(gAllocations, 0u);
+    EXPECT_EQ(counter.Stop(), 0u);
     EXPECT_GT(fills, 0);
     EXPECT_TRUE(problems.empty()) << problems.front();
 }

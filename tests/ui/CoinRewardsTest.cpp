@@ -3,6 +3,7 @@
 
 #include "ScreensFixture.h"
 
+#include "cameras/CameraManager.h"
 #include "core/Coins.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -160,4 +161,30 @@ TEST_F(Rewards, WithoutACameraItIsOneErrorAndTheCoinsAreStillPaid) {
                         "instead)");
     EXPECT_EQ(Saved(), 2);
     EXPECT_EQ(counter->text, "2");
+}
+
+TEST_F(Rewards, CoinsFlyToTheCornerOfTheCurrentRigsCameraNotTheMainOne) {
+    engine::GameObject& rigObject = engine::GameObject::Create("Rig");
+    engine::GameObject& rigCamera = engine::GameObject::Create("Rig Camera");
+    rigCamera.transform().SetParent(&rigObject.transform());
+    rigCamera.transform().SetPosition({40, 12, 5});
+    CameraController& rig = rigObject.AddComponent<CameraController>();
+    rig.cam = &rigCamera.AddComponent<engine::Camera>();
+    CameraManager::CurrentCameraController = &rig;
+    Frames(1);
+
+    coins->CreateNewCoins(1);
+    Frames(30);  // let it land and settle a little
+    Coin* coin = CoinManager::listCoins.back().Get();
+    ASSERT_TRUE(coin);
+    const glm::vec3 start = coin->transform().position();
+    const glm::vec3 target = rig.cam->ViewportToWorldPoint({0.95f, 0.95f, 1.0f});
+    coins->StartSequence(coins->Collect3DCoins());
+    Frames(10);
+    ASSERT_TRUE(CoinManager::listCoins.empty());
+    ASSERT_EQ(coins->transform().children().size(), 1u) << "still in flight after 10 frames";
+    const glm::vec3 moved = coins->transform().children().front()->position() - start;
+    EXPECT_GT(glm::dot(glm::normalize(moved), glm::normalize(target - start)), 0.999f)
+        << "heading for the rig camera's top-right corner";
+    CameraManager::CurrentCameraController = {};
 }
