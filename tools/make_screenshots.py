@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Takes the README's pictures of the game: docs/screenshots/{start,play,end}.png.
+"""Takes the README's pictures of the game: docs/screenshots/{start,play,end,level}.png.
 
 Each picture is a headless run of tunnix with --screenshot, so the pictures always show the game
 as it is; rerun this script whenever the screens or levels change. A shot names a level of the
@@ -39,16 +39,29 @@ def swipe(frame, start, end):
             f"{frame + 2} move 0 {x1} {y1}", f"{frame + 3} up 0 {x1} {y1}"]
 
 
+def swipes(frame, path, every=36):
+    """The swipes of a path such as "U L D" from the screen's centre, one every `every` frames
+    (longer than any slide of the pictured levels, so none is swallowed by a slide still running)."""
+    ends = {"U": (270, 630), "D": (270, 330), "L": (120, 480), "R": (420, 480)}
+    out = []
+    for i, d in enumerate(path.split()):
+        out += swipe(frame + i * every, (270, 480), ends[d])
+    return out
+
+
 # name, level prefab, input (pixels of a 540x960 screen, origin bottom-left), the record to wait
 # for (kind, name[, field, value]) and the frames to wait after it.
 SHOTS = [
     {"name": "start", "level": "levels/01.maze", "input": [],
      "after": ("scene", "UI"), "frames": 90},
-    {"name": "play", "level": "levels/01.maze",
-     "input": tap(30, 270, 480) + swipe(50, (270, 300), (270, 600)),
-     "after": ("hub", "OnGameStart"), "frames": 75},
+    {"name": "play", "level": "levels/04.maze",  # its first three swipes: up, right, down
+     "input": tap(30, 270, 480) + swipe(50, (270, 300), (270, 600)) + swipe(80, (120, 480), (420, 480))
+     + swipe(110, (270, 600), (270, 300)),
+     "after": ("hub", "OnGameStart"), "frames": 150},
     {"name": "end", "level": "prefabs/DemoRunner.json", "input": tap(30, 270, 480),
-     "after": ("hub", "OnGameEnd"), "frames": 90},
+     "after": ("hub", "OnGameEnd"), "frames": 90},    # The README's "Making a level" shows this level beside its text: half its par played.
+    {"name": "level", "level": "levels/07.maze", "input": tap(30, 270, 480) + swipes(50, "U L D U R"),
+     "after": ("hub", "OnGameStart"), "frames": 260},
 ]
 
 # A run ends this many frames after the moment at the latest; the trace pass looks this far.

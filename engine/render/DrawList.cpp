@@ -11,9 +11,16 @@
 namespace engine {
 
 namespace {
-bool Matches(const DrawBatch& b, const Mesh& mesh, uint32_t part, const Material& m, const GlyphAtlas* atlas) {
+bool Matches(const DrawBatch& b, const Mesh& mesh, uint32_t part, const Material& m, DrawnFaces faces,
+             const GlyphAtlas* atlas) {
     return b.meshId == mesh.id() && b.part == part && b.shader == m.shader && b.renderQueue == m.renderQueue &&
-           b.transparent == m.isTransparent() && b.atlas == atlas;
+           b.transparent == m.isTransparent() && b.faces == faces && b.atlas == atlas;
+}
+// Blended parts keep both faces: the far side shows through the near one.
+DrawnFaces FacesFor(const Mesh& mesh, uint32_t part, const Material& m, const glm::mat4& model) {
+    if (m.isTransparent() || m.shader == ShaderKind::Text || !mesh.partClosed(part)) return DrawnFaces::Both;
+    const float det = glm::dot(glm::cross(glm::vec3(model[0]), glm::vec3(model[1])), glm::vec3(model[2]));
+    return det < 0.0f ? DrawnFaces::FrontMirrored : DrawnFaces::Front;
 }
 // Translation * rotation * scale written out, without the two matrix products.
 glm::mat4 LocalMatrix(const Transform& t) {
@@ -61,12 +68,13 @@ void DrawList::Begin(const glm::vec3& eye, const glm::vec3& forward) {
     for (CachedMatrix& c : matrixCache_) c.transform = nullptr;
 }
 
-DrawBatch& DrawList::FindBatch(const Mesh& mesh, uint32_t part, const Material& material, const GlyphAtlas* atlas) {
+DrawBatch& DrawList::FindBatch(const Mesh& mesh, uint32_t part, const Material& material, DrawnFaces faces,
+                               const GlyphAtlas* atlas) {
     // Renderers of one kind tend to come in runs, so the last batch is tried first.
-    if (lastBatch_ < batches_.size() && Matches(batches_[lastBatch_], mesh, part, material, atlas))
+    if (lastBatch_ < batches_.size() && Matches(batches_[lastBatch_], mesh, part, material, faces, atlas))
         return batches_[lastBatch_];
     for (size_t i = 0; i < batches_.size(); ++i)
-        if (Matches(batches_[i], mesh, part, material, atlas)) {
+        if (Matches(batches_[i], mesh, part, material, faces, atlas)) {
             lastBatch_ = i;
             return batches_[i];
         }
@@ -76,6 +84,7 @@ DrawBatch& DrawList::FindBatch(const Mesh& mesh, uint32_t part, const Material& 
     b.shader = material.shader;
     b.renderQueue = material.renderQueue;
     b.transparent = material.isTransparent();
+    b.faces = faces;
     b.atlas = atlas;
     lastBatch_ = batches_.size() - 1;
     return b;
@@ -84,7 +93,7 @@ DrawBatch& DrawList::FindBatch(const Mesh& mesh, uint32_t part, const Material& 
 void DrawList::AddGlyph(const GlyphAtlas& atlas, const Material& material, const glm::mat4& model,
                         const glm::vec4& color, const glm::vec4& uvRect) {
     const Mesh& quad = *PrimitiveMesh::Get(PrimitiveType::Quad);
-    DrawBatch& b = FindBatch(quad, 0, material, &atlas);
+    DrawBatch& b = FindBatch(quad, 0, material, DrawnFaces::Both, &atlas);
     if (b.instances.empty()) {
         b.mesh = &quad;
         b.firstIndex = 0;
@@ -97,7 +106,7 @@ void DrawList::AddGlyph(const GlyphAtlas& atlas, const Material& material, const
 
 void DrawList::Add(const Mesh& mesh, uint32_t part, const Material& material, const glm::mat4& model,
                    const glm::vec4& color) {
-    DrawBatch& b = FindBatch(mesh, part, material);
+    DrawBatch& b = FindBatch(mesh, part, material, FacesFor(mesh, part, material, model));
     if (b.instances.empty()) {
         // The mesh may have been edited or replaced since the batch was last used.
         MeshPart p = mesh.part(part);
@@ -136,8 +145,8 @@ void DrawList::Finish() {
         ordered_.push_back(&b);
     }
     std::sort(ordered_.begin(), ordered_.end(), [](const DrawBatch* a, const DrawBatch* b) {
-        return std::tie(a->renderQueue, a->transparent, a->shader, a->meshId, a->part, a->atlas) <
-               std::tie(b->renderQueue, b->transparent, b->shader, b->meshId, b->part, b->atlas);
+        return std::tie(a->renderQueue, a->transparent, a->shader, a->meshId, a->part, a->faces, a->atlas) <
+               std::tie(b->renderQueue, b->transparent, b->shader, b->meshId, b->part, b->faces, b->atlas);
     });
 }
 

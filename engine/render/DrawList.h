@@ -31,6 +31,11 @@ struct InstanceData {
     glm::vec4 uvRect{0.0f};
 };
 
+/// Which faces of a batch's triangles are drawn. Back faces of a closed opaque part are hidden by
+/// its front ones, so they are skipped; a mirroring world matrix (negative determinant) turns the
+/// winding over, so mirrored draws go in their own batch with the front winding reversed.
+enum class DrawnFaces : uint8_t { Both, Front, FrontMirrored };
+
 struct DrawBatch {
     const Mesh* mesh = nullptr;  // valid for the frame the list was built in
     uint64_t meshId = 0;
@@ -40,6 +45,7 @@ struct DrawBatch {
     ShaderKind shader = ShaderKind::Lit;
     int renderQueue = Material::kGeometryQueue;
     bool transparent = false;
+    DrawnFaces faces = DrawnFaces::Both;
     const GlyphAtlas* atlas = nullptr;  // text batches: the glyph atlas to sample
     std::vector<InstanceData> instances;
     std::vector<float> depths;  // view depth per instance; blended batches only
@@ -76,7 +82,8 @@ public:
     static bool CastsShadow(const DrawBatch& b) { return !b.transparent && b.shader != ShaderKind::Text; }
 
 private:
-    DrawBatch& FindBatch(const Mesh& mesh, uint32_t part, const Material& material, const GlyphAtlas* atlas = nullptr);
+    DrawBatch& FindBatch(const Mesh& mesh, uint32_t part, const Material& material, DrawnFaces faces,
+                         const GlyphAtlas* atlas = nullptr);
     void SortBackToFront(DrawBatch& b);
 
     const glm::mat4& ParentMatrix(const Transform& t);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 namespace engine {
 
@@ -305,10 +306,29 @@ void GlRenderer::RenderShadowMap(const DrawList& casters, const SceneLighting& l
     glDisable(GL_BLEND);
     glUseProgram(depthProgram_.id);
     glUniformMatrix4fv(depthProgram_.viewProj, 1, GL_FALSE, glm::value_ptr(l.shadow.lightViewProj));
-    DrawBatches(casters, casterOffsets_, true);
+    DrawBatches(casters, casterOffsets_, l.shadow.lightViewProj, true);
 }
 
-void GlRenderer::DrawBatches(const DrawList& list, const std::vector<size_t>& offsets, bool depthOnly) {
+void GlRenderer::SetFaces(DrawnFaces faces) {
+    if (faces == faces_) return;
+    if (faces == DrawnFaces::Both) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        if (faces_ == DrawnFaces::Both) glEnable(GL_CULL_FACE);
+        glFrontFace((faces == DrawnFaces::FrontMirrored) != viewTurnsFaces_ ? GL_CW : GL_CCW);
+    }
+    faces_ = faces;
+}
+
+void GlRenderer::DrawBatches(const DrawList& list, const std::vector<size_t>& offsets, const glm::mat4& viewProj,
+                             bool depthOnly) {
+    // A face counter-clockwise seen from outside has its normal towards the eye; carried into clip
+    // space by a matrix of positive determinant it turns clockwise on screen (clip space's depth
+    // runs away from the eye). The camera's left-handed view does that; the light's view does not.
+    viewTurnsFaces_ = glm::determinant(viewProj) > 0.0f;
+    faces_ = DrawnFaces::Both;  // overlays may have left any culling state
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     size_t index = 0;
     for (const DrawBatch* b : list.batches()) {
         const size_t offset = offsets[index++];
@@ -328,6 +348,7 @@ void GlRenderer::DrawBatches(const DrawList& list, const std::vector<size_t>& of
                 currentProgram_ = kind;
             }
         }
+        SetFaces(b->faces);
         GpuMesh& g = Upload(*b->mesh);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -341,15 +362,14 @@ void GlRenderer::DrawBatches(const DrawList& list, const std::vector<size_t>& of
                                 (void*)(size_t(b->firstIndex) * sizeof(uint32_t)), GLsizei(b->instances.size()));
     }
     glBindVertexArray(0);
+    SetFaces(DrawnFaces::Both);
+    glFrontFace(GL_CCW);
 }
 
 void GlRenderer::Draw(const DrawList& list, const DrawList* casters, const RenderView& view,
                       const SceneLighting& lighting, const glm::vec4& clear, int width, int height,
                       unsigned framebuffer) {
     ++frame_;
-    // Meshes are closed and may be mirrored by negative scales (a flipped bubble), so both
-    // faces are drawn rather than culling by a winding a mirror would invert.
-    glDisable(GL_CULL_FACE);
     shadowsOn_ = casters && lighting.shadow.valid && glm::dot(lighting.lightColor, lighting.lightColor) > 0.0f;
     UploadInstances(list, shadowsOn_ ? casters : nullptr);
     if (shadowsOn_) RenderShadowMap(*casters, lighting);
@@ -370,7 +390,7 @@ void GlRenderer::Draw(const DrawList& list, const DrawList* casters, const Rende
     view_ = &view;
     lighting_ = &lighting;
     currentProgram_ = -1;
-    DrawBatches(list, batchOffsets_, false);
+    DrawBatches(list, batchOffsets_, view.projection * view.view, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DropUnusedMeshes();

@@ -74,7 +74,10 @@ private:
     void BindAtlas(const GlyphAtlas& atlas);
     /// Draws the casters' depth from the light.
     void RenderShadowMap(const DrawList& casters, const SceneLighting& l);
-    void DrawBatches(const DrawList& list, const std::vector<size_t>& offsets, bool depthOnly);
+    void DrawBatches(const DrawList& list, const std::vector<size_t>& offsets, const glm::mat4& viewProj,
+                     bool depthOnly);
+    /// Culls back faces for closed parts (with the winding of a mirrored draw), or none.
+    void SetFaces(DrawnFaces faces);
     void EnsureShadowTarget();
 
     Program programs_[kPrograms];
@@ -86,6 +89,8 @@ private:
     const RenderView* view_ = nullptr;
     const SceneLighting* lighting_ = nullptr;
     int currentProgram_ = -1;
+    DrawnFaces faces_ = DrawnFaces::Both;
+    bool viewTurnsFaces_ = false;  // the pass's view shows outward faces clockwise
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::vector<size_t> batchOffsets_;   // byte offset of each batch's instances
     std::vector<size_t> casterOffsets_;

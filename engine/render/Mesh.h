@@ -62,6 +62,11 @@ public:
     const Bounds& bounds() const;
     /// Part i's box, relative to its pivot (where a bone places it).
     const Bounds& partBounds(size_t i) const;
+    /// True when part i is a closed surface wound counter-clockwise from outside: with corners
+    /// welded by position its triangles cross every edge as often one way as the other, and they
+    /// enclose a positive volume. Such a part's back faces always lie behind its front faces, so
+    /// opaque draws of it skip them. Worked out with the bounds.
+    bool partClosed(size_t i) const;
 
     size_t partCount() const { return parts.empty() ? 1 : parts.size(); }
     MeshPart part(size_t i) const;
@@ -75,12 +80,14 @@ public:
 
 private:
     void UpdateBounds() const;
+    bool IsClosed(const MeshPart& p, const Bounds& box) const;
 
     uint64_t id_;
     uint32_t version_ = 0;
     mutable uint32_t boundsVersion_ = UINT32_MAX;
     mutable Bounds bounds_;
     mutable std::vector<Bounds> partBounds_;
+    mutable std::vector<bool> partClosed_;
     static inline uint64_t editCount_ = 0;
 };
 

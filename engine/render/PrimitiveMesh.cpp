@@ -54,7 +54,7 @@ void Revolve(Mesh& m, const std::vector<glm::vec2>& profile, const std::vector<g
         }
 }
 
-// A flat disc at height y facing `ny` (+1 up, -1 down).
+// A flat disc at height y facing `ny` (+1 up, -1 down), counter-clockwise seen from that side.
 void Disc(Mesh& m, float radius, float y, float ny, int segments) {
     const uint32_t centre = uint32_t(m.vertices.size());
     m.vertices.push_back({{0, y, 0}, {0, ny, 0}});
@@ -62,8 +62,11 @@ void Disc(Mesh& m, float radius, float y, float ny, int segments) {
         float a = 2.0f * kPi * float(s) / float(segments);
         m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, {0, ny, 0}});
     }
-    for (int s = 0; s < segments; ++s)
-        for (uint32_t i : {centre, centre + 1 + uint32_t(s), centre + 2 + uint32_t(s)}) m.indices.push_back(i);
+    // The angle turns from +x towards +z, which is clockwise seen from above.
+    for (uint32_t s = 0; s < uint32_t(segments); ++s) {
+        const uint32_t a = centre + 1 + s, b = a + 1;
+        for (uint32_t i : {centre, ny > 0.0f ? b : a, ny > 0.0f ? a : b}) m.indices.push_back(i);
+    }
 }
 
 // A quarter arc from the equator (a = 0) to the pole, as profile rows; `sign` picks the hemisphere.

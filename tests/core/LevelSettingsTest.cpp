@@ -166,17 +166,16 @@ TEST(ShippedCatalogue, FlatListAndWorldWalkWorkOnTheGamesContent) {
     ASSERT_TRUE(flat->CheckHasLevels());
     ASSERT_TRUE(worlds->CheckHasLevels());
     std::vector<std::string> flatNames, worldNames;
-    for (int level = 1; level <= 10; ++level) {
+    for (int level : {1, 2, 29, 30, 31, 34, 35}) {
         SaveManager::saveContainer->progression.level = level;
         flatNames.push_back(flat->GetLevel()->name);
         worldNames.push_back(worlds->GetLevel()->name + " w" + std::to_string(worlds->GetCurrentWorldNumber()));
     }
-    // The demo levels follow the maze levels, and make a world of their own.
-    EXPECT_EQ(flatNames, (std::vector<std::string>{"First Steps", "Rolling Bridges", "Two Gates", "The Crossing",
-                                                   "Winding Climb", "Demo Walk", "Demo Runner", "Demo Cameras",
-                                                   "Demo Board", "First Steps"}));
-    EXPECT_EQ(worldNames, (std::vector<std::string>{"Level 1 w1", "Level 2 w1", "Level 3 w1", "Level 2 w2", "Level 3 w2",
-                                                    "Demo Walk w3", "Demo Runner w3", "Demo Cameras w3", "Demo Board w3",
-                                                    "Level 1 w4"}));
+    // The thirty maze levels, then the demo levels; in worlds, six of five mazes, then the demos.
+    EXPECT_EQ(flatNames, (std::vector<std::string>{"First Slide", "Round the Corner", "Summit", "Grand Finale",
+                                                   "Demo Walk", "Demo Board", "First Slide"}));
+    EXPECT_EQ(worldNames, (std::vector<std::string>{"First Slide w1", "Round the Corner w1", "Summit w6",
+                                                    "Grand Finale w6", "Demo Walk w7", "Demo Board w7",
+                                                    "First Slide w8"}));
     SaveManager::saveContainer.reset();
 }

@@ -135,9 +135,9 @@ TEST(Autoplay, ALevelThatIsNotAMazeStopsTheRunWithExit7AndNoTouch) {
 
 TEST(Autoplay, FramesEndTheRunWhereverTheBotIs) {
     TempDir dir;
-    Autoplayed a = Autoplay(dir, {"--autoplay", "3", "--frames", "600"});
+    Autoplayed a = Autoplay(dir, {"--autoplay", "3", "--frames", "450"});
     EXPECT_EQ(a.run.code, 0) << a.run.err;
     EXPECT_EQ(a.Named("autoplay", "level").size(), 1u);
-    EXPECT_NE(a.run.err.find("the run ended at frame 600 after 1 of 3 levels (--frames)"), std::string::npos) << a.run.err;
+    EXPECT_NE(a.run.err.find("the run ended at frame 450 after 1 of 3 levels (--frames)"), std::string::npos) << a.run.err;
     EXPECT_EQ(Saved(dir).progression.level, 2);
 }

@@ -33,7 +33,7 @@ TEST(Boot, FreshStartLoadsTheGameScenesBuildsLevelOneAndWritesNoSave) {
     Boot b = RunGame(dir);
     ASSERT_EQ(b.run.code, 0) << b.run.err;
     EXPECT_EQ(b.Kind("scene"), (std::vector<std::string>{"boot:single", "Gameplay:single", "UI:additive"}));
-    EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"First Steps"}));
+    EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"First Slide"}));
     EXPECT_EQ(b.Kind("hub"), (std::vector<std::string>{"OnLevelCreated"}));
     EXPECT_TRUE(b.Kind("save").empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "data/Save.s"));
@@ -46,7 +46,7 @@ TEST(Boot, AGameSceneOpenedFirstGoesBackToTheBootScene) {
     ASSERT_EQ(b.run.code, 0) << b.run.err;
     EXPECT_EQ(b.Kind("scene"),
               (std::vector<std::string>{"Gameplay:single", "boot:single", "Gameplay:single", "UI:additive"}));
-    EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"First Steps"})) << "nothing is built before the save is loaded";
+    EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"First Slide"})) << "nothing is built before the save is loaded";
 }
 
 TEST(Boot, TheSavedLevelIsBuiltAndADamagedSaveIsKeptAside) {
@@ -55,12 +55,12 @@ TEST(Boot, TheSavedLevelIsBuiltAndADamagedSaveIsKeptAside) {
     dir.Write("data/Save.s", "<?xml version=\"1.0\"?><SaveContainer><progression><level>3</level></progression></SaveContainer>");
     Boot b = RunGame(dir);
     ASSERT_EQ(b.run.code, 0) << b.run.err;
-    EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"Two Gates"}));
+    EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"Back and Forth"}));
 
     dir.Write("data/Save.s", "<SaveContainer><progression><level>3</lev");
     Boot damaged = RunGame(dir);
     ASSERT_EQ(damaged.run.code, 0) << damaged.run.err;
-    EXPECT_EQ(damaged.Kind("level"), (std::vector<std::string>{"First Steps"})) << "a new record, as on a first launch";
+    EXPECT_EQ(damaged.Kind("level"), (std::vector<std::string>{"First Slide"})) << "a new record, as on a first launch";
     EXPECT_EQ(ReadFile(dir / "data/Save.s.corrupt-1"), "<SaveContainer><progression><level>3</lev");
     ASSERT_EQ(damaged.Kind("log"), (std::vector<std::string>{"error"}));
     EXPECT_NE(damaged.run.err.find("Save.s.corrupt-1"), std::string::npos) << "errors reach stderr too";

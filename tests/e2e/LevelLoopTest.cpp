@@ -96,7 +96,7 @@ TEST(LevelLoop, AWonLevelPaysItsRewardResetsBehindTheFadeAndTheNextLevelIsSaved)
     EXPECT_NEAR(double(resetFrame - collectFrame), 120.0, 4.0) << "flight starter, 0.5 s, then the 0.5 s fade";
     std::vector<std::string> levels;
     for (const auto* l : r.Kind("level")) levels.push_back((*l)["name"]);
-    EXPECT_EQ(levels, (std::vector<std::string>{"First Steps", "Rolling Bridges"}));
+    EXPECT_EQ(levels, (std::vector<std::string>{"First Slide", "Round the Corner"}));
     std::vector<std::string> afterReset;
     for (const auto* l : r.Kind("screen"))
         if ((*l)["frame"] == resetFrame && l->contains("shown"))
@@ -119,7 +119,7 @@ TEST(LevelLoop, ALostLevelIsRebuiltAndStillPays) {
     for (const auto* l : r.Kind("level")) levels.push_back((*l)["name"]);
     for (const auto* l : r.Named("hub", "OnGameEnd")) ends.push_back((*l)["victory"] ? "won" : "lost");
     EXPECT_EQ(ends, (std::vector<std::string>{"lost", "won"}));
-    EXPECT_EQ(levels, (std::vector<std::string>{"First Steps", "First Steps", "Rolling Bridges"})) << "a defeat keeps the level";
+    EXPECT_EQ(levels, (std::vector<std::string>{"First Slide", "First Slide", "Round the Corner"})) << "a defeat keeps the level";
     int64_t total = 0;
     for (const auto* l : r.Named("coins", "reward")) total += (*l)["amount"].get<int64_t>();
     EXPECT_EQ(r.Named("coins", "collect").size(), 2u);

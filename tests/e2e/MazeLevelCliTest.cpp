@@ -73,9 +73,9 @@ TEST(MazeLevelCli, TheSceneDumpShowsACompiledLevel) {
     ASSERT_EQ(r.code, 0) << r.err;
     nlohmann::json dump = nlohmann::json::parse(r.out);
     const nlohmann::json& root = dump["objects"][0];
-    EXPECT_EQ(root["name"], "First Steps");
+    EXPECT_EQ(root["name"], "First Slide");
     EXPECT_EQ(root["components"][0]["type"], "TunnixLevel");
-    EXPECT_EQ(root["components"][0]["gradientStep"], 6);
+    EXPECT_EQ(root["components"][0]["gradientStep"], 3);
     RunResult missing = RunTunnix({"--dump-scene", "levels/none.maze"});
     EXPECT_EQ(missing.code, 3);
 }

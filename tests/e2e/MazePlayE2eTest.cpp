@@ -1,9 +1,12 @@
 // The first maze level played headless through the real touch path: the start tap at the centre
-// of the screen, eight scripted swipes, every bubble popped, victory, and the next level saved.
+// of the screen, the solver's swipes made off-centre, every bubble popped, victory, and the next
+// level saved.
 
 #include "RunTunnix.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,26 +39,48 @@ std::string Script(const std::vector<std::string>& swipes) {
 Played Play(TempDir& dir, const std::vector<std::string>& swipes) {
     dir.Write("input.txt", Script(swipes));
     Played p;
-    p.run = RunTunnix({"--headless", "--frames", "480", "--data-dir", dir / "data", "--input", dir / "input.txt",
-                       "--trace", dir / "trace.jsonl"});
+    p.run = RunTunnix({"--headless", "--frames", std::to_string(180 + 45 * swipes.size()), "--data-dir", dir / "data",
+                       "--input", dir / "input.txt", "--trace", dir / "trace.jsonl"});
     p.trace = ParseTrace(ReadFile(dir / "trace.jsonl"));
     return p;
+}
+
+const std::string kFirstLevel = std::string(TUNNIX_SOURCE_DIR) + "/content/levels/01.maze";
+
+// The solver's fewest swipes for the first level, as words.
+std::vector<std::string> SolvedSwipes() {
+    const RunResult solved = RunTunnix({"--solve", kFirstLevel});
+    EXPECT_EQ(solved.code, 0) << solved.err;
+    std::vector<std::string> swipes;
+    for (char c : nlohmann::json::parse(solved.out)["path"].get<std::string>())
+        if (c != ' ') swipes.push_back(c == 'U' ? "up" : c == 'D' ? "down" : c == 'L' ? "left" : "right");
+    return swipes;
+}
+
+// The bubbles of a level file: its 'o' and 'b' cells, below the header.
+int Bubbles(const std::string& file) {
+    const std::string text = ReadFile(file);
+    const std::string grid = text.substr(text.find("\n\n"));
+    return int(std::count(grid.begin(), grid.end(), 'o') + std::count(grid.begin(), grid.end(), 'b'));
 }
 
 }  // namespace
 
 TEST(MazePlayE2e, TheFirstLevelIsWonFromTheStartTapWithEveryBubblePoppedAndTheNextLevelSaved) {
     TempDir dir;
-    Played p = Play(dir, {"up", "left", "down", "right", "up", "left", "up", "right"});
+    const std::vector<std::string> swipes = SolvedSwipes();
+    ASSERT_FALSE(swipes.empty());
+    const int bubbles = Bubbles(kFirstLevel);
+    Played p = Play(dir, swipes);
     ASSERT_EQ(p.run.code, 0) << p.run.err;
-    ASSERT_EQ(p.Named("level", "First Steps").size(), 1u);
+    ASSERT_EQ(p.Named("level", "First Slide").size(), 1u);
     ASSERT_EQ(p.Named("hub", "OnGameStart").size(), 1u);
     EXPECT_LE(p.Named("hub", "OnGameStart")[0]["frame"].get<int>(), 12) << "the tap at the centre starts the level";
-    EXPECT_EQ(p.Named("maze", "slide").size(), 8u);
+    EXPECT_EQ(p.Named("maze", "slide").size(), swipes.size());
     const auto pops = p.Named("maze", "pop");
-    ASSERT_EQ(pops.size(), 13u);
-    EXPECT_EQ(pops.back()["popped"], 13);
-    EXPECT_EQ(pops.back()["total"], 13);
+    ASSERT_EQ(pops.size(), size_t(bubbles));
+    EXPECT_EQ(pops.back()["popped"], bubbles);
+    EXPECT_EQ(pops.back()["total"], bubbles);
     ASSERT_EQ(p.Named("maze", "gate").size(), 1u);
     EXPECT_EQ(p.Named("maze", "gate")[0]["frame"], pops.back()["frame"]) << "the gate opens with the last pop";
     const auto ends = p.Named("hub", "OnGameEnd");

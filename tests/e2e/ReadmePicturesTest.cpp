@@ -13,7 +13,7 @@ TEST(ReadmePictures, TheToolTakesEveryShotFromTheRunningGame) {
                             " --size 270x480 >" + ShellQuote(dir / "out") + " 2>" + ShellQuote(dir / "err");
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "out") << ReadFile(dir / "err");
-    for (const char* shot : {"start", "play", "end"}) {
+    for (const char* shot : {"start", "play", "end", "level"}) {
         EXPECT_EQ(PngSize(ReadFile(dir / ("shots/" + std::string(shot) + ".png"))), std::make_pair(270, 480)) << shot;
         EXPECT_NE(ReadFile(dir / "out").find(std::string(shot) + ".png: "), std::string::npos) << shot;
     }

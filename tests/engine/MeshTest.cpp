@@ -80,6 +80,41 @@ TEST(PrimitiveMesh, SizesAndOutwardUnitNormals) {
     }
 }
 
+TEST(Mesh, ClosedPartsAreFoundByTheirWeldedEdgesAndFollowEdits) {
+    auto cube = [] { return Mesh(*PrimitiveMesh::Get(PrimitiveType::Cube)); };
+    Mesh open = cube();
+    open.indices.resize(open.indices.size() - 6);  // one face gone
+    Mesh insideOut = cube();
+    for (size_t i = 0; i < insideOut.indices.size(); i += 3) std::swap(insideOut.indices[i + 1], insideOut.indices[i + 2]);
+    Mesh flap = cube();  // a closed box with a loose triangle on one part
+    flap.AppendPart(*PrimitiveMesh::Get(PrimitiveType::Quad), "Flap", {0, 2, 0}, 0xffffffffu);
+    struct Case {
+        const char* name;
+        const Mesh& mesh;
+        std::vector<bool> closed;  // per part
+    } cases[] = {
+        {"cube: faces with their own corners weld", *PrimitiveMesh::Get(PrimitiveType::Cube), {true}},
+        {"sphere: poles and seam weld", *PrimitiveMesh::Get(PrimitiveType::Sphere), {true}},
+        {"capsule", *PrimitiveMesh::Get(PrimitiveType::Capsule), {true}},
+        {"cylinder: both caps wound outwards", *PrimitiveMesh::Get(PrimitiveType::Cylinder), {true}},
+        {"bubble: dome and base", *PrimitiveMesh::Get(PrimitiveType::Bubble), {true}},
+        {"plane: a card", *PrimitiveMesh::Get(PrimitiveType::Plane), {false}},
+        {"quad: a card", *PrimitiveMesh::Get(PrimitiveType::Quad), {false}},
+        {"cube with a face missing", open, {false}},
+        {"cube wound inside out", insideOut, {false}},
+        {"parts apart: a box and a card", flap, {true, false}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.mesh.partCount(), c.closed.size()) << c.name;
+        for (size_t i = 0; i < c.closed.size(); ++i) EXPECT_EQ(c.mesh.partClosed(i), c.closed[i]) << c.name << " part " << i;
+    }
+    Mesh edited = cube();
+    ASSERT_TRUE(edited.partClosed(0));
+    edited.indices.resize(edited.indices.size() - 3);
+    edited.MarkChanged();
+    EXPECT_FALSE(edited.partClosed(0)) << "worked out again after an edit";
+}
+
 TEST(MeshFile, PartsPivotsParentsShapesAndTriangles) {
     std::string error;
     MeshPtr m = MeshFile::Parse(R"({

@@ -15,6 +15,7 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <map>
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #pragma GCC diagnostic push
@@ -156,6 +157,27 @@ TEST(DrawList, TenThousandRenderersOfFourMaterialsAreAFewDrawCalls) {
     for (const auto& batch : Colors(list))
         for (const glm::vec4& col : batch) red += col == glm::vec4(0.9f, 0.1f, 0.1f, 1);
     EXPECT_EQ(red, 1u) << "the popped bubble's own colour travels with its instance only";
+}
+
+TEST(DrawList, ClosedOpaquePartsDrawFrontFacesOnlyWithMirroredDrawsApart) {
+    RenderWorld w;
+    w.AddCamera();
+    MaterialPtr solid = Material::Create("solid", {1, 1, 1, 1});
+    MaterialPtr glass = Material::Create("glass", {1, 1, 1, 0.5f});
+    glass->transparent = true;
+    w.Add(PrimitiveType::Cube, solid, {-1.5f, 0, 10});
+    w.Add(PrimitiveType::Cube, solid, {-0.9f, 0, 10}, {-1, -1, 1});  // two flips: not a mirror
+    w.Add(PrimitiveType::Cube, solid, {-0.3f, 0, 10}, {1, -1, 1});   // a mirror
+    w.Add(PrimitiveType::Cube, glass, {0.3f, 0, 10}, {1, -1, 1});    // blended: both faces, mirror or not
+    w.Add(PrimitiveType::Cube, glass, {0.9f, 0, 10});
+    w.Add(PrimitiveType::Quad, solid, {1.5f, 0, 10});  // a card: both faces
+    std::map<std::pair<uint64_t, DrawnFaces>, size_t> got;
+    for (const DrawBatch* b : w.Build().batches()) got[{b->meshId, b->faces}] += b->instances.size();
+    const uint64_t cube = PrimitiveMesh::Get(PrimitiveType::Cube)->id(), quad = PrimitiveMesh::Get(PrimitiveType::Quad)->id();
+    const std::map<std::pair<uint64_t, DrawnFaces>, size_t> want = {
+        {{cube, DrawnFaces::Front}, 2}, {{cube, DrawnFaces::FrontMirrored}, 1},
+        {{cube, DrawnFaces::Both}, 2}, {{quad, DrawnFaces::Both}, 1}};
+    EXPECT_EQ(got, want);
 }
 
 TEST(DrawList, SkipsDisabledAndInactiveAndSortsBlendedBackToFront) {
@@ -364,5 +386,39 @@ TEST(Screenshot, OpaqueObjectsCastSoftShadowsFromTheLight) {
         } else {
             EXPECT_NEAR(shaded, lit, 3) << "no shadow when switched off (" << c.shadows << ", " << c.strength << ")";
         }
+    }
+}
+
+TEST(Screenshot, ClosedShapesStillHideWhatIsInsideThemSeenFromAnySideMirroredOrNot) {
+    // Back faces of closed shapes are skipped: were a shape's winding wrong (or a mirror's not
+    // turned over), its near faces would go and the red ball inside would show.
+    struct Case {
+        const char* name;
+        PrimitiveType type;
+        glm::vec3 scale, eye, inside;
+    } cases[] = {
+        {"cube", PrimitiveType::Cube, {1, 1, 1}, {0, 1, -5}, {0, 0, 0}},
+        {"cube mirrored in x", PrimitiveType::Cube, {-1, 1, 1}, {0, 1, -5}, {0, 0, 0}},
+        {"cube mirrored in y, from below", PrimitiveType::Cube, {1, -1, 1}, {0, -3, -4}, {0, 0, 0}},
+        {"cylinder's top cap", PrimitiveType::Cylinder, {1, 1, 1}, {0, 5, -1}, {0, 0, 0}},
+        {"cylinder's bottom cap", PrimitiveType::Cylinder, {1, 1, 1}, {0, -5, -1}, {0, 0, 0}},
+        {"bubble's dome", PrimitiveType::Bubble, {1, 1, 1}, {0, 5, -1}, {0, 0.2f, 0}},
+        {"bubble's base", PrimitiveType::Bubble, {1, 1, 1}, {0, -5, -1}, {0, 0.2f, 0}},
+        {"popped bubble's base (flipped upside down)", PrimitiveType::Bubble, {1, -1, 1}, {0, 5, -1}, {0, -0.2f, 0}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        RenderWorld w(48, 48);
+        Camera& cam = w.AddCamera({0, 0, 0, 1});
+        cam.transform().SetPosition(c.eye);
+        cam.transform().LookAt(c.inside);
+        w.Add(c.type, Material::Create("shell", {0.5f, 0.5f, 0.5f, 1}, ShaderKind::Unlit), {0, 0, 0}, c.scale);
+        w.Add(PrimitiveType::Sphere, Material::Create("ball", {1, 0, 0, 1}, ShaderKind::Unlit), c.inside, glm::vec3(0.3f));
+        w.rs.RequestScreenshot(1, dir / "s.png");
+        w.e.StepHeadless();
+        Image img = Load(dir / "s.png");
+        ASSERT_EQ(img.w, 48) << c.name;
+        const glm::vec3 p = cam.WorldToScreenPoint(c.inside);
+        ExpectColor(img.At(p.x, p.y), {128, 128, 128, 255}, c.name);
     }
 }

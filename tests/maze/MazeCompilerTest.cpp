@@ -14,9 +14,28 @@ MazeModel Compile(const std::string& text, engine::ContentErrors& errors) {
 
 const char* kHeader = "speed: 10\ngradientStep: 4\n\n";
 
-TEST(MazeCompiler, TheFirstShippedLevelHasItsStartSectionOneGatedSectionAndTheArrival) {
+// A ring of bubbles round three pillars, behind a start row and ahead of a finish corridor.
+const char* kRing =
+    "; one section\n"
+    "name: First Steps\n"
+    "avatar: Man\n"
+    "speed: 14\n"
+    "gradient: #FF5E8A #FFC93C #3CD3FF\n"
+    "gradientStep: 6\n"
+    "\n"
+    "#######\n"
+    "#.....A\n"
+    "#G#####\n"
+    "#ooooo#\n"
+    "#o#o#o#\n"
+    "#ooooo#\n"
+    "###:###\n"
+    "#..S..#\n"
+    "#######\n";
+
+TEST(MazeCompiler, ALevelHasItsStartSectionItsGatedSectionAndTheArrival) {
     engine::ContentErrors errors;
-    MazeModel m = Compile(MazeFixture::ReadLevel("01.maze"), errors);
+    MazeModel m = Compile(kRing, errors);
     ASSERT_TRUE(errors.empty()) << errors.Text();
     EXPECT_EQ(m.name, "First Steps");
     EXPECT_EQ(m.avatar, eAvatarType::Man);

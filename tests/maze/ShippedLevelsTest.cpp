@@ -1,54 +1,92 @@
-// Every shipped level compiles, and a known sequence of swipes plays it from the start to the
-// arrival through the real slide, pop, gate and trigger code, popping every bubble.
+// Every shipped level is won by the solver's own path played through the real slide, pop, gate
+// and trigger code, popping every bubble; and the shipped set keeps its difficulty curve.
 
 #include "MazeFixture.h"
+#include "maze/MazeCompiler.h"
+#include "maze/MazeSolver.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
 
 namespace {
 
-struct Shipped {
-    const char* file;
-    eAvatarType avatar;
-    std::vector<const char*> swipes;
-};
+std::vector<std::string> ShippedFiles() {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TUNNIX_SOURCE_DIR) + "/content/levels"))
+        if (e.path().extension() == ".maze") files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
-class ShippedLevels : public MazeFixture, public ::testing::WithParamInterface<Shipped> {};
+MazeModel CompileShipped(const std::string& file) {
+    MazeModel m;
+    engine::ContentErrors errors;
+    EXPECT_TRUE(MazeCompiler::Compile(MazeFixture::ReadLevel(file), file, file, m, errors)) << errors.Text();
+    return m;
+}
 
-TEST_P(ShippedLevels, AreWonWithEveryBubblePopped) {
-    const Shipped& s = GetParam();
-    Build(ReadLevel(s.file));
+class ShippedLevels : public MazeFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedLevels, TheSolversPathWinsWithEveryBubblePopped) {
+    const std::string& file = GetParam();
+    const MazeModel model = CompileShipped(file);
+    const MazeSolution solution = MazeSolver::Solve(model);
+    ASSERT_EQ(solution.verdict, MazeSolution::Verdict::Solvable);
+    Build(ReadLevel(file));
     bool won = false;
     Vorrel::GameManager::OnGameEnd.Add([&won](bool v) { won = v; });
     Hub().StartGame();
-    EXPECT_EQ(Player().avatarType, s.avatar);
+    EXPECT_EQ(Player().avatarType, model.avatar);
     float seconds = 0.0f;
-    for (const char* swipe : s.swipes) {
+    for (const MazeSwipe& swipe : solution.path) {
         ASSERT_FALSE(won) << "won before the last swipe";
-        Swipe(swipe);
-        ASSERT_TRUE(Player().onInputMovement) << "swipe " << swipe << " did not slide";
+        Swipe(swipe.dir == 'U' ? "up" : swipe.dir == 'D' ? "down" : swipe.dir == 'L' ? "left" : "right");
+        ASSERT_TRUE(Player().onInputMovement) << "swipe " << swipe.dir << " did not slide";
         seconds += float(Settle()) / 60.0f;
     }
     EXPECT_TRUE(won);
     EXPECT_EQ(Level().totalBubblePopped, Level().totalBubble);
-    EXPECT_GT(Level().totalBubble, 0);
+    EXPECT_EQ(Level().totalBubble, model.bubbleCount());
     EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
     // Sliding time alone; a newcomer adds a moment per swipe.
-    EXPECT_LT(seconds + 0.5f * float(s.swipes.size()), std::string(s.file) == "01.maze" ? 10.0f : 60.0f);
+    EXPECT_LT(seconds + 0.5f * float(solution.path.size()), file == "01.maze" ? 10.0f : 90.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, ShippedLevels,
-    ::testing::Values(
-        Shipped{"01.maze", eAvatarType::Man, {"up", "left", "down", "right", "up", "left", "up", "right"}},
-        Shipped{"02.maze", eAvatarType::Ball, {"up", "right", "up", "left", "down", "right", "up", "left"}},
-        Shipped{"03.maze", eAvatarType::Finger,
-                {"up", "left", "up", "right", "down", "left", "up", "right", "down", "left", "right", "up", "left"}},
-        Shipped{"04.maze", eAvatarType::Man,
-                {"up", "left", "down", "right", "up", "left", "down", "left", "up", "right", "down", "left", "right",
-                 "up", "left"}},
-        Shipped{"05.maze", eAvatarType::Ball,
-                {"up", "left", "down", "right", "up", "left", "up", "down", "right", "up", "left", "right", "down",
-                 "left", "right", "up", "down", "left", "up", "right", "left", "down", "right", "left", "up",
-                 "right"}}),
-    [](const ::testing::TestParamInfo<Shipped>& i) { return "Level" + std::string(i.param.file).substr(0, 2); });
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(ShippedFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return "Level" + i.param.substr(0, 2); });
+
+// The curve a player meets: thirty levels, an easy first one, no trap before the middle, long
+// levels at the end, and every avatar and bridges on the way.
+TEST(ShippedLevelSet, RisesFromAThreeSwipeFirstLevelToLongTrappedOnes) {
+    const std::vector<std::string> files = ShippedFiles();
+    ASSERT_EQ(files.size(), 30u);
+    std::set<eAvatarType> avatars;
+    int trapped = 0, bridged = 0, longest = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        EXPECT_EQ(files[i], (i < 9 ? "0" : "") + std::to_string(i + 1) + ".maze");
+        const MazeModel m = CompileShipped(files[i]);
+        const MazeSolution s = MazeSolver::Solve(m);
+        ASSERT_EQ(s.verdict, MazeSolution::Verdict::Solvable);
+        avatars.insert(m.avatar);
+        if (i == 0) {
+            EXPECT_EQ(s.path.size(), 3u);
+        }
+        if (i < 9) {
+            EXPECT_EQ(s.traps, 0u) << "the early levels forgive every swipe";
+        }
+        if (i >= 25) {
+            EXPECT_GE(s.path.size(), 24u);
+        }
+        trapped += s.traps > 0 ? 1 : 0;
+        for (const MazeSection& sec : m.sections) bridged += sec.bridges.empty() ? 0 : 1;
+        longest = std::max(longest, int(s.path.size()));
+    }
+    EXPECT_EQ(avatars.size(), 3u);
+    EXPECT_GE(trapped, 5);
+    EXPECT_GE(bridged, 3);
+    EXPECT_GE(longest, 25);
+}
 
 }  // namespace
