@@ -89,3 +89,20 @@ TEST(WindowCli, AGameSceneThatDoesNotLoadShowsTheContentErrorScreen) {
         shown += l["kind"] == "screen" && l["name"] == "ContentError" && l["shown"] == true;
     EXPECT_EQ(shown, 1);
 }
+
+// The demo mode: in a real window, whose frames come as fast as the machine draws them, the bot
+// plays the first level through the window's input path to the claim, paced on real time.
+TEST(WindowCli, AutoplayInAWindowWinsAndClaimsTheFirstLevel) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to open a window on";
+    TempDir dir;
+    RunResult r = RunInWindow({"--autoplay", "1", "--data-dir", dir / "data", "--trace", dir / "t.jsonl"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<nlohmann::json> levels;
+    for (const nlohmann::json& l : ParseTrace(ReadFile(dir / "t.jsonl")))
+        if (l["kind"] == "autoplay") levels.push_back(l);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0]["won"], true);
+    EXPECT_EQ(levels[0]["file"], "content/levels/01.maze");
+    EXPECT_NE(ReadFile(dir / "data/Save.s").find("<level>2</level>"), std::string::npos);
+}
