@@ -177,11 +177,7 @@ void GlRenderer::BindAtlas(const GlyphAtlas& atlas) {
 
 GlRenderer::~GlRenderer() {
     for (auto& [atlas, t] : textures_) glDeleteTextures(1, &t.id);
-    for (auto& [id, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    }
+    for (auto& [id, m] : meshes_) Free(m);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
@@ -227,6 +223,25 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ebo);
+        glGenVertexArrays(1, &g.depthVao);
+        glGenBuffers(1, &g.depthVbo);
+        glGenBuffers(1, &g.depthEbo);
+    }
+    // The shadow pass shades each welded corner once (on a software rasteriser vertices are
+    // shaded on the submitting thread); normals and colours take the attributes' defaults.
+    const Mesh::DepthGeometry& depth = mesh.depthGeometry();
+    glBindVertexArray(g.depthVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.depthVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(depth.positions.size() * sizeof(glm::vec3)), depth.positions.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.depthEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(depth.indices.size() * sizeof(uint32_t)), depth.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    for (unsigned a = 3; a <= 8; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -293,14 +308,19 @@ void GlRenderer::UseProgram(const Program& p, const RenderView& view, const Scen
     glUniform1f(p.depthBias, l.shadow.depthBias);
 }
 
+void GlRenderer::Free(const GpuMesh& m) {
+    const unsigned arrays[2] = {m.vao, m.depthVao};
+    const unsigned buffers[4] = {m.vbo, m.ebo, m.depthVbo, m.depthEbo};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteBuffers(4, buffers);
+}
+
 void GlRenderer::DropUnusedMeshes() {
     if (frame_ % 120 != 0) return;
     std::erase_if(meshes_, [this](auto& entry) {
         const GpuMesh& m = entry.second;
         if (frame_ - m.lastUsed < kDropAfterFrames) return false;
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
+        Free(m);
         return true;
     });
 }
@@ -385,7 +405,7 @@ void GlRenderer::DrawBatches(const DrawList& list, const std::vector<size_t>& of
         }
         SetFaces(b->faces);
         GpuMesh& g = Upload(*b->mesh);
-        glBindVertexArray(g.vao);
+        glBindVertexArray(depthOnly ? g.depthVao : g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const GLsizei stride = sizeof(InstanceData);
         for (unsigned c = 0; c < 4; ++c)

@@ -58,6 +58,7 @@ public:
 private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
+        unsigned depthVao = 0, depthVbo = 0, depthEbo = 0;  // positions only, for the shadow pass
         uint32_t version = UINT32_MAX;
         uint64_t lastUsed = 0;
     };
@@ -74,6 +75,7 @@ private:
     };
     static constexpr int kPrograms = 3;  // indexed by ShaderKind
     GpuMesh& Upload(const Mesh& mesh);
+    void Free(const GpuMesh& m);
     /// Streams the instances of both lists into the one buffer (the casters' after the list's).
     void UploadInstances(const DrawList& list, const DrawList* casters);
     void DropUnusedMeshes();

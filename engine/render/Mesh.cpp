@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <unordered_map>
 
@@ -29,6 +30,11 @@ const Bounds& Mesh::bounds() const {
 const Bounds& Mesh::partBounds(size_t i) const {
     if (boundsVersion_ != version_) UpdateBounds();
     return partBounds_[i < partBounds_.size() ? i : partBounds_.size() - 1];
+}
+
+const Mesh::DepthGeometry& Mesh::depthGeometry() const {
+    if (boundsVersion_ != version_) UpdateBounds();
+    return depth_;
 }
 
 bool Mesh::partClosed(size_t i) const {
@@ -78,6 +84,29 @@ void Mesh::UpdateBounds() const {
     const size_t n = partCount();
     partBounds_.assign(n, Bounds{});
     partClosed_.assign(n, false);
+    // Exactly equal positions only: the shadow pass must see the very same triangles.
+    depth_.positions.clear();
+    depth_.indices.clear();
+    std::unordered_map<uint64_t, std::vector<uint32_t>> same;  // position hash -> welded vertices
+    std::vector<uint32_t> welded(vertices.size());
+    for (size_t v = 0; v < vertices.size(); ++v) {
+        const glm::vec3 p = vertices[v].position;
+        uint32_t bits[3];
+        std::memcpy(bits, &p, sizeof bits);
+        std::vector<uint32_t>& bucket = same[(uint64_t(bits[0]) * 73856093u) ^ (uint64_t(bits[1]) * 19349663u) ^
+                                             (uint64_t(bits[2]) * 83492791u)];
+        uint32_t id = UINT32_MAX;
+        for (uint32_t c : bucket)
+            if (depth_.positions[c] == p) id = c;
+        if (id == UINT32_MAX) {
+            id = uint32_t(depth_.positions.size());
+            depth_.positions.push_back(p);
+            bucket.push_back(id);
+        }
+        welded[v] = id;
+    }
+    depth_.indices.reserve(indices.size());
+    for (uint32_t i : indices) depth_.indices.push_back(i < welded.size() ? welded[i] : 0);
     bounds_ = Bounds{};
     for (size_t i = 0; i < n; ++i) {
         const MeshPart p = part(i);

@@ -68,6 +68,15 @@ public:
     /// opaque draws of it skip them. Worked out with the bounds.
     bool partClosed(size_t i) const;
 
+    /// The triangles as the shadow pass draws them: corners that share a position are one vertex
+    /// (a cube's 24 become 8), and the index list keeps the order and count of `indices`, so a
+    /// part's index range is the same in both. Worked out with the bounds.
+    struct DepthGeometry {
+        std::vector<glm::vec3> positions;
+        std::vector<uint32_t> indices;
+    };
+    const DepthGeometry& depthGeometry() const;
+
     size_t partCount() const { return parts.empty() ? 1 : parts.size(); }
     MeshPart part(size_t i) const;
 
@@ -88,6 +97,7 @@ private:
     mutable Bounds bounds_;
     mutable std::vector<Bounds> partBounds_;
     mutable std::vector<bool> partClosed_;
+    mutable DepthGeometry depth_;
     static inline uint64_t editCount_ = 0;
 };
 

@@ -115,6 +115,35 @@ TEST(Mesh, ClosedPartsAreFoundByTheirWeldedEdgesAndFollowEdits) {
     EXPECT_FALSE(edited.partClosed(0)) << "worked out again after an edit";
 }
 
+TEST(Mesh, DepthGeometryWeldsCornersAndKeepsEveryTriangle) {
+    Mesh edited(*PrimitiveMesh::Get(PrimitiveType::Cube));
+    struct Case {
+        const char* name;
+        const Mesh& mesh;
+        size_t corners;  // distinct positions
+    } cases[] = {
+        {"cube: 24 corners at 8 places", *PrimitiveMesh::Get(PrimitiveType::Cube), 8},
+        {"quad", *PrimitiveMesh::Get(PrimitiveType::Quad), 4},
+        {"cylinder: caps share the side's rims", *PrimitiveMesh::Get(PrimitiveType::Cylinder), 0},
+        {"an edited cube", edited, 8},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {  // moving a corner apart makes it a place of its own
+            edited.vertices[0].position += glm::vec3(0.25f);
+            edited.MarkChanged();
+            cases[3].corners = 9;
+        }
+        for (const Case& c : cases) {
+            const Mesh::DepthGeometry& d = c.mesh.depthGeometry();
+            ASSERT_EQ(d.indices.size(), c.mesh.indices.size()) << c.name << ": part ranges stay valid";
+            for (size_t i = 0; i < d.indices.size(); ++i)
+                ASSERT_EQ(d.positions[d.indices[i]], c.mesh.vertices[c.mesh.indices[i]].position) << c.name << " index " << i;
+            if (c.corners) EXPECT_EQ(d.positions.size(), c.corners) << c.name;
+            else EXPECT_LT(d.positions.size(), c.mesh.vertices.size()) << c.name;
+        }
+    }
+}
+
 TEST(MeshFile, PartsPivotsParentsShapesAndTriangles) {
     std::string error;
     MeshPtr m = MeshFile::Parse(R"({
