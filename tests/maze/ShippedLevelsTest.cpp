@@ -46,6 +46,8 @@ TEST_P(ShippedLevels, TheSolversPathWinsWithEveryBubblePopped) {
         seconds += float(Settle()) / 60.0f;
     }
     EXPECT_TRUE(won);
+    EXPECT_TRUE(Records("maze", "stuck").empty()) << "a rest on the winning path is never a dead end";
+    EXPECT_EQ(Level().traps ? Level().traps->size() : 0u, solution.traps) << "the level loses where the solver says";
     EXPECT_EQ(Level().totalBubblePopped, Level().totalBubble);
     EXPECT_EQ(Level().totalBubble, model.bubbleCount());
     EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
