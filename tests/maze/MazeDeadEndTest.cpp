@@ -141,3 +141,38 @@ TEST_F(MazeDeadEnd, ALevelWithoutTrapsCarriesNoCheck) {
     EXPECT_TRUE(ends.empty());
     EXPECT_TRUE(Records("maze", "stuck").empty());
 }
+
+TEST_F(MazeDeadEnd, AGameThatEndsDuringTheBeatIsNotEndedAgain) {
+    Build(kTwoRooms);
+    Hub().StartGame();
+    SlideToRest("right");
+    ASSERT_EQ(Records("maze", "stuck").size(), 1u);
+    Hub().EndGame(true);  // e.g. the debug console's Win
+    Frames(int(TunnixPlayer::kStuckSeconds * 60.0f) + 10);
+    EXPECT_EQ(ends, (std::vector<std::string>{"won"}));
+}
+
+// Shipped level 12: the same cell, bottom left of the first gated section, is a dead end or not
+// by which bubbles have popped. Reached by up, left, down, the bubble at the right end of the
+// row above is still whole and no slide from there passes it again; reached by up, right, left,
+// down, that bubble has popped and the level plays on.
+TEST_F(MazeDeadEnd, WhetherACellIsADeadEndHangsOnTheBubblesPoppedInItsSection) {
+    struct Case {
+        const char* swipes;
+        bool lost;
+    };
+    for (const Case& c : {Case{"URLD", false}, Case{"ULD", true}}) {
+        if (level) engine::DestroyImmediate(*level);
+        trace.clear();
+        ends.clear();
+        Build(ReadLevel("12.maze"));
+        Hub().StartGame();
+        const std::string swipes = c.swipes;
+        for (size_t i = 0; i + 1 < swipes.size(); ++i) Play(swipes.substr(i, 1));
+        SlideToRest(swipes.back() == 'D' ? "down" : "up");
+        EXPECT_EQ(Cell(), glm::vec2(-2, 2)) << c.swipes;
+        Frames(int(TunnixPlayer::kStuckSeconds * 60.0f) + 2);
+        EXPECT_EQ(Records("maze", "stuck").size(), c.lost ? 1u : 0u) << c.swipes;
+        EXPECT_EQ(ends, c.lost ? std::vector<std::string>{"lost"} : std::vector<std::string>{}) << c.swipes;
+    }
+}
