@@ -201,7 +201,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.proxy_->object = &c.gameObject();
     c.proxy_->serial = nextSerial_++;
     c.transform().SetTracked(true);
-    if (dynamic_cast<CharacterMover*>(&c)) RebuildTree(c.gameObject());
+    if (c.Is<CharacterMover>()) RebuildTree(c.gameObject());
     else Rebuild(c.gameObject());
 }
 
@@ -211,7 +211,7 @@ void PhysicsWorld::Remove(Collider& c) {
     TearDown(o);
     ForgetOverlaps(c.proxy_->serial);
     c.proxy_.reset();
-    if (dynamic_cast<CharacterMover*>(&c)) RebuildTree(o);
+    if (c.Is<CharacterMover>()) RebuildTree(o);
     else BuildUp(o);
 }
 
@@ -249,10 +249,10 @@ void PhysicsWorld::RebuildTree(GameObject& o) {
 
 void PhysicsWorld::TearDown(GameObject& o) {
     for (Component* comp : o.components()) {
-        if (auto* b = dynamic_cast<Body*>(comp); b && b->proxy_) RemoveBodyObject(*b->proxy_);
+        if (auto* b = comp->As<Body>(); b && b->proxy_) RemoveBodyObject(*b->proxy_);
     }
     for (Component* comp : o.components()) {
-        auto* c = dynamic_cast<Collider*>(comp);
+        auto* c = comp->As<Collider>();
         if (!c || !c->proxy_) continue;
         ColliderProxy& p = *c->proxy_;
         RemoveOwnObject(p);
@@ -267,17 +267,17 @@ void PhysicsWorld::TearDown(GameObject& o) {
 void PhysicsWorld::BuildUp(GameObject& o) {
     BodyProxy* body = nullptr;
     for (Component* comp : o.components())
-        if (auto* b = dynamic_cast<Body*>(comp); b && b->proxy_) body = b->proxy_.get();
+        if (auto* b = comp->As<Body>(); b && b->proxy_) body = b->proxy_.get();
     Component* mover = nullptr;  // the body or mover this object's colliders move with
     Body* attached = nullptr;
     if (Body* b = o.GetComponentInParent<Body>(); b && b->proxy_) mover = attached = b;
     if (auto* m = o.GetComponentInParent<CharacterMover>(); m && m->proxy_ && !mover) mover = m;
 
     for (Component* comp : o.components()) {
-        auto* c = dynamic_cast<Collider*>(comp);
+        auto* c = comp->As<Collider>();
         if (!c || !c->proxy_) continue;
         ColliderProxy& p = *c->proxy_;
-        bool isMover = dynamic_cast<CharacterMover*>(c) != nullptr;
+        bool isMover = c->Is<CharacterMover>();
         p.layer = o.layer();
         p.trigger = c->isTrigger() && !isMover;
         p.scale = isMover ? glm::vec3(1.0f) : glm::abs(o.transform().lossyScale());
@@ -473,9 +473,9 @@ void PhysicsWorld::SyncMoved() {
         }
         GameObject& o = moved[i]->gameObject();
         for (Component* comp : o.components()) {
-            if (auto* c = dynamic_cast<Collider*>(comp)) {
+            if (auto* c = comp->As<Collider>()) {
                 if (c->proxy_ && c->proxy_->role != ProxyRole::BodyShape) SyncProxy(*c->proxy_);
-            } else if (auto* b = dynamic_cast<Body*>(comp)) {
+            } else if (auto* b = comp->As<Body>()) {
                 if (b->proxy_ && b->proxy_->inWorld) SyncBody(*b->proxy_);
             }
         }
@@ -785,7 +785,7 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, uint32_t selfSerial,
     for (Component* c : self.gameObject().components()) snapshot_.push_back(c->handle());
     Ref<Collider> selfRef(self), otherRef(other);
     for (size_t k = base; k < snapshot_.size(); ++k) {
-        auto* c = dynamic_cast<Component*>(HandleTable::Get().Resolve(snapshot_[k]));
+        auto* c = AsComponent(HandleTable::Get().Resolve(snapshot_[k]));
         if (!c || !c->isActiveAndEnabled()) continue;
         Collider* s = selfRef.Get();
         Collider* o = otherRef.Get();
@@ -812,7 +812,7 @@ void PhysicsWorld::DeliverHits() {
         const size_t base = snapshot_.size();
         for (Component* c : mover->gameObject().components()) snapshot_.push_back(c->handle());
         for (size_t k = base; k < snapshot_.size(); ++k) {
-            auto* c = dynamic_cast<Component*>(HandleTable::Get().Resolve(snapshot_[k]));
+            auto* c = AsComponent(HandleTable::Get().Resolve(snapshot_[k]));
             mover = h.mover.Get();
             Collider* collider = h.collider.Get();
             if (!mover || !collider) break;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other, CopyTag{}), enabled_(other.enabled_) {}
+Component::Component(const Component& other) : Object(other, CopyTag{}), enabled_(other.enabled_) {
+    kind_ = Kind::Component;
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }

@@ -45,6 +45,9 @@ public:
 
     /// Whether this component is a `T` (its class or derived from it), as dynamic_cast would say.
     template <class T> bool Is() const;
+    /// This component as a `T`, or null when it is not one.
+    template <class T> T* As() { return Is<T>() ? static_cast<T*>(this) : nullptr; }
+    template <class T> const T* As() const { return Is<T>() ? static_cast<const T*>(this) : nullptr; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -61,7 +64,7 @@ public:
     void StopAllSequences();
 
 protected:
-    Component() = default;
+    Component() { kind_ = Kind::Component; }
     /// Copies for Instantiate: `enabled` carries over, the lifecycle state starts fresh.
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
@@ -105,6 +108,11 @@ struct ComponentHooks {
     static void TriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
     static void ControllerHit(Component& c, const ControllerColliderHit& hit) { c.OnControllerColliderHit(hit); }
 };
+
+/// The component behind an object pointer (one resolved from a handle), or null.
+inline Component* AsComponent(Object* o) {
+    return o && o->kind() == Object::Kind::Component ? static_cast<Component*>(o) : nullptr;
+}
 
 template <class T> bool Component::Is() const {
     static_assert(std::is_base_of_v<Component, T>, "Is<T> asks about component classes");

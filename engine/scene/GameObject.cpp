@@ -11,6 +11,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {
+    kind_ = Kind::GameObject;
     transform_.owner_ = this;
     transform_.type_ = &ComponentType::Of<Transform>();
     components_.push_back(&transform_);
@@ -20,6 +21,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
 // copied by CopyTree so that every handle of the tree is reserved before any is copied.
 GameObject::GameObject(const GameObject& o, Object::CopyTag tag)
     : Object(o, tag), name(o.name), tag(o.tag), transform_(o.transform_), layer_(o.layer_), activeSelf_(o.activeSelf_) {
+    kind_ = Kind::GameObject;
     transform_.owner_ = this;
     transform_.type_ = &ComponentType::Of<Transform>();
     components_.push_back(&transform_);

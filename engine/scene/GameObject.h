@@ -115,7 +115,7 @@ private:
     /// Copies `o` and its subtree as template objects, adopting the handles `remap` reserved.
     static GameObject& CopyTree(const GameObject& o, class HandleRemap& remap);
     template <class T> static T* As(Component* c) {
-        if constexpr (std::is_base_of_v<Component, T>) return c->Is<T>() ? static_cast<T*>(c) : nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) return c->As<T>();
         else return dynamic_cast<T*>(c);
     }
     void Attach(Component* c, const ComponentType& type);
@@ -157,5 +157,10 @@ void DestroyImmediate(GameObject& object);
 void DestroyImmediate(Component& component);
 /// Keeps the object's root tree alive across single scene loads.
 void DontDestroyOnLoad(GameObject& object);
+
+/// The game object behind an object pointer (one resolved from a handle), or null.
+inline GameObject* AsGameObject(Object* o) {
+    return o && o->kind() == Object::Kind::GameObject ? static_cast<GameObject*>(o) : nullptr;
+}
 
 }  // namespace engine

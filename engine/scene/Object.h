@@ -58,12 +58,19 @@ public:
 
     Handle handle() const { return handle_; }
 
+    /// What an object behind a handle is, so that lookups by handle (on every frame's path)
+    /// need no cast through the class tree. Set by the GameObject and Component constructors.
+    enum class Kind : uint8_t { Other, GameObject, Component };
+    Kind kind() const { return kind_; }
+
 protected:
     Object();
     struct CopyTag {};
     /// The copy of `original`: adopts the handle a template copy reserved for it (see
     /// HandleRemap), or a fresh one when no copy of a tree is under way.
     Object(const Object& original, CopyTag);
+
+    Kind kind_ = Kind::Other;
 
 private:
     Handle handle_;

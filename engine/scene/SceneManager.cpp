@@ -101,7 +101,7 @@ void SceneManager::UnloadScene(Scene& scene) {
     std::vector<Handle> roots;
     for (GameObject* o : scene.rootObjects()) roots.push_back(o->handle());
     for (Handle h : roots)
-        if (auto* o = dynamic_cast<GameObject*>(HandleTable::Get().Resolve(h))) World::Current()->DestroyNow(*o);
+        if (GameObject* o = AsGameObject(HandleTable::Get().Resolve(h))) World::Current()->DestroyNow(*o);
     // Objects made by OnDestroy hooks while unloading go with the scene too.
     while (!scene.rootObjects().empty()) World::Current()->DestroyNow(*scene.rootObjects().back());
     if (active_ == &scene) active_ = nullptr;

@@ -23,7 +23,7 @@ World::World() {
 
 World::~World() = default;
 
-static Component* AsComponent(Handle h) { return dynamic_cast<Component*>(HandleTable::Get().Resolve(h)); }
+static Component* AsComponent(Handle h) { return engine::AsComponent(HandleTable::Get().Resolve(h)); }
 
 // ---------------------------------------------------------------------------------------------
 // Hooks
@@ -237,8 +237,8 @@ void World::FlushDestroys() {
         destroysRunning_.swap(destroys_);
         for (Handle h : destroysRunning_) {
             Object* o = HandleTable::Get().Resolve(h);
-            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(*go);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyNow(*c);
+            if (GameObject* go = AsGameObject(o)) DestroyNow(*go);
+            else if (Component* c = engine::AsComponent(o)) DestroyNow(*c);
         }
         destroysRunning_.clear();
     }

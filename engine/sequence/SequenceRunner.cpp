@@ -24,7 +24,7 @@ uint32_t NextSerial() {
 constexpr double kTimeTolerance = 1e-6;
 
 std::string Describe(Handle owner) {
-    auto* c = dynamic_cast<Component*>(HandleTable::Get().Resolve(owner));
+    Component* c = AsComponent(HandleTable::Get().Resolve(owner));
     if (!c) return "a destroyed component";
     return c->type().name + " of \"" + c->name() + "\"";
 }
@@ -187,7 +187,7 @@ void SequenceRunner::Resume(uint32_t slot) {
 
 bool SequenceRunner::StartChild(uint32_t waiterSlot, Sequence child) {
     const Handle owner = slots_[waiterSlot].owner;
-    auto* c = dynamic_cast<Component*>(HandleTable::Get().Resolve(owner));
+    Component* c = AsComponent(HandleTable::Get().Resolve(owner));
     if (!c) return false;
     const SequenceHandle h = Start(*c, std::move(child));
     if (!IsRunning(h)) return false;
