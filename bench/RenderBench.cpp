@@ -58,6 +58,15 @@ BENCHMARK(BM_RenderSubmit)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // looking down at 55 degrees. The camera frames the 45 x 45 square of the middle of the grid
 // (2,025 boxes): the whole grid of 200 or 2,000, the middle of the 20,000. Each iteration draws
 // a frame offscreen (the context screenshots use) and waits for the GPU to finish it.
+//
+// A perspective view of a square shows a trapezoid of ground, so this camera, which holds all of
+// the 2,000 grid, sees 4,519 boxes of the 20,000, not a tenth. The LongLens benchmarks frame the
+// same square as tightly as a 55-degree view can: a 20-degree lens from far off, its near and far
+// planes just before and after the square; it sees 2,000 boxes of the small grid and 2,324 of the
+// large one.
+//
+// The scene is still, and a still shadow map is kept (RenderSystem::reuseShadowMaps); these
+// benchmarks draw it afresh each frame, as when anything moves, except the Still ones.
 
 namespace {
 
@@ -100,9 +109,17 @@ struct GridScene {
         PlaceCamera({0.0f, 72.0f, -118.0f});
     }
     void PlaceCamera(const glm::vec3& p) { camera->transform().SetPosition(p); }
+    void UseLongLens() {
+        camera->fieldOfView = 20.0f;
+        camera->nearClipPlane = 325.5f;
+        camera->farClipPlane = 366.4f;
+        light->shadowDistance = camera->farClipPlane;
+        PlaceCamera({0.0f, 270.3f, -217.8f});
+    }
 };
 
-void RunFrames(benchmark::State& state, GridScene& scene) {
+void RunFrames(benchmark::State& state, GridScene& scene, bool keepStillShadows = false) {
+    scene.rs.reuseShadowMaps = keepStillShadows;
     for (int warm = 0; warm < 3; ++warm)  // the first frame makes the context
         if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) {
             state.SkipWithError("no offscreen OpenGL context");
@@ -118,6 +135,7 @@ void RunFrames(benchmark::State& state, GridScene& scene) {
     state.counters["culled"] = double(s.culled);
     state.counters["shadowCasters"] = double(s.shadowCasters);
     state.counters["triangles"] = double(s.triangles);
+    state.counters["shadowMapDrawn"] = double(s.shadowMapDrawn);
 }
 
 }  // namespace
@@ -142,3 +160,18 @@ static void BM_RenderFrameHalfBehind(benchmark::State& state) {
     RunFrames(state, scene);
 }
 BENCHMARK(BM_RenderFrameHalfBehind)->Arg(2000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The 20-degree framing of the 45 x 45 square (see above).
+static void BM_RenderFrameLongLens(benchmark::State& state) {
+    GridScene scene(int(state.range(0)));
+    scene.UseLongLens();
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_RenderFrameLongLens)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// Nothing moves: after the first frame the shadow map is kept.
+static void BM_RenderFrameStill(benchmark::State& state) {
+    GridScene scene(int(state.range(0)));
+    RunFrames(state, scene, true);
+}
+BENCHMARK(BM_RenderFrameStill)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -52,7 +53,8 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
+uniform mat4 uShadowLookup;  // world to (u, v, depth) in the shadow map
+uniform vec2 uShadowUsed;    // the corner of the map drawn this frame
 uniform float uShadowStrength;  // 0 = shadows off
 uniform float uShadowTexel;
 uniform float uNormalOffset;
@@ -63,9 +65,8 @@ vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 // texels) soften the edge over about four texels.
 float Lightness(vec3 n) {
     if (uShadowStrength <= 0.0) return 1.0;
-    vec4 c = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
-    vec3 s = c.xyz / c.w * 0.5 + 0.5;
-    if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
+    vec3 s = (uShadowLookup * vec4(vWorld + n * uNormalOffset, 1.0)).xyz;  // orthographic: w = 1
+    if (s.x < 0.0 || s.x > uShadowUsed.x || s.y < 0.0 || s.y > uShadowUsed.y || s.z > 1.0) return 1.0;
     float z = s.z - uDepthBias;
     vec2 d = vec2(uShadowTexel);
     float sum = texture(uShadowMap, vec3(s.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(s.xy + vec2(d.x, -d.y), z)) +
@@ -125,6 +126,32 @@ unsigned Link(const char* fragment, std::string& error) { return BuildGlProgram(
 
 constexpr uint64_t kDropAfterFrames = 600;
 
+// A digest of everything the shadow map's depths depend on: the light volume, and each caster
+// batch's mesh (and its version), part, faces and world matrices. Colours do not matter.
+uint64_t ShadowKey(const DrawList& casters, const ShadowVolume& v) {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i + 8 <= bytes; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0x100000001B3ull;
+            h ^= h >> 29;
+        }
+    };
+    mix(&v.lightViewProj, sizeof v.lightViewProj);
+    const uint64_t size = (uint64_t(uint32_t(v.width)) << 32) | uint32_t(v.height);
+    mix(&size, 8);
+    for (const DrawBatch* b : casters.batches()) {
+        if (!DrawList::CastsShadow(*b)) continue;
+        const uint64_t head[3] = {b->meshId, (uint64_t(b->mesh->version()) << 32) | b->part,
+                                  (uint64_t(b->faces) << 32) | b->instances.size()};
+        mix(head, sizeof head);
+        for (const InstanceData& i : b->instances) mix(&i.model, sizeof i.model);
+    }
+    return h ? h : 1;
+}
+
 }  // namespace
 
 void GlRenderer::BindAtlas(const GlyphAtlas& atlas) {
@@ -178,7 +205,8 @@ bool GlRenderer::Init(std::string& error) {
         p.eye = glGetUniformLocation(p.id, "uEye");
         p.atlas = glGetUniformLocation(p.id, "uAtlas");
         p.shadowMap = glGetUniformLocation(p.id, "uShadowMap");
-        p.lightViewProj = glGetUniformLocation(p.id, "uLightViewProj");
+        p.shadowLookup = glGetUniformLocation(p.id, "uShadowLookup");
+        p.shadowUsed = glGetUniformLocation(p.id, "uShadowUsed");
         p.shadowStrength = glGetUniformLocation(p.id, "uShadowStrength");
         p.shadowTexel = glGetUniformLocation(p.id, "uShadowTexel");
         p.normalOffset = glGetUniformLocation(p.id, "uNormalOffset");
@@ -258,7 +286,8 @@ void GlRenderer::UseProgram(const Program& p, const RenderView& view, const Scen
     glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
     glUniform1f(p.shadowStrength, shadowsOn_ ? l.shadowStrength : 0.0f);
     glUniform1i(p.shadowMap, 1);
-    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(l.shadow.lightViewProj));
+    glUniformMatrix4fv(p.shadowLookup, 1, GL_FALSE, glm::value_ptr(l.shadow.lookup));
+    glUniform2fv(p.shadowUsed, 1, glm::value_ptr(l.shadow.usedUv));
     glUniform1f(p.shadowTexel, 1.0f / float(kShadowSize));
     glUniform1f(p.normalOffset, l.shadow.texelWorld * 1.5f);
     glUniform1f(p.depthBias, l.shadow.depthBias);
@@ -278,6 +307,7 @@ void GlRenderer::DropUnusedMeshes() {
 
 void GlRenderer::EnsureShadowTarget() {
     if (shadowFbo_) return;
+    shadowKey_ = 0;
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
@@ -298,9 +328,14 @@ void GlRenderer::EnsureShadowTarget() {
 void GlRenderer::RenderShadowMap(const DrawList& casters, const SceneLighting& l) {
     EnsureShadowTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, l.shadow.width, l.shadow.height);
     glDepthMask(GL_TRUE);
+    // The used corner and a rim of two texels (what the filtered taps at its edge read) are
+    // cleared; the rest of the map is never read.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, std::min(l.shadow.width + 2, kShadowSize), std::min(l.shadow.height + 2, kShadowSize));
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -371,8 +406,14 @@ void GlRenderer::Draw(const DrawList& list, const DrawList* casters, const Rende
                       unsigned framebuffer) {
     ++frame_;
     shadowsOn_ = casters && lighting.shadow.valid && glm::dot(lighting.lightColor, lighting.lightColor) > 0.0f;
-    UploadInstances(list, shadowsOn_ ? casters : nullptr);
-    if (shadowsOn_) RenderShadowMap(*casters, lighting);
+    // A still scene under a still light gives the same map: the last one is kept.
+    const uint64_t key = shadowsOn_ ? ShadowKey(*casters, lighting.shadow) : 0;
+    shadowMapDrawn_ = shadowsOn_ && !(reuseShadowMap && shadowFbo_ && key == shadowKey_);
+    UploadInstances(list, shadowMapDrawn_ ? casters : nullptr);
+    if (shadowMapDrawn_) {
+        RenderShadowMap(*casters, lighting);
+        shadowKey_ = key;
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(originX_, originY_, width, height);

@@ -40,6 +40,12 @@ public:
     /// `framebuffer` to `clear` and draws `list` seen through `view`.
     void Draw(const DrawList& list, const DrawList* casters, const RenderView& view, const SceneLighting& lighting,
               const glm::vec4& clear, int width, int height, unsigned framebuffer);
+    /// On (the default): a shadow map drawn from exactly the same casters (meshes, their versions
+    /// and world matrices), light volume and size as the last one is kept, not drawn again. Off:
+    /// drawn every frame.
+    bool reuseShadowMap = true;
+    /// True when the last Draw drew the shadow map (false: shadows off, or the last map kept).
+    bool shadowMapDrawn() const { return shadowMapDrawn_; }
     /// Sets the state RenderOverlay promises its overlays.
     void PrepareOverlay(int width, int height);
     /// Where frames go in the framebuffer: the bottom-left corner of the `width` x `height` area
@@ -58,7 +64,8 @@ private:
     struct Program {
         unsigned id = 0;
         int viewProj = -1, lightDir = -1, lightColor = -1, wrap = -1, sky = -1, ground = -1, eye = -1, atlas = -1;
-        int shadowMap = -1, lightViewProj = -1, shadowStrength = -1, shadowTexel = -1, normalOffset = -1;
+        int shadowMap = -1, shadowLookup = -1, shadowUsed = -1, shadowStrength = -1, shadowTexel = -1;
+        int normalOffset = -1;
         int depthBias = -1;
     };
     struct GpuTexture {
@@ -85,6 +92,8 @@ private:
     Program depthProgram_;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     bool shadowsOn_ = false;
+    bool shadowMapDrawn_ = false;
+    uint64_t shadowKey_ = 0;  // what the map in shadowTexture_ was drawn from; 0: nothing valid
     // Set for the length of one Draw.
     const RenderView* view_ = nullptr;
     const SceneLighting* lighting_ = nullptr;

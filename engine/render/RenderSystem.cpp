@@ -238,7 +238,9 @@ void RenderSystem::DrawFrame(int width, int height) {
         view.height = height;
         const DrawList& list = BuildDrawList(view);
         const DrawList* casters = light ? BuildShadowCasters(view, *light, lighting.shadow) : nullptr;
+        gl_->reuseShadowMap = reuseShadowMaps;
         gl_->Draw(list, casters, view, lighting, cam->backgroundColor, width, height, fbo);
+        stats_.shadowMapDrawn = gl_->shadowMapDrawn();
     } else {
         drawList_.Begin({}, {0, 0, 1});
         drawList_.Finish();

@@ -97,6 +97,7 @@ public:
         size_t culled = 0;         // live renderers left out of it
         size_t shadowCasters = 0;  // renderers in the shadow pass
         size_t triangles = 0;      // camera pass and shadow pass
+        bool shadowMapDrawn = false;  // false: no shadows, or the last frame's map was kept
     };
     /// Counts of the last frame drawn (or built with BuildDrawList / BuildShadowCasters).
     const FrameStats& lastFrame() const { return stats_; }
@@ -110,6 +111,9 @@ public:
     /// Off: every live renderer is drawn and casts shadows (the shadow map is fitted the same
     /// way), so images with and without culling can be compared, and their costs.
     bool cullingEnabled = true;
+    /// On: a frame whose shadow casters, light and view are those of the last frame keeps the
+    /// last shadow map (a still level costs no shadow pass). Off: the map is drawn every frame.
+    bool reuseShadowMaps = true;
     /// The culling, for tests and tools.
     const RendererCulling& culling() const { return culling_; }
 

@@ -126,8 +126,38 @@ ShadowVolume ShadowVolume::Fit(const RenderView& view, const glm::vec3& lightDir
             towardsLight = std::max(towardsLight, (lightView * glm::vec4(scene.Corner(i), 1.0f)).z);
         towardsLight += 0.01f;
     }
+    // Texels as large as a fit of the whole shadowed frustum would make them (the clipped region
+    // lies inside it, so no more than the map across), and only as many as the clipped region
+    // needs: a scene smaller than the view costs fewer texels, not sharper shadows.
+    glm::vec2 whole(0.0f);
+    {
+        glm::vec2 wlo(1e30f), whi(-1e30f);
+        for (const glm::vec3& c : region.corners) {
+            const glm::vec2 l = glm::vec2(lightView * glm::vec4(c, 1.0f));
+            wlo = glm::min(wlo, l);
+            whi = glm::max(whi, l);
+        }
+        whole = whi - wlo;
+    }
+    const float texel = std::max({whole.x, whole.y, hi.x - lo.x, hi.y - lo.y, 1e-6f}) / float(mapSize);
+    for (int k = 0; k < 2; ++k) {
+        const int texels = std::clamp(int(std::ceil((hi[k] - lo[k]) / texel)), 1, mapSize);
+        const float mid = 0.5f * (lo[k] + hi[k]), half = 0.5f * float(texels) * texel;
+        lo[k] = mid - half;
+        hi[k] = mid + half;
+        (k == 0 ? v.width : v.height) = texels;
+    }
     const float nearZ = -towardsLight, farZ = -lo.z + 0.01f;
     v.lightViewProj = glm::ortho(lo.x, hi.x, lo.y, hi.y, nearZ, farZ) * lightView;
+    // Clip space to the used corner of the map: (u, v) in [0, used / mapSize], depth in [0, 1].
+    const glm::vec2 used = glm::vec2(float(v.width), float(v.height)) / float(mapSize);
+    glm::mat4 toMap(1.0f);
+    toMap[0][0] = 0.5f * used.x;
+    toMap[1][1] = 0.5f * used.y;
+    toMap[2][2] = 0.5f;
+    toMap[3] = glm::vec4(0.5f * used.x, 0.5f * used.y, 0.5f, 1.0f);
+    v.lookup = toMap * v.lightViewProj;
+    v.usedUv = used;
     // Casters: inside the light's box, and within the light's reach of the shadowed frustum. A
     // point shadows something in view only if following the light from it for some distance t
     // lands in the frustum; light crosses the scene box in at most `reach`, so for each face
@@ -143,7 +173,7 @@ ShadowVolume ShadowVolume::Fit(const RenderView& view, const glm::vec3& lightDir
         if (along <= 0.0f) v.casters.AddPlane(p);
         else if (reach < 1e29f) v.casters.AddPlane(glm::vec4(glm::vec3(p), p.w + reach * along));
     }
-    v.texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / float(mapSize);
+    v.texelWorld = texel;
     v.depthBias = 0.02f / std::max(farZ - nearZ, 1e-3f);
     v.valid = true;
     return v;

@@ -217,10 +217,14 @@ TEST(Culling, ShadowPassKeepsCastersWhoseShadowsFallInViewAndNoOthers) {
     EXPECT_FALSE(CullWorld::Has(*casters, aside.transform().position())) << "its shadow falls off to the side";
     EXPECT_EQ(w.rs.lastFrame().shadowCasters, 3u) << "pillar, the box in view and the ground";
 
-    // The shadow map covers only what the camera sees of the scene: never more than the
-    // unclipped fit, and here (a 200 m wide ground seen from 10 m up) much less.
+    // Shadows are as sharp as with an unclipped fit, and the map draws only the texels that
+    // cover what the camera sees of the scene: here (a thin slab of ground and pillars seen from
+    // 10 m up) well under half of the unclipped fit's.
     const ShadowVolume unclipped = ShadowVolume::Fit(view, light.direction(), light.shadowDistance, Bounds{}, 1024);
-    EXPECT_LT(volume.texelWorld, unclipped.texelWorld);
+    EXPECT_FLOAT_EQ(volume.texelWorld, unclipped.texelWorld);
+    EXPECT_EQ(std::max(unclipped.width, unclipped.height), 1024);
+    EXPECT_LT(volume.width * volume.height, unclipped.width * unclipped.height / 2)
+        << volume.width << " x " << volume.height << " of " << unclipped.width << " x " << unclipped.height;
 }
 
 TEST(Culling, BoundsTreeFindsWhatTheFrustumSeesAndForgetsRemovedItems) {

@@ -15,6 +15,7 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -421,4 +422,74 @@ TEST(Screenshot, ClosedShapesStillHideWhatIsInsideThemSeenFromAnySideMirroredOrN
         const glm::vec3 p = cam.WorldToScreenPoint(c.inside);
         ExpectColor(img.At(p.x, p.y), {128, 128, 128, 255}, c.name);
     }
+}
+
+TEST(Screenshot, AStillShadowMapIsKeptUntilWhatCastsItChanges) {
+    // Each step changes one thing before a frame. With the map kept, it must be drawn again
+    // exactly when its depths could differ, and every picture must be the one a map drawn
+    // afresh every frame gives (a stale map would leave the shadow where the box was).
+    struct Scene {
+        Camera* cam;
+        MeshRenderer* box;
+        MeshPtr mesh;
+        Transform* sun;
+    };
+    struct Step {
+        const char* name;
+        std::function<void(Scene&)> change;
+        bool drawn;
+    };
+    const std::vector<Step> steps = {
+        {"first frame", [](Scene&) {}, true},
+        {"nothing changes", [](Scene&) {}, false},
+        {"the box's colour changes", [](Scene& s) { s.box->material().color = {0.2f, 0.9f, 0.2f, 1}; }, false},
+        {"the box moves", [](Scene& s) { s.box->transform().SetPosition({0.8f, 1.5f, 0}); }, true},
+        {"nothing changes again", [](Scene&) {}, false},
+        {"the box turns", [](Scene& s) { s.box->transform().SetEulerAngles({0, 30, 20}); }, true},
+        {"its mesh is edited in place",
+         [](Scene& s) {
+             for (MeshVertex& v : s.mesh->vertices) v.position.x *= 2.0f;
+             s.mesh->MarkChanged();
+         },
+         true},
+        {"the light turns", [](Scene& s) { s.sun->SetEulerAngles({70, 20, 0}); }, true},
+        {"the camera moves", [](Scene& s) { s.cam->transform().SetPosition({0.5f, 5, -5}); }, true},
+        {"the box is switched off", [](Scene& s) { s.box->SetEnabled(false); }, true},
+        {"nothing changes at the end", [](Scene&) {}, false},
+    };
+    std::vector<Image> images[2];
+    std::vector<bool> drawn[2];
+    for (int reuse = 0; reuse < 2; ++reuse) {
+        TempDir dir;
+        RenderWorld w(96, 96);
+        w.rs.reuseShadowMaps = reuse == 1;
+        Scene s;
+        s.cam = &w.AddCamera({0.5f, 0.7f, 0.9f, 1});
+        s.cam->transform().SetPosition({0, 5, -5});
+        s.cam->transform().LookAt({0, 0, 0});
+        w.Add(PrimitiveType::Plane, Material::Create("ground", {0.8f, 0.8f, 0.8f, 1}), {0, 0, 0});
+        s.mesh = std::make_shared<Mesh>(*PrimitiveMesh::Get(PrimitiveType::Cube));
+        GameObject& boxObject = GameObject::Create("Box");
+        boxObject.transform().SetPosition({0, 1.5f, 0});
+        s.box = &boxObject.AddComponent<MeshRenderer>(s.mesh, Material::Create("box", {0.9f, 0.3f, 0.3f, 1}));
+        GameObject& sun = GameObject::Create("Sun");
+        sun.transform().SetEulerAngles({80, 0, 0});
+        sun.AddComponent<Light>();
+        s.sun = &sun.transform();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            steps[i].change(s);
+            const std::string path = dir / ("f" + std::to_string(i) + ".png");
+            w.rs.RequestScreenshot(long(i) + 1, path);
+            w.e.StepHeadless();
+            drawn[reuse].push_back(w.rs.lastFrame().shadowMapDrawn);
+            images[reuse].push_back(Load(path));
+            ASSERT_EQ(images[reuse].back().w, 96) << steps[i].name;
+        }
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_TRUE(drawn[0][i]) << steps[i].name << ": kept while reuse is off";
+        EXPECT_EQ(drawn[1][i], steps[i].drawn) << steps[i].name;
+        EXPECT_TRUE(images[0][i].px == images[1][i].px) << steps[i].name << ": the picture differs from a fresh map's";
+    }
+    EXPECT_FALSE(images[1][2].px == images[1][3].px) << "moving the box changes the picture (the test can see a stale map)";
 }
