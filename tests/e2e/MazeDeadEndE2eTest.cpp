@@ -76,6 +76,9 @@ TEST(MazeDeadEndE2e, AWrongTurnLosesTheLevelRetryRebuildsItAndTheSolversPathThen
     EXPECT_EQ((*ends[1])["victory"], true);
     const long restFrame = (*stuck[0])["frame"], lostFrame = (*ends[0])["frame"];
     EXPECT_NEAR(double(lostFrame - restFrame), 36.0, 1.0) << "0.6 s at 60 frames a second";
+    const auto haptics = Named(trace, "haptic", "Failure");
+    ASSERT_EQ(haptics.size(), 1u);
+    EXPECT_EQ((*haptics[0])["frame"], restFrame) << "the player feels the dead end as the avatar stops";
     EXPECT_EQ(Named(trace, "maze", "slide").size(), wrongTurn.size() + (path.size() + 1) / 2);
 
     bool endScreenShown = false;
