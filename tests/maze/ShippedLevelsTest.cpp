@@ -35,7 +35,7 @@ TEST_P(ShippedLevels, TheSolversPathWinsWithEveryBubblePopped) {
     ASSERT_EQ(solution.verdict, MazeSolution::Verdict::Solvable);
     Build(ReadLevel(file));
     bool won = false;
-    Vorrel::GameManager::OnGameEnd.Add([&won](bool v) { won = v; });
+    WhenGameEnds([&won](bool v) { won = v; });
     Hub().StartGame();
     EXPECT_EQ(Player().avatarType, model.avatar);
     float seconds = 0.0f;
