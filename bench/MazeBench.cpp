@@ -1,6 +1,7 @@
 // Maze costs on a generated 40x40 level (every floor cell a bubble, sections stacked with a gate
 // between them): compiling the text, building the template, instantiating it with its physics,
-// one swipe's ray and wall lookup, one frame of a slide among the level's triggers, and a pop.
+// one swipe's ray and wall lookup, one frame of a slide among the level's triggers, a pop, and the
+// dead-end check made when the avatar comes to rest (also on shipped levels).
 // Run: tunnix_bench --benchmark_filter=Maze
 
 #include "AllocationCount.h"
@@ -18,6 +19,7 @@
 #include "maze/MazeBuilder.h"
 #include "maze/MazeCompiler.h"
 #include "maze/MazeContent.h"
+#include "maze/MazeSolver.h"
 #include "maze/TunnixBubbleBehaviour.h"
 #include "maze/TunnixLevel.h"
 #include "maze/TunnixPlayer.h"
@@ -64,7 +66,7 @@ struct MazeWorld {
     engine::Engine e;
     engine::AssetCache& assets = e.Module<engine::AssetCache>();
     std::string text = GeneratedLevel();
-    MazeWorld() {
+    explicit MazeWorld(std::string level = GeneratedLevel()) : text(std::move(level)) {
         e.log().echoProblems = false;
         e.time().SetTargetFrameRate(60);
         GameSetup::RegisterContent(e);
@@ -133,7 +135,7 @@ BENCHMARK(BM_MazeInstantiate)->Unit(benchmark::kMillisecond);
 struct PlayingLevel : MazeWorld {
     engine::TemplateObject t = Template();
     engine::GameObject& level = engine::Instantiate(*t);
-    explicit PlayingLevel(size_t tweens = 0) {
+    explicit PlayingLevel(size_t tweens = 0, std::string text = GeneratedLevel()) : MazeWorld(std::move(text)) {
         // Each locker's label bounce cancels its tweens first, a scan of the runner's slots:
         // room for thousands costs more per pop than the default room does.
         if (tweens) engine::TweenRunner::Current()->SetCapacity(tweens, 64);
@@ -157,6 +159,10 @@ BENCHMARK(BM_MazeSwipeRay);
 // One frame of a slide along the start row and back, in a level of ~1,300 bubble triggers.
 void BM_MazeSlideFrame(benchmark::State& state) {
     PlayingLevel w;
+    // The generated level cannot be won (a section holds more bubbles than slides can pop), so
+    // every rest is a dead end that would end the game: the slides go on without that check,
+    // which BM_MazeDeadEndCheck costs on its own.
+    TunnixLevel::Instance->traps = nullptr;
     TunnixPlayer& player = *TunnixPlayer::Instance;
     bool right = true;
     size_t allocs = 0;
@@ -201,5 +207,68 @@ void BM_MazePop(benchmark::State& state) {
     state.counters["bubbles"] = double(bubbles.size());
 }
 BENCHMARK(BM_MazePop)->Arg(8)->Arg(0);
+
+// The check made when the avatar comes to rest: its cell, the popped bubbles of its section, the
+// look-up among the solver's trap positions. Timed on every floor cell on which some trap stands
+// (the whole path; any other cell stops at the first look-up), with the section's bubbles as the
+// level starts. Arg: 0 the generated 40x40 level (all 332 positions traps, sections of ~150
+// bubbles), else the shipped level of that number.
+void BM_MazeDeadEndCheck(benchmark::State& state) {
+    const int n = int(state.range(0));
+    char file[32];
+    std::snprintf(file, sizeof file, "/content/levels/%02d.maze", n);
+    std::string text = GeneratedLevel();
+    std::string problem;
+    if (n > 0 && !engine::AssetCache::ReadText(std::string(TUNNIX_SOURCE_DIR) + file, text, problem)) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    PlayingLevel w(0, text);
+    TunnixLevel& level = *TunnixLevel::Instance;
+    std::vector<glm::vec3> at;
+    if (const MazeTraps* t = level.traps.get()) {
+        MazeModel m;
+        engine::ContentErrors errors;
+        (void)MazeCompiler::Compile(text, "bench.maze", "bench", m, errors);
+        for (int r = 0; r < m.height; ++r)
+            for (int c = 0; c < m.width; ++c)
+                if (t->AnyTrapOn({c, r})) at.push_back(level.transform().TransformPoint(m.WorldPosition({c, r})));
+        state.counters["traps"] = double(t->size());
+    }
+    if (at.empty()) at.push_back(TunnixPlayer::Instance->transform().position());  // no trap: the null test alone
+    size_t k = 0, trapped = 0, allocs = 0;
+    MazeCell cell;
+    for (auto _ : state) {
+        const size_t before = AllocationCount();
+        const bool lost = level.Trapped(at[k++ % at.size()], cell);
+        allocs += AllocationCount() - before;
+        trapped += lost ? 1 : 0;
+        benchmark::DoNotOptimize(lost);
+    }
+    state.counters["cells"] = double(at.size());
+    state.counters["trapped"] = double(trapped) / double(state.iterations());
+    state.counters["allocs/check"] = double(allocs) / double(state.iterations());
+}
+BENCHMARK(BM_MazeDeadEndCheck)->Arg(0)->Arg(1)->Arg(24)->Arg(30);
+
+// The search for a level's trap positions that building it makes once (part of
+// BM_MazeCompileAndBuild); same Args.
+void BM_MazeTrapSearch(benchmark::State& state) {
+    const int n = int(state.range(0));
+    char file[32];
+    std::snprintf(file, sizeof file, "/content/levels/%02d.maze", n);
+    std::string text = GeneratedLevel(), problem;
+    if (n > 0 && !engine::AssetCache::ReadText(std::string(TUNNIX_SOURCE_DIR) + file, text, problem)) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    MazeModel m;
+    engine::ContentErrors errors;
+    (void)MazeCompiler::Compile(text, "bench.maze", "bench", m, errors);
+    size_t traps = 0;
+    for (auto _ : state) traps = MazeTraps::Find(m, MazeBuilder::kTrapStateLimit).size();
+    state.counters["traps"] = double(traps);
+}
+BENCHMARK(BM_MazeTrapSearch)->Arg(0)->Arg(24)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/WorldText.h"
+#include "engine/platform/Log.h"
+#include "maze/MazeSolver.h"
 #include "maze/TunnixArrival.h"
 #include "maze/TunnixBubbleBehaviour.h"
 #include "maze/TunnixLevel.h"
@@ -258,6 +260,13 @@ engine::TemplateObject MazeBuilder::Build(const MazeModel& model, const MazeSett
         for (size_t i = 0; i < n; ++i)
             level.bubbleGraddient.AddColourKey(n == 1 ? 0.0f : float(i) / float(n - 1), glm::vec3(model.gradient[i]));
     }
+    // The level is lost once the avatar rests where it can no longer win: the solver finds those
+    // positions once, here, for every copy of the level.
+    MazeTraps traps = MazeTraps::Find(model, kTrapStateLimit);
+    if (!traps.searched())
+        engine::Log::Warning("level \"" + model.name + "\" (" + file + "): the solver met more than " +
+                             std::to_string(kTrapStateLimit) + " positions, so a dead end does not end the game");
+    if (!traps.empty()) level.traps = std::make_shared<const MazeTraps>(std::move(traps));
     Builder b{model, settings};
     b.Walls(*root);
     for (size_t i = 0; i < model.sections.size(); ++i)

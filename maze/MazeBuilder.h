@@ -4,7 +4,8 @@
 // collider on the walls' layer, at the cell centre); one section object per section with its
 // floor, bubbles, bridges, locker (gate, exit wall and count label on its exit cell) and camera
 // trigger (on the cell past its entry passage, with the computed camera pose); the arrival with
-// its finish pose and confetti; and the avatar from the settings' template on S.
+// its finish pose and confetti; and the avatar from the settings' template on S. The level root
+// also gets the solver's trap positions (TunnixLevel::traps), searched once per build.
 
 #include "engine/content/ContentErrors.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +23,11 @@ struct MazeCameraPose {
 
 class MazeBuilder {
 public:
+    /// The most positions searched for a level's traps while it is built. A level past it still
+    /// plays, but resting in a dead end does not end it (and the build says so); shipped levels
+    /// stay far below it.
+    static constexpr size_t kTrapStateLimit = 1'000'000;
+
     /// The level template of `model`. `file` names the level in messages (a missing avatar
     /// template is an error there).
     static engine::TemplateObject Build(const MazeModel& model, const MazeSettings& settings, const std::string& file,

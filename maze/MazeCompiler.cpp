@@ -484,7 +484,7 @@ bool MazeCompiler::Compile(std::string_view text, const std::string& file, const
     return errors.reported() == before;
 }
 
-MazeCell MazeModel::CellAt(const glm::vec3& p) const {
+MazeCell MazeModel::CellAt(const MazeCell& start, const glm::vec3& p) {
     return {start.col + int(std::lround(p.x / kCellSize)), start.row - int(std::lround(p.z / kCellSize))};
 }
 

@@ -77,6 +77,8 @@ struct MazeModel {
         return {float(c.col - start.col) * kCellSize, 0.0f, float(start.row - c.row) * kCellSize};
     }
     /// The cell under a world position (nearest centre).
-    MazeCell CellAt(const glm::vec3& p) const;
+    MazeCell CellAt(const glm::vec3& p) const { return CellAt(start, p); }
+    /// The same for a level whose start cell is `start`.
+    static MazeCell CellAt(const MazeCell& start, const glm::vec3& p);
     int bubbleCount() const;
 };

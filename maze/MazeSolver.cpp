@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <deque>
@@ -95,6 +96,12 @@ private:
 class Search {
 public:
     Search(const MazeModel& m, size_t limit) : g_(m), states_(g_.words), limit_(limit) {}
+
+    /// The state of index `i` (valid until the next search step).
+    const uint64_t* State(size_t i) const { return states_.Get(i); }
+    /// After Run: whether state `i` can still reach a winning swipe (empty after a StateLimit).
+    const std::vector<bool>& Good() const { return good_; }
+    const Grid& grid() const { return g_; }
 
     MazeSolution Run() {
         MazeSolution out;
@@ -192,7 +199,8 @@ private:
         for (size_t i = 0; i < n; ++i) first[i + 1] += first[i];
         std::vector<uint32_t> fill(first.begin(), first.end() - 1);
         for (const auto& e : edges_) from[fill[e.to]++] = e.from;
-        std::vector<bool> good(canWin_);
+        std::vector<bool>& good = good_;
+        good = canWin_;
         std::deque<uint32_t> todo;
         for (size_t i = 0; i < n; ++i)
             if (good[i]) todo.push_back(uint32_t(i));
@@ -217,6 +225,7 @@ private:
     std::vector<MazeSwipe> move_;
     std::vector<Edge> edges_;
     std::vector<bool> canWin_;
+    std::vector<bool> good_;
     size_t winFrom_ = kNone;
     MazeSwipe winMove_;
 };
@@ -242,6 +251,86 @@ std::string MazeSolution::Json() const {
     j["states"] = states;
     j["traps"] = traps;
     return j.dump();
+}
+
+MazeTraps MazeTraps::Find(const MazeModel& model, size_t stateLimit) {
+    MazeTraps t;
+    if (model.width <= 0 || model.height <= 0) return t;
+    Search search(model, stateLimit);
+    if (search.Run().verdict == MazeSolution::Verdict::StateLimit) return t;
+    const Grid& g = search.grid();
+    t.searched_ = true;
+    t.width_ = model.width;
+    t.height_ = model.height;
+    t.start_ = model.start;
+    t.stride_ = g.words + 1;
+    const int last = int(model.sections.size()) - 1;
+    t.sectionOf_.resize(g.sectionOf.size());
+    t.bubbleOf_.resize(g.bubbleBit.size());
+    for (size_t i = 0; i < g.sectionOf.size(); ++i) {
+        t.sectionOf_[i] = int16_t(std::min(g.sectionOf[i], last));  // the arrival region: the last section's
+        t.bubbleOf_[i] = int16_t(g.sectionOf[i] >= 0 && g.sectionOf[i] <= last ? g.bubbleBit[i] : -1);
+    }
+    t.trapOn_.assign(g.sectionOf.size(), 0);
+    const std::vector<bool>& good = search.Good();
+    std::vector<size_t> traps;
+    for (size_t i = 0; i < good.size(); ++i)
+        if (!good[i]) traps.push_back(i);
+    const size_t stride = t.stride_;
+    std::sort(traps.begin(), traps.end(), [&](size_t a, size_t b) {
+        const uint64_t *x = search.State(a), *y = search.State(b);
+        return std::lexicographical_compare(x, x + stride, y, y + stride);
+    });
+    for (size_t i : traps) {
+        const uint64_t* s = search.State(i);
+        t.keys_.insert(t.keys_.end(), s, s + stride);
+        t.trapOn_[size_t(StateSet::Cell(s))] = 1;
+    }
+    return t;
+}
+
+int MazeTraps::Index(const MazeCell& c) const {
+    if (c.col < 0 || c.row < 0 || c.col >= width_ || c.row >= height_) return -1;
+    return c.row * width_ + c.col;
+}
+
+MazeCell MazeTraps::CellAt(const glm::vec3& local) const { return MazeModel::CellAt(start_, local); }
+
+int MazeTraps::SectionOf(const MazeCell& c) const {
+    const int i = Index(c);
+    return i < 0 ? -1 : sectionOf_[size_t(i)];
+}
+
+int MazeTraps::BubbleOf(const MazeCell& c) const {
+    const int i = Index(c);
+    return i < 0 ? -1 : bubbleOf_[size_t(i)];
+}
+
+bool MazeTraps::AnyTrapOn(const MazeCell& c) const {
+    const int i = Index(c);
+    return i >= 0 && trapOn_[size_t(i)] != 0;
+}
+
+bool MazeTraps::IsTrap(const MazeCell& c, const uint64_t* popped) const {
+    if (!AnyTrapOn(c)) return false;
+    const int section = SectionOf(c);
+    if (section < 0) return false;
+    // The search's own key: word 0 the cell and the section, then the popped bubbles.
+    const uint64_t head = uint32_t(Index(c)) | (uint64_t(uint32_t(section)) << 32);
+    const size_t n = size();
+    const auto less = [&](const uint64_t* key) {  // key < the asked position
+        if (key[0] != head) return key[0] < head;
+        return std::lexicographical_compare(key + 1, key + stride_, popped, popped + words());
+    };
+    size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (less(&keys_[mid * stride_])) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo == n) return false;
+    const uint64_t* key = &keys_[lo * stride_];
+    return key[0] == head && std::equal(key + 1, key + stride_, popped);
 }
 
 MazeSolution MazeSolver::Solve(const MazeModel& model, size_t stateLimit) {

@@ -14,7 +14,10 @@
 
 #include "maze/MazeModel.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,4 +51,51 @@ public:
     /// Searches every position reachable from the start (so that traps are counted) and returns
     /// the shortest win; StateLimit when more than `stateLimit` positions were met.
     static MazeSolution Solve(const MazeModel& model, size_t stateLimit = kDefaultStateLimit);
+};
+
+// MazeTraps: the positions of a level from which no sequence of swipes wins any more, as the
+// solver's search finds them, kept so that the game can ask about the position it is in. A
+// position is the solver's state: the avatar's cell, the section it is in (the arrival region
+// counts as the last section, which the solver stays in there) and which of that section's
+// bubbles have popped. Only trap positions are kept, sorted, with a flag per cell that some trap
+// stands there, so asking about a cell without one is a single look-up, a level without traps
+// keeps nothing, and a position the search never met (the game and the rules disagree) is never
+// called a trap.
+class MazeTraps {
+public:
+    /// Searches `model` as Solve does. A search that outgrows `stateLimit` keeps no trap
+    /// (`searched()` is then false): without the whole search no position is known to be lost.
+    static MazeTraps Find(const MazeModel& model, size_t stateLimit = MazeSolver::kDefaultStateLimit);
+
+    bool searched() const { return searched_; }
+    /// Trap positions; MazeSolution::traps of the same search.
+    size_t size() const { return keys_.size() / stride_; }
+    bool empty() const { return keys_.empty(); }
+
+    /// The cell under a point in the level's own space (S at the origin), as MazeModel::CellAt.
+    MazeCell CellAt(const glm::vec3& local) const;
+    /// The section whose bubbles tell the positions on `c` apart: a section's floor gives that
+    /// section, the arrival region the last one; -1 off the floor (walls, passages, outside).
+    int SectionOf(const MazeCell& c) const;
+    /// The index of the bubble on `c` among its own section's bubbles (reading order), or -1.
+    int BubbleOf(const MazeCell& c) const;
+    /// 64-bit words of a section's popped bubbles (bit i = the section's bubble i).
+    size_t words() const { return stride_ - 1; }
+    /// A trap stands on `c` for some set of popped bubbles.
+    bool AnyTrapOn(const MazeCell& c) const;
+    /// True when the avatar at rest on `c`, with the bubbles of the cell's section popped as the
+    /// `words()` words at `popped` say, can no longer win. Allocates nothing.
+    bool IsTrap(const MazeCell& c, const uint64_t* popped) const;
+
+private:
+    int Index(const MazeCell& c) const;
+
+    bool searched_ = false;
+    int width_ = 0, height_ = 0;
+    MazeCell start_;
+    size_t stride_ = 2;
+    std::vector<int16_t> sectionOf_;  // per cell, as SectionOf
+    std::vector<int16_t> bubbleOf_;   // per cell, as BubbleOf
+    std::vector<uint8_t> trapOn_;     // per cell, as AnyTrapOn
+    std::vector<uint64_t> keys_;      // trap states, `stride_` words each, in ascending order
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The maze's trace records (kind "maze"): slide, stop, pop, gate, enter, leave. The fields are
+// The maze's trace records (kind "maze"): slide, stop, stuck, pop, gate, enter, leave. The fields are
 // built only when someone reads the trace, so a pop costs no allocation in an untraced run.
 
 #include "engine/scene/Engine.h"

@@ -5,6 +5,8 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "maze/MazeSolver.h"
+#include "maze/TunnixBubbleBehaviour.h"
 #include "maze/TunnixLevelPart.h"
 #include "maze/TunnixLocker.h"
 #include "ui/ScreenHUDHigh.h"
@@ -36,10 +38,52 @@ void TunnixLevel::Start() {
     for (const engine::Ref<TunnixLevelPart>& part : levelParts)
         if (part) totalBubble += part->bubbleCount;
     UpdateProgression();
+    FileBubbles();
     if (Vorrel::CameraController* rig = Vorrel::CameraManager::CurrentCameraController.Get()) {
         rig->StopGlides();
         rig->ResetCamera();
     }
+}
+
+void TunnixLevel::FileBubbles() {
+    const MazeTraps* t = traps.get();
+    if (!t) return;
+    std::vector<TunnixBubbleBehaviour*> bubbles;
+    gameObject().GetComponentsInChildren(bubbles);
+    std::vector<std::pair<int, int>> slots(bubbles.size());  // section, index
+    int sections = 0;
+    for (size_t b = 0; b < bubbles.size(); ++b) {
+        const MazeCell c = t->CellAt(transform().InverseTransformPoint(bubbles[b]->transform().position()));
+        slots[b] = {t->SectionOf(c), t->BubbleOf(c)};
+        sections = std::max(sections, slots[b].first + 1);
+    }
+    std::vector<size_t> count(size_t(sections), 0);
+    for (const auto& [k, i] : slots)
+        if (k >= 0 && i >= 0) count[size_t(k)] = std::max(count[size_t(k)], size_t(i) + 1);
+    bubbleStart_.assign(size_t(sections) + 1, 0);
+    for (size_t k = 0; k < count.size(); ++k) bubbleStart_[k + 1] = bubbleStart_[k] + count[k];
+    sectionBubbles_.assign(bubbleStart_.back(), nullptr);
+    for (size_t b = 0; b < bubbles.size(); ++b)
+        if (slots[b].first >= 0 && slots[b].second >= 0)
+            sectionBubbles_[bubbleStart_[size_t(slots[b].first)] + size_t(slots[b].second)] = bubbles[b];
+    popped_.assign(t->words(), 0);
+}
+
+bool TunnixLevel::Trapped(const glm::vec3& worldPosition, MazeCell& cell) {
+    const MazeTraps* t = traps.get();
+    if (!t) return false;
+    cell = t->CellAt(transform().InverseTransformPoint(worldPosition));
+    if (!t->AnyTrapOn(cell)) return false;
+    // The solver's position: the bubbles of the cell's section that have popped (a section
+    // without bubbles, the start's, has none).
+    std::fill(popped_.begin(), popped_.end(), 0);
+    const int k = t->SectionOf(cell);
+    if (k >= 0 && size_t(k) + 1 < bubbleStart_.size())
+        for (size_t i = 0, n = bubbleStart_[size_t(k) + 1] - bubbleStart_[size_t(k)]; i < n; ++i) {
+            const TunnixBubbleBehaviour* b = sectionBubbles_[bubbleStart_[size_t(k)] + i].Get();
+            if (b && b->popped) popped_[i / 64] |= 1ull << (i % 64);
+        }
+    return t->IsTrap(cell, popped_.data());
 }
 
 void TunnixLevel::Update() {

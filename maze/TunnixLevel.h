@@ -13,6 +13,10 @@
 //      clamp(frame time × 12, 0, 1) of the way to `progression`; the progress bar shows it.
 //   4. Game end: the section the player is in closes behind the player (lastLocker's exit).
 //   5. OnDestroy: unsubscribes.
+// Dead ends: a compiled level carries the solver's trap positions (`traps`; none for a level
+// without them). Start files each bubble under its section and index; when the avatar comes to
+// rest, Trapped() rebuilds the solver's position from the avatar's cell and the bubbles of its
+// section and looks it up. With no traps that is one pointer test; it never allocates.
 // A level without bubbles shows progress 0, and a `gradientStep` below 1 counts as 1; each is
 // logged once.
 
@@ -21,9 +25,15 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+class MazeTraps;
+struct MazeCell;
+class TunnixBubbleBehaviour;
 class TunnixLevelPart;
 class TunnixLocker;
 
@@ -41,12 +51,18 @@ public:
     float progression = 0.0f;
     float progressionLerp = 0.0f;
     engine::Ref<TunnixLocker> lastLocker;
+    /// The positions this level can no longer be won from (shared by every copy of the level);
+    /// null when there are none.
+    std::shared_ptr<const MazeTraps> traps;
 
     /// The gradient colour of the current pop count: frac(totalBubblePopped / gradientStep).
     glm::vec4 GetColorBubbleColor();
     /// Adds `_bubblePopped` pops and recomputes the progression.
     void SetProgression(int _bubblePopped);
     void GameManager_OnGameEnd(bool victory);
+    /// True when the avatar, at rest at `worldPosition`, can no longer win; `cell` is then its
+    /// grid cell.
+    bool Trapped(const glm::vec3& worldPosition, MazeCell& cell);
 
     static const engine::FieldTable& Fields();
 
@@ -59,6 +75,11 @@ protected:
 private:
     void UpdateProgression();
     void ShowProgression(float fraction);
+    void FileBubbles();
+    // Per section k, its bubbles as the solver numbers them: sectionBubbles_[bubbleStart_[k] + i].
+    std::vector<engine::Ref<TunnixBubbleBehaviour>> sectionBubbles_;
+    std::vector<size_t> bubbleStart_;
+    std::vector<uint64_t> popped_;  // scratch for Trapped, sized once
     bool warnedEmpty_ = false;
     bool warnedStep_ = false;
 };

@@ -8,6 +8,8 @@
 #include "engine/sequence/SequenceWaits.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "services/HapticManager.h"
+#include "maze/MazeModel.h"
 #include "maze/MazeTrace.h"
 #include "maze/TunnixLevel.h"
 #include "maze/TunnixWall.h"
@@ -68,6 +70,12 @@ void TunnixPlayer::SubscribeTouches(bool on) {
         Controller::OnTouchDrag.Remove(this, &TunnixPlayer::Controller_OnTouchDrag);
         Controller::OnTouchRelease.Remove(this, &TunnixPlayer::Controller_OnTouchRelease);
     }
+}
+
+engine::GameObject* TunnixPlayer::ChosenModel() {
+    engine::GameObject* models[3] = {manModel.Get(), ballModel.Get(), fingerModel.Get()};
+    const int chosen = int(avatarType);
+    return chosen >= 0 && chosen <= 2 ? models[chosen] : nullptr;
 }
 
 void TunnixPlayer::SelectAvatar() {
@@ -166,6 +174,18 @@ engine::Sequence TunnixPlayer::MovementOnTarget() {
     const bool arrival = wall && wall->isArrival;
     MazeTrace::Record("stop", [&] { return nlohmann::json{{"arrival", arrival}}; });
     if (arrival && Vorrel::GameManager::Instance) Vorrel::GameManager::Instance->EndGame(true);
+    MazeCell cell;
+    TunnixLevel* level = TunnixLevel::Instance.Get();
+    if (!arrival && !gameOver_ && level && level->Trapped(transform().position(), cell)) {
+        // A dead end: no swipe wins from here. The swipes stay locked while the player sees the
+        // avatar stop and sag, then the level is lost as any level is.
+        MazeTrace::Record("stuck", [&] { return nlohmann::json{{"cell", {cell.col, cell.row}}}; });
+        Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::Failure);
+        if (engine::GameObject* model = ChosenModel())
+            engine::TweenScale(model->transform(), 0.8f, kStuckSeconds).ReturnToCurrent().WithEase(engine::Ease::OutElastic);
+        co_await engine::WaitSeconds(kStuckSeconds);
+        if (!gameOver_ && Vorrel::GameManager::Instance) Vorrel::GameManager::Instance->EndGame(false);
+    }
     onInputMovement = false;
     wallToGo = nullptr;
 }
@@ -192,6 +212,7 @@ void TunnixPlayer::Update() {
 }
 
 void TunnixPlayer::GameManager_OnGameEnd(bool /*victory*/) {
+    gameOver_ = true;
     SubscribeTouches(false);
     if (avatarType != eAvatarType::Ball) engine::TweenLookAt(transform(), {0.0f, 0.0f, -1.0f}, 0.05f);
     if (engine::Animator* anim = animator.Get()) anim->SetTrigger("dance");

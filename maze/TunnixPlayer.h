@@ -3,7 +3,10 @@
 // directions (screen right = +X, screen up = +Z, whatever the camera), a ray along it on the
 // walls' layer finds the first wall, and the avatar slides in a straight line at `speed` to 1.5
 // units in front of it, on game time, ignoring touches until it arrives. Arriving in front of an
-// arrival wall ends the game with victory. Shown as a man, a ball or a finger.
+// arrival wall ends the game with victory. Coming to rest where the level can no longer be won
+// (TunnixLevel::Trapped) loses it: touches stay ignored, the model sags and springs back and a
+// failure haptic plays, and `kStuckSeconds` later the game ends in defeat (unless it has ended
+// meanwhile). Shown as a man, a ball or a finger.
 //
 // Lifecycle:
 //   1. Awake: becomes `Instance`; subscribes to the game start and end.
@@ -14,7 +17,8 @@
 //   5. OnDestroy: every subscription off.
 // A swipe is refused, with input left live, when `speed` is not a positive number (logged once,
 // naming the level) or when the wall hit has no TunnixWall (logged once, as no hit).
-// Trace: kind "maze", "slide" {dir, to: [x, z]} when a slide starts, "stop" {arrival} when it ends.
+// Trace: kind "maze", "slide" {dir, to: [x, z]} when a slide starts, "stop" {arrival} when it ends,
+// "stuck" {cell: [col, row]} (the level file's grid cell) when that rest is a dead end.
 
 #include "engine/content/FieldTable.h"
 #include "engine/render/Animator.h"
@@ -40,6 +44,9 @@ public:
     static constexpr float kStopDistance = 1.5f;
     /// A wall this close already stands next to the avatar.
     static constexpr float kAtWallDistance = 2.0f;
+    /// From coming to rest in a dead end to the defeat, in seconds of game time: the last slide
+    /// reads before the end screen comes.
+    static constexpr float kStuckSeconds = 0.6f;
 
     static engine::Ref<TunnixPlayer> Instance;
 
@@ -88,7 +95,9 @@ private:
     bool SpeedUsable();
     TunnixWall* WallAhead();
     void SelectAvatar();
+    engine::GameObject* ChosenModel();
     void SubscribeTouches(bool on);
     bool warnedSpeed_ = false;
     bool warnedWall_ = false;
+    bool gameOver_ = false;
 };

@@ -36,6 +36,7 @@ struct CoreFixture : ::testing::Test {
         Vorrel::GameManager::Instance = nullptr;
     }
     ~CoreFixture() override {
+        for (engine::EventToken t : gameEndTokens_) Vorrel::GameManager::OnGameEnd.Remove(t);
         e.reset();
         Vorrel::SaveManager::saveContainer.reset();
         for (engine::EventToken t : tokens_) {
@@ -50,6 +51,10 @@ struct CoreFixture : ::testing::Test {
         if (!Vorrel::GameManager::Instance) engine::GameObject::Create("GameManager").AddComponent<Vorrel::GameManager>();
         return *Vorrel::GameManager::Instance;
     }
+
+    /// Calls `f` at every end of a game while this test runs; the handler is removed with the
+    /// fixture, so it never outlives what it captured.
+    template <class F> void WhenGameEnds(F f) { gameEndTokens_.push_back(Vorrel::GameManager::OnGameEnd.Add(std::move(f))); }
 
     /// Records the controller's four events into `events`.
     void RecordTouches() {
@@ -78,4 +83,5 @@ struct CoreFixture : ::testing::Test {
 
 private:
     std::vector<engine::EventToken> tokens_;
+    std::vector<engine::EventToken> gameEndTokens_;
 };

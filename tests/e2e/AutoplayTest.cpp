@@ -30,16 +30,6 @@ Autoplayed Autoplay(const TempDir& dir, std::vector<std::string> args) {
     return a;
 }
 
-Vorrel::SaveContainer Saved(const TempDir& dir) {
-    Vorrel::SaveContainer record;
-    std::vector<std::string> warnings;
-    std::string error;
-    EXPECT_EQ(Vorrel::SaveContainer::Load(dir / "data/Save.s", record, warnings, error),
-              Vorrel::SaveContainer::ReadResult::Ok)
-        << error;
-    return record;
-}
-
 void SaveAtLevel(const TempDir& dir, int level) {
     std::filesystem::create_directories(dir / "data");
     Vorrel::SaveContainer record;
@@ -99,7 +89,7 @@ TEST(Autoplay, ThreeLevelsFromAFreshDataFolderAreWonClaimedAndSaved) {
         total += amount;
     }
     EXPECT_EQ(a.Named("coins", "collect").size(), 3u);
-    const Vorrel::SaveContainer saved = Saved(dir);
+    const Vorrel::SaveContainer saved = SavedRecord(dir / "data");
     EXPECT_EQ(saved.progression.level, 4);
     EXPECT_EQ(saved.progression.coins, total);
 }
@@ -129,7 +119,7 @@ TEST(Autoplay, ALevelThatIsNotAMazeStopsTheRunWithExit7AndNoTouch) {
         const auto levels = a.Named("autoplay", "level");
         ASSERT_EQ(levels.size(), 1u) << c.what;
         EXPECT_EQ(levels[0]["won"], false);
-        EXPECT_EQ(Saved(dir).progression.level, c.savedLevel) << c.what;
+        EXPECT_EQ(SavedRecord(dir / "data").progression.level, c.savedLevel) << c.what;
     }
 }
 
@@ -139,5 +129,5 @@ TEST(Autoplay, FramesEndTheRunWhereverTheBotIs) {
     EXPECT_EQ(a.run.code, 0) << a.run.err;
     EXPECT_EQ(a.Named("autoplay", "level").size(), 1u);
     EXPECT_NE(a.run.err.find("the run ended at frame 450 after 1 of 3 levels (--frames)"), std::string::npos) << a.run.err;
-    EXPECT_EQ(Saved(dir).progression.level, 2);
+    EXPECT_EQ(SavedRecord(dir / "data").progression.level, 2);
 }

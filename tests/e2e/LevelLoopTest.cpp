@@ -60,16 +60,6 @@ LoopRun Play(const TempDir& dir, const Loop& loop) {
     return r;
 }
 
-Vorrel::SaveContainer SavedRecord(const TempDir& dir) {
-    Vorrel::SaveContainer record;
-    std::vector<std::string> warnings;
-    std::string error;
-    EXPECT_EQ(Vorrel::SaveContainer::Load(dir / "data/Save.s", record, warnings, error),
-              Vorrel::SaveContainer::ReadResult::Ok)
-        << error;
-    return record;
-}
-
 }  // namespace
 
 TEST(LevelLoop, AWonLevelPaysItsRewardResetsBehindTheFadeAndTheNextLevelIsSaved) {
@@ -103,7 +93,7 @@ TEST(LevelLoop, AWonLevelPaysItsRewardResetsBehindTheFadeAndTheNextLevelIsSaved)
             afterReset.push_back((*l)["name"].get<std::string>() + ((*l)["shown"] ? "+" : "-"));
     EXPECT_EQ(afterReset, (std::vector<std::string>{"EndScreen-", "StartScreen+", "HUDHigh+"}));
 
-    const Vorrel::SaveContainer saved = SavedRecord(dir);
+    const Vorrel::SaveContainer saved = SavedRecord(dir / "data");
     EXPECT_EQ(saved.progression.level, 2);
     EXPECT_EQ(saved.progression.coins, amount);
 }
@@ -123,7 +113,7 @@ TEST(LevelLoop, ALostLevelIsRebuiltAndStillPays) {
     int64_t total = 0;
     for (const auto* l : r.Named("coins", "reward")) total += (*l)["amount"].get<int64_t>();
     EXPECT_EQ(r.Named("coins", "collect").size(), 2u);
-    const Vorrel::SaveContainer saved = SavedRecord(dir);
+    const Vorrel::SaveContainer saved = SavedRecord(dir / "data");
     EXPECT_EQ(saved.progression.level, 2);
     EXPECT_EQ(saved.progression.coins, total);
 }

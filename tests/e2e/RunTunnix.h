@@ -1,7 +1,10 @@
 #pragma once
 // Runs the built tunnix executable and captures what it printed and its exit code.
 
+#include "core/SaveContainer.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +58,18 @@ inline int ShippedLevelNumber(const std::string& level) {
     for (size_t i = 0; i < levels.size(); ++i)
         if (levels[i]["level"] == level) return int(i) + 1;
     return 0;
+}
+
+/// The save record a run left in the data folder `dataDir`; a save that does not read fails the
+/// calling test (and gives an empty record).
+inline Vorrel::SaveContainer SavedRecord(const std::string& dataDir) {
+    Vorrel::SaveContainer record;
+    std::vector<std::string> warnings;
+    std::string error;
+    EXPECT_EQ(Vorrel::SaveContainer::Load(dataDir + "/Save.s", record, warnings, error),
+              Vorrel::SaveContainer::ReadResult::Ok)
+        << error;
+    return record;
 }
 
 /// Width and height from a PNG's header, or (0, 0) when the file is not a PNG.

@@ -84,7 +84,7 @@ TEST_F(MazePlay, ASlideTakesDistanceOverSpeedAndIgnoresSwipesOnTheWay) {
 TEST_F(MazePlay, PlayingThroughPopsEveryBubbleOpensTheGateAndWinsAtTheArrival) {
     Build(kCorridor);
     Hub().StartGame();
-    Vorrel::GameManager::OnGameEnd.Add([this](bool v) { events.push_back(v ? "won" : "lost"); });
+    WhenGameEnds([this](bool v) { events.push_back(v ? "won" : "lost"); });
     TunnixLevelPart* section = Level().levelParts[1].Get();
     ASSERT_NE(section, nullptr);
     TunnixLocker& gate = *section->locker;

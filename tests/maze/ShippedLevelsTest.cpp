@@ -35,7 +35,7 @@ TEST_P(ShippedLevels, TheSolversPathWinsWithEveryBubblePopped) {
     ASSERT_EQ(solution.verdict, MazeSolution::Verdict::Solvable);
     Build(ReadLevel(file));
     bool won = false;
-    Vorrel::GameManager::OnGameEnd.Add([&won](bool v) { won = v; });
+    WhenGameEnds([&won](bool v) { won = v; });
     Hub().StartGame();
     EXPECT_EQ(Player().avatarType, model.avatar);
     float seconds = 0.0f;
@@ -46,6 +46,8 @@ TEST_P(ShippedLevels, TheSolversPathWinsWithEveryBubblePopped) {
         seconds += float(Settle()) / 60.0f;
     }
     EXPECT_TRUE(won);
+    EXPECT_TRUE(Records("maze", "stuck").empty()) << "a rest on the winning path is never a dead end";
+    EXPECT_EQ(Level().traps ? Level().traps->size() : 0u, solution.traps) << "the level loses where the solver says";
     EXPECT_EQ(Level().totalBubblePopped, Level().totalBubble);
     EXPECT_EQ(Level().totalBubble, model.bubbleCount());
     EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
