@@ -19,7 +19,9 @@ void TunnixArrival::OnDestroy() {
     Vorrel::GameManager::OnGameEnd.Remove(this, &TunnixArrival::GameManager_OnGameEnd);
 }
 
-void TunnixArrival::GameManager_OnGameEnd(bool /*victory*/) {
+void TunnixArrival::GameManager_OnGameEnd(bool victory) {
+    // A maze is lost in a dead end: the camera stays on it and nothing celebrates.
+    if (!victory) return;
     Vorrel::CameraController* rig = Vorrel::CameraManager::CurrentCameraController.Get();
     if (engine::Transform* pose = cameraTarget.Get(); rig && pose) {
         rig->MoveCamera(pose->position(), true, 2.0f, true, true);

@@ -1,6 +1,7 @@
 #pragma once
-// TunnixArrival: the finish of a maze. On any game end it glides the current rig to
-// `cameraTarget` over 2 s of real time and plays the confetti. Subscribed to the game end from
+// TunnixArrival: the finish of a maze. On a won game it glides the current rig to
+// `cameraTarget` over 2 s of real time and plays the confetti; a lost one leaves the camera on the
+// dead end. Subscribed to the game end from
 // before the first frame until destroyed.
 
 #include "engine/content/FieldTable.h"

@@ -211,9 +211,9 @@ void TunnixPlayer::Update() {
     }
 }
 
-void TunnixPlayer::GameManager_OnGameEnd(bool /*victory*/) {
+void TunnixPlayer::GameManager_OnGameEnd(bool victory) {
     gameOver_ = true;
     SubscribeTouches(false);
     if (avatarType != eAvatarType::Ball) engine::TweenLookAt(transform(), {0.0f, 0.0f, -1.0f}, 0.05f);
-    if (engine::Animator* anim = animator.Get()) anim->SetTrigger("dance");
+    if (engine::Animator* anim = animator.Get(); anim && victory) anim->SetTrigger("dance");
 }

@@ -12,8 +12,8 @@
 //   1. Awake: becomes `Instance`; subscribes to the game start and end.
 //   2. Start: subscribes to the touch events, then shows the chosen model.
 //   3. Update: walking flag, trail and the ball's roll.
-//   4. Game end: touch handlers off, turn to the camera (not the ball), "dance". A slide in
-//      progress still finishes.
+//   4. Game end: touch handlers off, turn to the camera (not the ball), and "dance" on a win
+//      only. A slide in progress still finishes.
 //   5. OnDestroy: every subscription off.
 // A swipe is refused, with input left live, when `speed` is not a positive number (logged once,
 // naming the level) or when the wall hit has no TunnixWall (logged once, as no hit).

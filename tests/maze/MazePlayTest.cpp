@@ -3,7 +3,9 @@
 
 #include "MazeFixture.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Animator.h"
 #include "engine/time/Time.h"
+#include "maze/TunnixArrival.h"
 #include "maze/TunnixBubbleBehaviour.h"
 #include "maze/TunnixLevelPart.h"
 
@@ -291,6 +293,30 @@ TEST_F(MazePlay, ALevelWithoutBubblesShowsNoProgressAndSaysSoOnce) {
     EXPECT_EQ(Level().progression, 0.0f);
     EXPECT_EQ(Level().progressionLerp, 0.0f);
     EXPECT_EQ(Problems().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MazePlay, OnlyAWinGlidesToTheFinishFiresTheConfettiAndDances) {
+    for (const bool victory : {true, false}) {
+        Build(kCorridor);
+        const glm::vec3 start = rig->transform().position();
+        Hub().StartGame();
+        Hub().EndGame(victory);
+        Frames(30);
+        auto* arrival = level->GetComponentInChildren<TunnixArrival>();
+        ASSERT_TRUE(arrival && arrival->confettiParticle);
+        engine::Animator* animator = Player().animator.Get();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(rig->transform().position() != start, victory) << "won " << victory << ": the finish glide";
+        EXPECT_EQ(arrival->confettiParticle->isPlaying(), victory) << "won " << victory << ": the confetti";
+        EXPECT_EQ(animator->currentClip() == engine::AnimationClip::Dance, victory) << "won " << victory;
+        engine::DestroyImmediate(*level);
+        Hub().ResetGame(victory);
+        Frames(1);
+    }
 }
 
 }  // namespace
