@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 
@@ -66,7 +67,8 @@ BENCHMARK(BM_RenderSubmit)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // large one.
 //
 // The scene is still, and a still shadow map is kept (RenderSystem::reuseShadowMaps); these
-// benchmarks draw it afresh each frame, as when anything moves, except the Still ones.
+// benchmarks draw it afresh each frame, as when anything moves, except the Still and OneMover
+// ones.
 
 namespace {
 
@@ -78,6 +80,7 @@ struct GridScene {
     RenderSystem& rs = e.Module<RenderSystem>();
     Camera* camera = nullptr;
     Light* light = nullptr;
+    Transform* middle = nullptr;  // the box nearest the grid's centre
 
     explicit GridScene(int n) {
         e.app().screenWidth = kFrameWidth;
@@ -89,6 +92,7 @@ struct GridScene {
             GameObject& b = GameObject::Create("Box");
             b.transform().SetPosition({float(i % side) * kPitch - half, 0.5f, float(i / side) * kPitch - half});
             b.AddComponent<MeshRenderer>(PrimitiveMesh::Get(PrimitiveType::Cube), box);
+            if (i == (side / 2) * side + side / 2) middle = &b.transform();
         }
         GameObject& floor = GameObject::Create("Floor");
         floor.transform().SetPosition({0.0f, -0.1f, 0.0f});
@@ -118,7 +122,8 @@ struct GridScene {
     }
 };
 
-void RunFrames(benchmark::State& state, GridScene& scene, bool keepStillShadows = false) {
+void RunFrames(benchmark::State& state, GridScene& scene, bool keepStillShadows = false,
+               const std::function<void()>& beforeEachFrame = {}) {
     scene.rs.reuseShadowMaps = keepStillShadows;
     for (int warm = 0; warm < 3; ++warm)  // the first frame makes the context
         if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) {
@@ -126,8 +131,10 @@ void RunFrames(benchmark::State& state, GridScene& scene, bool keepStillShadows 
             return;
         }
     const size_t before = AllocationCount();
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (beforeEachFrame) beforeEachFrame();
         if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) break;
+    }
     state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
     const RenderSystem::FrameStats& s = scene.rs.lastFrame();
     state.counters["drawCalls"] = double(s.drawCalls);
@@ -136,6 +143,8 @@ void RunFrames(benchmark::State& state, GridScene& scene, bool keepStillShadows 
     state.counters["shadowCasters"] = double(s.shadowCasters);
     state.counters["triangles"] = double(s.triangles);
     state.counters["shadowMapDrawn"] = double(s.shadowMapDrawn);
+    state.counters["settledCasters"] = double(s.settledCasters);
+    state.counters["settledLayerDrawn"] = double(s.settledLayerDrawn);
 }
 
 }  // namespace
@@ -175,3 +184,16 @@ static void BM_RenderFrameStill(benchmark::State& state) {
     RunFrames(state, scene, true);
 }
 BENCHMARK(BM_RenderFrameStill)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// As in play: the map is kept when it can be, and one box (the avatar) moves every frame, so the
+// map is drawn every frame; the settled boxes' layer of it is kept.
+static void BM_RenderFrameOneMover(benchmark::State& state) {
+    GridScene scene(int(state.range(0)));
+    const glm::vec3 home = scene.middle->position();
+    int step = 0;
+    RunFrames(state, scene, true, [&] {
+        step = (step + 1) % 60;
+        scene.middle->SetPosition(home + glm::vec3(0.01f * float(step), 0.0f, 0.0f));
+    });
+}
+BENCHMARK(BM_RenderFrameOneMover)->Arg(2000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

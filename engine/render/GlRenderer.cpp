@@ -181,6 +181,8 @@ GlRenderer::~GlRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (settledFbo_) glDeleteFramebuffers(1, &settledFbo_);
+    if (settledTexture_) glDeleteTextures(1, &settledTexture_);
     if (depthProgram_.id) glDeleteProgram(depthProgram_.id);
     for (Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
@@ -265,8 +267,9 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     return g;
 }
 
-void GlRenderer::UploadInstances(const DrawList& list, const DrawList* casters) {
-    const size_t count = list.instanceCount() + (casters ? casters->instanceCount() : 0);
+void GlRenderer::UploadInstances(const DrawList& list, const DrawList* casters, const DrawList* settled) {
+    const size_t count =
+        list.instanceCount() + (casters ? casters->instanceCount() : 0) + (settled ? settled->instanceCount() : 0);
     const size_t bytes = count * sizeof(InstanceData);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // Orphaning the buffer each frame lets the driver keep last frame's copy while it draws.
@@ -285,6 +288,7 @@ void GlRenderer::UploadInstances(const DrawList& list, const DrawList* casters) 
     };
     put(list, batchOffsets_, false);
     if (casters) put(*casters, casterOffsets_, true);
+    if (settled) put(*settled, settledOffsets_, true);
 }
 
 void GlRenderer::UseProgram(const Program& p, const RenderView& view, const SceneLighting& l) {
@@ -345,23 +349,41 @@ void GlRenderer::EnsureShadowTarget() {
     glReadBuffer(GL_NONE);
 }
 
-void GlRenderer::RenderShadowMap(const DrawList& casters, const SceneLighting& l) {
-    EnsureShadowTarget();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+void GlRenderer::EnsureSettledTarget() {
+    if (settledFbo_) return;
+    settledKey_ = 0;
+    glGenTextures(1, &settledTexture_);
+    glBindTexture(GL_TEXTURE_2D, settledTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &settledFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, settledFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, settledTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+}
+
+void GlRenderer::RenderShadowMap(const DrawList& casters, const std::vector<size_t>& offsets, const SceneLighting& l,
+                                 unsigned fbo, bool clear) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, l.shadow.width, l.shadow.height);
     glDepthMask(GL_TRUE);
-    // The used corner and a rim of two texels (what the filtered taps at its edge read) are
-    // cleared; the rest of the map is never read.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, std::min(l.shadow.width + 2, kShadowSize), std::min(l.shadow.height + 2, kShadowSize));
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    if (clear) {
+        // The used corner and a rim of two texels (what the filtered taps at its edge read) are
+        // cleared; the rest of the map is never read.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, std::min(l.shadow.width + 2, kShadowSize), std::min(l.shadow.height + 2, kShadowSize));
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glUseProgram(depthProgram_.id);
     glUniformMatrix4fv(depthProgram_.viewProj, 1, GL_FALSE, glm::value_ptr(l.shadow.lightViewProj));
-    DrawBatches(casters, casterOffsets_, l.shadow.lightViewProj, true);
+    DrawBatches(casters, offsets, l.shadow.lightViewProj, true);
 }
 
 void GlRenderer::SetFaces(DrawnFaces faces) {
@@ -423,16 +445,46 @@ void GlRenderer::DrawBatches(const DrawList& list, const std::vector<size_t>& of
 
 void GlRenderer::Draw(const DrawList& list, const DrawList* casters, const RenderView& view,
                       const SceneLighting& lighting, const glm::vec4& clear, int width, int height,
-                      unsigned framebuffer) {
+                      unsigned framebuffer, const DrawList* settledCasters) {
     ++frame_;
     shadowsOn_ = casters && lighting.shadow.valid && glm::dot(lighting.lightColor, lighting.lightColor) > 0.0f;
-    // A still scene under a still light gives the same map: the last one is kept.
-    const uint64_t key = shadowsOn_ ? ShadowKey(*casters, lighting.shadow) : 0;
-    shadowMapDrawn_ = shadowsOn_ && !(reuseShadowMap && shadowFbo_ && key == shadowKey_);
-    UploadInstances(list, shadowMapDrawn_ ? casters : nullptr);
-    if (shadowMapDrawn_) {
-        RenderShadowMap(*casters, lighting);
-        shadowKey_ = key;
+    settledLayerDrawn_ = false;
+    if (shadowsOn_ && reuseShadowMap && settledCasters) {
+        // The settled casters' depth is kept in a layer of its own, copied into the map each time
+        // the others change, and the others drawn over it. The depth test keeps the nearest
+        // depth whatever the order, so the map is the one all casters drawn together would give.
+        const uint64_t settledKey = ShadowKey(*settledCasters, lighting.shadow);
+        const uint64_t both[2] = {settledKey, ShadowKey(*casters, lighting.shadow)};
+        const uint64_t key = (both[0] * 0xC2B2AE3D27D4EB4Full ^ both[1]) | 1;
+        shadowMapDrawn_ = !(shadowFbo_ && key == shadowKey_);
+        settledLayerDrawn_ = shadowMapDrawn_ && !(settledFbo_ && settledKey == settledKey_);
+        UploadInstances(list, shadowMapDrawn_ ? casters : nullptr, settledLayerDrawn_ ? settledCasters : nullptr);
+        if (settledLayerDrawn_) {
+            EnsureSettledTarget();
+            RenderShadowMap(*settledCasters, settledOffsets_, lighting, settledFbo_, true);
+            settledKey_ = settledKey;
+        }
+        if (shadowMapDrawn_) {
+            EnsureShadowTarget();
+            // The copy covers the cleared corner and its rim (what lookups read).
+            const int w = std::min(lighting.shadow.width + 2, kShadowSize);
+            const int h = std::min(lighting.shadow.height + 2, kShadowSize);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            RenderShadowMap(*casters, casterOffsets_, lighting, shadowFbo_, false);
+            shadowKey_ = key;
+        }
+    } else {
+        // A still scene under a still light gives the same map: the last one is kept.
+        const uint64_t key = shadowsOn_ ? ShadowKey(*casters, lighting.shadow) : 0;
+        shadowMapDrawn_ = shadowsOn_ && !(reuseShadowMap && shadowFbo_ && key == shadowKey_);
+        UploadInstances(list, shadowMapDrawn_ ? casters : nullptr, nullptr);
+        if (shadowMapDrawn_) {
+            EnsureShadowTarget();
+            RenderShadowMap(*casters, casterOffsets_, lighting, shadowFbo_, true);
+            shadowKey_ = key;
+        }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

@@ -37,15 +37,19 @@ public:
     /// Compiles the programs. Returns false with the compiler's message.
     [[nodiscard]] bool Init(std::string& error);
     /// Renders the shadow map from `casters` (none: no shadows this frame), then clears
-    /// `framebuffer` to `clear` and draws `list` seen through `view`.
+    /// `framebuffer` to `clear` and draws `list` seen through `view`. With `settledCasters` too
+    /// (and reuseShadowMap on), the map is their kept layer with `casters` drawn over it.
     void Draw(const DrawList& list, const DrawList* casters, const RenderView& view, const SceneLighting& lighting,
-              const glm::vec4& clear, int width, int height, unsigned framebuffer);
+              const glm::vec4& clear, int width, int height, unsigned framebuffer,
+              const DrawList* settledCasters = nullptr);
     /// On (the default): a shadow map drawn from exactly the same casters (meshes, their versions
-    /// and world matrices), light volume and size as the last one is kept, not drawn again. Off:
-    /// drawn every frame.
+    /// and world matrices), light volume and size as the last one is kept, not drawn again; so is
+    /// the layer of settled casters while only the others change. Off: all drawn every frame.
     bool reuseShadowMap = true;
     /// True when the last Draw drew the shadow map (false: shadows off, or the last map kept).
     bool shadowMapDrawn() const { return shadowMapDrawn_; }
+    /// True when the last Draw drew the settled casters' layer again (false: none, or kept).
+    bool settledLayerDrawn() const { return settledLayerDrawn_; }
     /// Sets the state RenderOverlay promises its overlays.
     void PrepareOverlay(int width, int height);
     /// Where frames go in the framebuffer: the bottom-left corner of the `width` x `height` area
@@ -76,18 +80,22 @@ private:
     static constexpr int kPrograms = 3;  // indexed by ShaderKind
     GpuMesh& Upload(const Mesh& mesh);
     void Free(const GpuMesh& m);
-    /// Streams the instances of both lists into the one buffer (the casters' after the list's).
-    void UploadInstances(const DrawList& list, const DrawList* casters);
+    /// Streams the instances of the lists into the one buffer (the list's, the casters', the
+    /// settled casters').
+    void UploadInstances(const DrawList& list, const DrawList* casters, const DrawList* settled);
     void DropUnusedMeshes();
     void UseProgram(const Program& p, const RenderView& view, const SceneLighting& l);
     void BindAtlas(const GlyphAtlas& atlas);
-    /// Draws the casters' depth from the light.
-    void RenderShadowMap(const DrawList& casters, const SceneLighting& l);
+    /// Draws the casters' depth from the light into `fbo` (after clearing the used corner, or
+    /// over what it holds).
+    void RenderShadowMap(const DrawList& casters, const std::vector<size_t>& offsets, const SceneLighting& l,
+                         unsigned fbo, bool clear);
     void DrawBatches(const DrawList& list, const std::vector<size_t>& offsets, const glm::mat4& viewProj,
                      bool depthOnly);
     /// Culls back faces for closed parts (with the winding of a mirrored draw), or none.
     void SetFaces(DrawnFaces faces);
     void EnsureShadowTarget();
+    void EnsureSettledTarget();
 
     Program programs_[kPrograms];
     std::unordered_map<const GlyphAtlas*, GpuTexture> textures_;
@@ -96,6 +104,9 @@ private:
     bool shadowsOn_ = false;
     bool shadowMapDrawn_ = false;
     uint64_t shadowKey_ = 0;  // what the map in shadowTexture_ was drawn from; 0: nothing valid
+    unsigned settledFbo_ = 0, settledTexture_ = 0;  // depth of the settled casters alone
+    bool settledLayerDrawn_ = false;
+    uint64_t settledKey_ = 0;  // what settledTexture_ was drawn from; 0: nothing valid
     // Set for the length of one Draw.
     const RenderView* view_ = nullptr;
     const SceneLighting* lighting_ = nullptr;
@@ -105,6 +116,7 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::vector<size_t> batchOffsets_;   // byte offset of each batch's instances
     std::vector<size_t> casterOffsets_;
+    std::vector<size_t> settledOffsets_;
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;  // bytes
     uint64_t frame_ = 0;

@@ -180,6 +180,12 @@ const DrawList& RenderSystem::BuildDrawList(const RenderView& view) {
 }
 
 const DrawList* RenderSystem::BuildShadowCasters(const RenderView& view, const Light& light, ShadowVolume& volume) {
+    return CollectShadowCasters(view, light, volume, false);
+}
+
+const DrawList* RenderSystem::CollectShadowCasters(const RenderView& view, const Light& light, ShadowVolume& volume,
+                                                   bool split) {
+    settledCasters_ = nullptr;
     volume = ShadowVolume{};
     if (!light.shadows || light.shadowStrength <= 0.0f || light.intensity <= 0.0f) return nullptr;
     volume = ShadowVolume::Fit(view, light.direction(), light.shadowDistance,
@@ -189,12 +195,24 @@ const DrawList* RenderSystem::BuildShadowCasters(const RenderView& view, const L
     if (cullingEnabled) culling_.Query(volume.casters, visible_);
     else culling_.All(visible_);
     shadowList_.Begin(view.eye, view.forward);
-    for (Renderer* r : visible_) r->Collect(shadowList_, view);
+    settledShadowList_.Begin(view.eye, view.forward);
+    for (Renderer* r : visible_) {
+        const bool settled = split && culling_.settled(*r);
+        r->Collect(settled ? settledShadowList_ : shadowList_, view);
+        stats_.settledCasters += settled;
+    }
     shadowList_.Finish();
+    settledShadowList_.Finish();
     stats_.shadowCasters = visible_.size();
-    const size_t casterTriangles = shadowList_.triangleCount(true);
-    stats_.triangles += casterTriangles;
-    for (const DrawBatch* b : shadowList_.batches()) stats_.drawCalls += DrawList::CastsShadow(*b);
+    size_t moving = 0, settled = 0;
+    for (const DrawBatch* b : shadowList_.batches()) moving += DrawList::CastsShadow(*b);
+    for (const DrawBatch* b : settledShadowList_.batches()) settled += DrawList::CastsShadow(*b);
+    stats_.drawCalls += moving + settled;
+    stats_.triangles += shadowList_.triangleCount(true) + settledShadowList_.triangleCount(true);
+    if (settled == 0) return &shadowList_;
+    // When nothing that casts moves, the settled casters are the whole map (kept as one).
+    if (moving == 0) return &settledShadowList_;
+    settledCasters_ = &settledShadowList_;
     return &shadowList_;
 }
 
@@ -237,10 +255,12 @@ void RenderSystem::DrawFrame(int width, int height) {
         view.width = width;
         view.height = height;
         const DrawList& list = BuildDrawList(view);
-        const DrawList* casters = light ? BuildShadowCasters(view, *light, lighting.shadow) : nullptr;
+        const DrawList* casters =
+            light ? CollectShadowCasters(view, *light, lighting.shadow, reuseShadowMaps && cullingEnabled) : nullptr;
         gl_->reuseShadowMap = reuseShadowMaps;
-        gl_->Draw(list, casters, view, lighting, cam->backgroundColor, width, height, fbo);
+        gl_->Draw(list, casters, view, lighting, cam->backgroundColor, width, height, fbo, settledCasters_);
         stats_.shadowMapDrawn = gl_->shadowMapDrawn();
+        stats_.settledLayerDrawn = gl_->settledLayerDrawn();
     } else {
         drawList_.Begin({}, {0, 0, 1});
         drawList_.Finish();

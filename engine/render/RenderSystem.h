@@ -98,6 +98,8 @@ public:
         size_t shadowCasters = 0;  // renderers in the shadow pass
         size_t triangles = 0;      // camera pass and shadow pass
         bool shadowMapDrawn = false;  // false: no shadows, or the last frame's map was kept
+        size_t settledCasters = 0;    // of shadowCasters, those in the kept layer of settled ones
+        bool settledLayerDrawn = false;  // that layer was drawn again (false: none, or kept)
     };
     /// Counts of the last frame drawn (or built with BuildDrawList / BuildShadowCasters).
     const FrameStats& lastFrame() const { return stats_; }
@@ -112,7 +114,11 @@ public:
     /// way), so images with and without culling can be compared, and their costs.
     bool cullingEnabled = true;
     /// On: a frame whose shadow casters, light and view are those of the last frame keeps the
-    /// last shadow map (a still level costs no shadow pass). Off: the map is drawn every frame.
+    /// last shadow map (a still level costs no shadow pass). While some casters move and others
+    /// are settled (RendererCulling::settled), the settled ones' depth is kept in a layer of its
+    /// own, drawn again only when they, the light or the fitted volume change; each frame it is
+    /// copied into the map and the moving casters are drawn over it. Off: the whole map is drawn
+    /// every frame.
     bool reuseShadowMaps = true;
     /// The culling, for tests and tools.
     const RendererCulling& culling() const { return culling_; }
@@ -154,6 +160,9 @@ private:
     void ClearLetterboxBars();
     void CaptureScreenshots(long frame, int width, int height);
     void TraceStats();
+    /// BuildShadowCasters; with `split`, the settled casters go to settledShadowList_ and
+    /// settledCasters_ points at it when both it and the returned list cast shadows.
+    const DrawList* CollectShadowCasters(const RenderView& view, const Light& light, ShadowVolume& volume, bool split);
 
     Engine& engine_;
     RendererCulling culling_;
@@ -179,6 +188,8 @@ private:
     std::unordered_map<std::string, std::weak_ptr<Mesh>> meshFiles_;
     DrawList drawList_;
     DrawList shadowList_;
+    DrawList settledShadowList_;
+    const DrawList* settledCasters_ = nullptr;  // this frame's settled casters, drawn as a layer
     FrameStats stats_;
     bool statsTrace_ = false;
     double statsSeconds_ = 0.0;      // unscaled time the next stats line covers so far

@@ -151,6 +151,10 @@ void RendererCulling::MaybeRebuild() {
     tree_.Build(buildScratch_);
 }
 
+bool RendererCulling::settled(const Renderer& r) const {
+    return r.cullId_ < entries_.size() && entries_[r.cullId_].place == Place::Tree;
+}
+
 void RendererCulling::Query(const Frustum& frustum, std::vector<Renderer*>& out) const {
     queryScratch_.clear();
     tree_.Query(frustum, queryScratch_);

@@ -49,6 +49,9 @@ public:
     void All(std::vector<Renderer*>& out) const;
     /// The box round every bounded renderer (as of the last Update; may be a little large).
     const Bounds& sceneBounds() const { return sceneBounds_; }
+    /// True when `r` is in the tree: its bounds follow its transform and it has been still for
+    /// kSettleFrames frames (it leaves the tree when it moves).
+    bool settled(const Renderer& r) const;
     /// True when some renderer has no bounds (it is drawn and casts wherever it is).
     bool hasUnbounded() const { return unbounded_ > 0; }
 

@@ -493,3 +493,96 @@ TEST(Screenshot, AStillShadowMapIsKeptUntilWhatCastsItChanges) {
     }
     EXPECT_FALSE(images[1][2].px == images[1][3].px) << "moving the box changes the picture (the test can see a stale map)";
 }
+
+TEST(Screenshot, SettledCastersKeepTheirShadowLayerWhileAMoverIsDrawnOverIt) {
+    // A field of still boxes (enough to settle into the culling tree) and one box that moves.
+    // With maps kept, the settled boxes' layer must be drawn again exactly when they, the light
+    // or the fitted volume change, and every picture must be the one a whole map drawn afresh
+    // every frame gives (a stale layer would leave a moved box's shadow behind, a lost copy
+    // would drop every settled shadow).
+    struct Scene {
+        Camera* cam;
+        Transform* mover;
+        Transform* still;  // one of the field's boxes
+        Transform* sun;
+    };
+    struct Step {
+        const char* name;
+        std::function<void(Scene&)> change;
+        bool mapDrawn;
+        bool layerDrawn;
+        size_t settled;  // casters in the tree (alone they make the whole map, as without layers)
+    };
+    constexpr size_t kField = 36;  // the boxes; the ground settles with them
+    auto moveMover = [](Scene& s, float x) { s.mover->SetPosition({x, 0.6f, -0.6f}); };
+    const std::vector<Step> steps = {
+        {"first frame: everything is settled", [](Scene&) {}, true, false, kField + 2},
+        {"the mover moves: it leaves the layer", [&](Scene& s) { moveMover(s, -1.0f); }, true, true, kField + 1},
+        {"the mover moves again", [&](Scene& s) { moveMover(s, -0.4f); }, true, false, kField + 1},
+        {"and again", [&](Scene& s) { moveMover(s, 0.3f); }, true, false, kField + 1},
+        {"nothing moves", [](Scene&) {}, false, false, kField + 1},
+        {"a settled box moves with the mover",
+         [&](Scene& s) {
+             moveMover(s, 0.9f);
+             s.still->SetPosition(s.still->position() + glm::vec3(0.5f, 0.0f, 0.3f));
+         },
+         true, true, kField},
+        {"the mover moves after that", [&](Scene& s) { moveMover(s, 1.4f); }, true, false, kField},
+        {"the light turns",
+         [&](Scene& s) {
+             moveMover(s, 1.0f);
+             s.sun->SetEulerAngles({55, 60, 0});
+         },
+         true, true, kField},
+        {"the mover moves under the turned light", [&](Scene& s) { moveMover(s, 0.2f); }, true, false, kField},
+        {"the camera moves", [](Scene& s) { s.cam->transform().SetPosition({0.6f, 7, -7}); }, true, true, kField},
+    };
+    std::vector<Image> images[2];
+    std::vector<RenderSystem::FrameStats> stats[2];
+    for (int reuse = 0; reuse < 2; ++reuse) {
+        TempDir dir;
+        RenderWorld w(128, 128);
+        w.rs.reuseShadowMaps = reuse == 1;
+        Scene s;
+        s.cam = &w.AddCamera({0.5f, 0.7f, 0.9f, 1});
+        s.cam->transform().SetPosition({0, 7, -7});
+        s.cam->transform().LookAt({0, 0, 0});
+        w.Add(PrimitiveType::Cube, Material::Create("ground", {0.8f, 0.8f, 0.8f, 1}), {0, -0.1f, 0}, {8, 0.2f, 8});
+        MaterialPtr boxes = Material::Create("box", {0.3f, 0.5f, 0.9f, 1});
+        for (size_t i = 0; i < kField; ++i) {
+            MeshRenderer& b = w.Add(PrimitiveType::Cube, boxes,
+                                    {float(i % 6) * 1.2f - 3.0f, 0.4f, float(i / 6) * 1.2f - 3.0f}, glm::vec3(0.5f, 0.8f, 0.5f));
+            if (i == 20) s.still = &b.transform();
+        }
+        s.mover = &w.Add(PrimitiveType::Cube, Material::Create("mover", {0.9f, 0.3f, 0.3f, 1}), {-1.6f, 0.6f, -0.6f},
+                         glm::vec3(0.4f))
+                       .transform();
+        GameObject& sun = GameObject::Create("Sun");
+        sun.transform().SetEulerAngles({50, 30, 0});
+        sun.AddComponent<Light>();
+        s.sun = &sun.transform();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            steps[i].change(s);
+            const std::string path = dir / ("f" + std::to_string(i) + ".png");
+            w.rs.RequestScreenshot(long(i) + 1, path);
+            w.e.StepHeadless();
+            stats[reuse].push_back(w.rs.lastFrame());
+            images[reuse].push_back(Load(path));
+            ASSERT_EQ(images[reuse].back().w, 128) << steps[i].name;
+        }
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const RenderSystem::FrameStats& fresh = stats[0][i];
+        const RenderSystem::FrameStats& kept = stats[1][i];
+        EXPECT_TRUE(fresh.shadowMapDrawn && !fresh.settledLayerDrawn && fresh.settledCasters == 0)
+            << steps[i].name << ": reuse off draws the whole map every frame";
+        EXPECT_EQ(kept.shadowCasters, fresh.shadowCasters) << steps[i].name;
+        EXPECT_EQ(kept.shadowMapDrawn, steps[i].mapDrawn) << steps[i].name;
+        EXPECT_EQ(kept.settledLayerDrawn, steps[i].layerDrawn) << steps[i].name;
+        EXPECT_EQ(kept.settledCasters, steps[i].settled) << steps[i].name;
+        EXPECT_TRUE(images[0][i].px == images[1][i].px) << steps[i].name << ": the picture differs from a whole fresh map's";
+    }
+    for (size_t i : {2, 3, 6}) {
+        EXPECT_FALSE(images[1][i - 1].px == images[1][i].px) << steps[i].name << ": the mover's shadow is seen to move";
+    }
+}
