@@ -125,11 +125,13 @@ struct GridScene {
 void RunFrames(benchmark::State& state, GridScene& scene, bool keepStillShadows = false,
                const std::function<void()>& beforeEachFrame = {}) {
     scene.rs.reuseShadowMaps = keepStillShadows;
-    for (int warm = 0; warm < 3; ++warm)  // the first frame makes the context
+    for (int warm = 0; warm < 3; ++warm) {  // the first frame makes the context
+        if (beforeEachFrame) beforeEachFrame();
         if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) {
             state.SkipWithError("no offscreen OpenGL context");
             return;
         }
+    }
     const size_t before = AllocationCount();
     for (auto _ : state) {
         if (beforeEachFrame) beforeEachFrame();
