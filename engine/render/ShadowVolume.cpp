@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 
+// The used rectangle's edges lie on this grid of texels (see Fit).
+constexpr int kSnapTexels = 32;
+
 // The frustum's 12 edges as corner pairs (corners numbered as in Frustum::corners).
 constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
                                {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
@@ -105,12 +108,11 @@ ShadowVolume ShadowVolume::Fit(const RenderView& view, const glm::vec3& lightDir
     }
     if (points.n == 0) return v;
 
-    glm::vec3 centre(0.0f);
-    for (const glm::vec3& p : points) centre += p;
-    centre /= float(points.n);
+    // The light's view is anchored at the world origin, so a point's light-space position does
+    // not depend on the camera; only the volume's box does, and that is snapped below.
     const glm::vec3 dir = glm::normalize(lightDirection);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 lightView = glm::lookAt(centre - dir, centre, up);
+    const glm::mat4 lightView = glm::lookAt(-dir, glm::vec3(0.0f), up);
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (const glm::vec3& p : points) {
         const glm::vec3 l = glm::vec3(lightView * glm::vec4(p, 1.0f));
@@ -128,26 +130,53 @@ ShadowVolume ShadowVolume::Fit(const RenderView& view, const glm::vec3& lightDir
     }
     // Texels as large as a fit of the whole shadowed frustum would make them (the clipped region
     // lies inside it, so no more than the map across), and only as many as the clipped region
-    // needs: a scene smaller than the view costs fewer texels, not sharper shadows.
+    // needs: a scene smaller than the view costs fewer texels, not sharper shadows. The frustum's
+    // extent is measured about the eye with the view's rotation alone, so a camera that only
+    // moves keeps the texel size to the bit.
     glm::vec2 whole(0.0f);
     {
+        glm::mat4 turn = view.view;
+        turn[3] = glm::vec4(0, 0, 0, 1);
+        const Frustum shape(view.projection * turn);
+        const float reach = std::clamp(
+            (shadowDistance - view.nearClip) / std::max(view.farClip - view.nearClip, 1e-3f), 0.0f, 1.0f);
         glm::vec2 wlo(1e30f), whi(-1e30f);
-        for (const glm::vec3& c : region.corners) {
-            const glm::vec2 l = glm::vec2(lightView * glm::vec4(c, 1.0f));
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 c = i < 4 ? shape.corners()[size_t(i)]
+                                      : glm::mix(shape.corners()[size_t(i - 4)], shape.corners()[size_t(i)], reach);
+            const glm::vec2 l = glm::vec2(glm::mat3(lightView) * c);
             wlo = glm::min(wlo, l);
             whi = glm::max(whi, l);
         }
         whole = whi - wlo;
     }
-    const float texel = std::max({whole.x, whole.y, hi.x - lo.x, hi.y - lo.y, 1e-6f}) / float(mapSize);
+    const float texel = std::max({whole.x, whole.y, 1e-6f}) / float(mapSize);
+    // The used rectangle starts and ends on a grid of kSnapTexels texels fixed in light space: it
+    // stays put while the camera moves within a grid cell, and when it moves it moves by whole
+    // texels, so shadow edges neither shimmer nor make a kept map stale. If the grid's margin
+    // would not fit the map, the edges snap to single texels; failing that, the fit is centred.
+    const float step = float(kSnapTexels) * texel;
     for (int k = 0; k < 2; ++k) {
-        const int texels = std::clamp(int(std::ceil((hi[k] - lo[k]) / texel)), 1, mapSize);
-        const float mid = 0.5f * (lo[k] + hi[k]), half = 0.5f * float(texels) * texel;
-        lo[k] = mid - half;
-        hi[k] = mid + half;
+        float start = std::floor(lo[k] / step) * step, end = std::ceil(hi[k] / step) * step;
+        int texels = int(std::lround((end - start) / texel));
+        if (texels > mapSize) {
+            start = std::floor(lo[k] / texel) * texel;
+            texels = std::max(1, int(std::ceil((hi[k] - start) / texel)));
+            end = start + float(texels) * texel;
+        }
+        if (texels > mapSize || end < hi[k]) {
+            texels = std::clamp(int(std::ceil((hi[k] - lo[k]) / texel)), 1, mapSize);
+            const float mid = 0.5f * (lo[k] + hi[k]), half = 0.5f * float(texels) * texel;
+            start = mid - half;
+            end = mid + half;
+        }
+        lo[k] = start;
+        hi[k] = end;
         (k == 0 ? v.width : v.height) = texels;
     }
-    const float nearZ = -towardsLight, farZ = -lo.z + 0.01f;
+    // The depth range is widened to the same steps, so it too holds still.
+    const float nearZ = -std::ceil(towardsLight / step) * step;
+    const float farZ = std::ceil((-lo.z + 0.01f) / step) * step;
     v.lightViewProj = glm::ortho(lo.x, hi.x, lo.y, hi.y, nearZ, farZ) * lightView;
     // Clip space to the used corner of the map: (u, v) in [0, used / mapSize], depth in [0, 1].
     const glm::vec2 used = glm::vec2(float(v.width), float(v.height)) / float(mapSize);

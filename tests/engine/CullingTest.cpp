@@ -227,6 +227,79 @@ TEST(Culling, ShadowPassKeepsCastersWhoseShadowsFallInViewAndNoOthers) {
         << volume.width << " x " << volume.height << " of " << unclipped.width << " x " << unclipped.height;
 }
 
+TEST(Culling, TheLightVolumeHoldsStillWhileTheCameraMovesAndMovesByWholeTexels) {
+    // The camera glides 4 m in 2 cm steps; every fit must cover what it needs, keep the texel
+    // size to the bit, shift the map only by whole texels, and change only when an edge of the
+    // needed region crosses the snapping grid.
+    struct Case {
+        const char* name;
+        glm::vec3 camAngles, lightDir, glide;
+        Bounds scene;
+        bool snapped;  // false: the region fills the map across, so it cannot snap without blurring
+    };
+    const Bounds yard = Bounds::FromCentreExtents({0, 1, 10}, {10, 2, 10});
+    const Case cases[] = {
+        {"slanting light, scene clips the view", {60, 0, 0}, {0, -0.7071f, 0.7071f}, {1, 0, 1}, yard, true},
+        {"no scene box", {60, 0, 0}, {0, -0.7071f, 0.7071f}, {1, 0, 1}, Bounds{}, false},
+        {"light from straight above, turned camera", {50, 30, 0}, {0, -1, 0}, {-1, 0, 0.5f}, yard, true},
+        {"low light from the side", {40, -20, 0}, {0.8f, -0.36f, 0.48f}, {0.3f, 0, 1}, yard, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CullWorld w;
+        w.cam->transform().SetEulerAngles(c.camAngles);
+        const glm::vec3 step = glm::normalize(c.glide) * 0.02f;
+        ShadowVolume first, last;
+        int changes = 0;
+        for (int i = 0; i <= 200; ++i) {
+            w.cam->transform().SetPosition(glm::vec3(0, 10, 0) + float(i) * step);
+            const RenderView view = w.cam->MakeView();
+            const ShadowVolume v = ShadowVolume::Fit(view, c.lightDir, 50.0f, c.scene, 1024);
+            ASSERT_TRUE(v.valid);
+            ASSERT_LE(std::max(v.width, v.height), 1024);
+            // Every point of the shadowed frustum inside the scene lands inside the used corner.
+            const Frustum f(view.projection * view.view);
+            for (int a = 0; a <= 6; ++a)
+                for (int b = 0; b <= 6; ++b)
+                    for (int d = 0; d <= 6; ++d) {
+                        const auto& k = f.corners();
+                        const float x = float(a) / 6, y = float(b) / 6, z = float(d) / 6;
+                        const glm::vec3 nearP = glm::mix(glm::mix(k[0], k[1], x), glm::mix(k[2], k[3], x), y);
+                        const glm::vec3 farP = glm::mix(glm::mix(k[4], k[5], x), glm::mix(k[6], k[7], x), y);
+                        const glm::vec3 p = glm::mix(nearP, farP, z);  // far clip = shadow distance
+                        if (!c.scene.empty() && (glm::any(glm::lessThan(p, c.scene.min)) ||
+                                                 glm::any(glm::greaterThan(p, c.scene.max))))
+                            continue;
+                        const glm::vec4 m = v.lookup * glm::vec4(p, 1.0f);
+                        ASSERT_TRUE(m.x >= -1e-4f && m.x <= v.usedUv.x + 1e-4f && m.y >= -1e-4f &&
+                                    m.y <= v.usedUv.y + 1e-4f && m.z >= 0.0f && m.z <= 1.0f)
+                            << "step " << i << ": (" << m.x << ", " << m.y << ", " << m.z << ") outside "
+                            << v.usedUv.x << " x " << v.usedUv.y;
+                    }
+            if (i == 0) {
+                first = last = v;
+                continue;
+            }
+            EXPECT_EQ(v.texelWorld, first.texelWorld) << "step " << i << ": a moving camera keeps the texel size";
+            if (!c.snapped) continue;
+            // Where the world origin falls in the map, in texels: it may only jump by whole ones.
+            const glm::vec2 was = glm::vec2(last.lookup[3]) * 1024.0f, now = glm::vec2(v.lookup[3]) * 1024.0f;
+            const glm::vec2 shift = now - was;
+            EXPECT_NEAR(shift.x, std::round(shift.x), 0.02f) << "step " << i;
+            EXPECT_NEAR(shift.y, std::round(shift.y), 0.02f) << "step " << i;
+            changes += v.lightViewProj != last.lightViewProj || v.width != last.width || v.height != last.height;
+            last = v;
+        }
+        // 4 m across a 32-texel grid: each of the rectangle's four edges and the depth range's
+        // far end can cross a grid line only so often.
+        if (!c.snapped) continue;
+        const float cell = 32.0f * first.texelWorld;
+        EXPECT_GE(changes, 1) << "a glide of several grid cells moves the volume";
+        EXPECT_LE(changes, int(5.0f * (4.0f / cell + 1.0f))) << "texel " << first.texelWorld;
+        EXPECT_LT(changes, 40) << "most of 200 small moves keep the volume identical";
+    }
+}
+
 TEST(Culling, BoundsTreeFindsWhatTheFrustumSeesAndForgetsRemovedItems) {
     // A 40 x 40 grid of unit boxes; the camera's frustum against a brute-force test of each box.
     CullWorld w;

@@ -453,7 +453,9 @@ TEST(Screenshot, AStillShadowMapIsKeptUntilWhatCastsItChanges) {
          },
          true},
         {"the light turns", [](Scene& s) { s.sun->SetEulerAngles({70, 20, 0}); }, true},
-        {"the camera moves", [](Scene& s) { s.cam->transform().SetPosition({0.5f, 5, -5}); }, true},
+        {"the camera moves a little: the snapped volume holds",
+         [](Scene& s) { s.cam->transform().SetPosition({0.02f, 5, -5}); }, false},
+        {"the camera turns", [](Scene& s) { s.cam->transform().LookAt({0.5f, 0, 0.5f}); }, true},
         {"the box is switched off", [](Scene& s) { s.box->SetEnabled(false); }, true},
         {"nothing changes at the end", [](Scene&) {}, false},
     };
@@ -535,7 +537,10 @@ TEST(Screenshot, SettledCastersKeepTheirShadowLayerWhileAMoverIsDrawnOverIt) {
          },
          true, true, kField},
         {"the mover moves under the turned light", [&](Scene& s) { moveMover(s, 0.2f); }, true, false, kField},
-        {"the camera moves", [](Scene& s) { s.cam->transform().SetPosition({0.6f, 7, -7}); }, true, true, kField},
+        {"the camera moves a little: the snapped volume holds",
+         [](Scene& s) { s.cam->transform().SetPosition({0.02f, 7, -7}); }, false, false, kField},
+        {"the camera turns: the volume changes", [](Scene& s) { s.cam->transform().LookAt({0.6f, 0, 0.6f}); }, true,
+         true, kField},
     };
     std::vector<Image> images[2];
     std::vector<RenderSystem::FrameStats> stats[2];
