@@ -6,7 +6,9 @@
 //
 // The texels are as large as a fit of the whole shadowed frustum (unclipped) would make them, so
 // shadows are exactly as sharp whatever the scene; clipping to the scene saves texels instead: the
-// map is drawn and read only in its corner of `width` x `height` texels. On a software rasteriser
+// map is drawn and read only in its corner of `width` x `height` texels. That corner's edges and
+// the depth range lie on a grid fixed in light space, so the volume (and a kept map) holds still
+// while the camera moves a little, and moves by whole texels. On a software rasteriser
 // the shadow pass costs about what it fills. The same box culls the shadow pass: a caster outside
 // it cannot throw a shadow into view (its shadow would fall outside the region, or it lies beyond
 // the region from the light), and one behind the camera whose shadow falls in view is inside it.
