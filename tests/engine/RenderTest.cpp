@@ -267,6 +267,22 @@ struct RectOverlay : RenderOverlay {
     }
 };
 
+/// Runs one frame per step, each after the step's change to `scene`, and keeps every frame's
+/// counters and picture (`width` pixels wide, or the step fails).
+template <class Scene, class Step>
+void PlaySteps(RenderWorld& w, const TempDir& dir, const std::vector<Step>& steps, Scene& scene, int width,
+               std::vector<RenderSystem::FrameStats>& stats, std::vector<Image>& images) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].change(scene);
+        const std::string path = dir / ("f" + std::to_string(i) + ".png");
+        w.rs.RequestScreenshot(long(i) + 1, path);
+        w.e.StepHeadless();
+        stats.push_back(w.rs.lastFrame());
+        images.push_back(Load(path));
+        ASSERT_EQ(images.back().w, width) << steps[i].name;
+    }
+}
+
 }  // namespace
 
 TEST(Screenshot, TinySceneMatchesColoursComputedFromTheScene) {
@@ -460,7 +476,7 @@ TEST(Screenshot, AStillShadowMapIsKeptUntilWhatCastsItChanges) {
         {"nothing changes at the end", [](Scene&) {}, false},
     };
     std::vector<Image> images[2];
-    std::vector<bool> drawn[2];
+    std::vector<RenderSystem::FrameStats> stats[2];
     for (int reuse = 0; reuse < 2; ++reuse) {
         TempDir dir;
         RenderWorld w(96, 96);
@@ -478,19 +494,11 @@ TEST(Screenshot, AStillShadowMapIsKeptUntilWhatCastsItChanges) {
         sun.transform().SetEulerAngles({80, 0, 0});
         sun.AddComponent<Light>();
         s.sun = &sun.transform();
-        for (size_t i = 0; i < steps.size(); ++i) {
-            steps[i].change(s);
-            const std::string path = dir / ("f" + std::to_string(i) + ".png");
-            w.rs.RequestScreenshot(long(i) + 1, path);
-            w.e.StepHeadless();
-            drawn[reuse].push_back(w.rs.lastFrame().shadowMapDrawn);
-            images[reuse].push_back(Load(path));
-            ASSERT_EQ(images[reuse].back().w, 96) << steps[i].name;
-        }
+        ASSERT_NO_FATAL_FAILURE(PlaySteps(w, dir, steps, s, 96, stats[reuse], images[reuse]));
     }
     for (size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_TRUE(drawn[0][i]) << steps[i].name << ": kept while reuse is off";
-        EXPECT_EQ(drawn[1][i], steps[i].drawn) << steps[i].name;
+        EXPECT_TRUE(stats[0][i].shadowMapDrawn) << steps[i].name << ": kept while reuse is off";
+        EXPECT_EQ(stats[1][i].shadowMapDrawn, steps[i].drawn) << steps[i].name;
         EXPECT_TRUE(images[0][i].px == images[1][i].px) << steps[i].name << ": the picture differs from a fresh map's";
     }
     EXPECT_FALSE(images[1][2].px == images[1][3].px) << "moving the box changes the picture (the test can see a stale map)";
@@ -566,15 +574,7 @@ TEST(Screenshot, SettledCastersKeepTheirShadowLayerWhileAMoverIsDrawnOverIt) {
         sun.transform().SetEulerAngles({50, 30, 0});
         sun.AddComponent<Light>();
         s.sun = &sun.transform();
-        for (size_t i = 0; i < steps.size(); ++i) {
-            steps[i].change(s);
-            const std::string path = dir / ("f" + std::to_string(i) + ".png");
-            w.rs.RequestScreenshot(long(i) + 1, path);
-            w.e.StepHeadless();
-            stats[reuse].push_back(w.rs.lastFrame());
-            images[reuse].push_back(Load(path));
-            ASSERT_EQ(images[reuse].back().w, 128) << steps[i].name;
-        }
+        ASSERT_NO_FATAL_FAILURE(PlaySteps(w, dir, steps, s, 128, stats[reuse], images[reuse]));
     }
     for (size_t i = 0; i < steps.size(); ++i) {
         const RenderSystem::FrameStats& fresh = stats[0][i];
