@@ -83,7 +83,7 @@ void RendererCulling::BoundsChanged(Renderer& r) {
 void RendererCulling::TakeMoves(World& world) {
     for (Transform* t : world.moved(MoveChannel::Render))
         for (Component* c : t->gameObject().components())
-            if (auto* r = dynamic_cast<Renderer*>(c); r && r->cullId_ != UINT32_MAX) MarkDirty(r->cullId_);
+            if (auto* r = c->As<Renderer>(); r && r->cullId_ != UINT32_MAX) MarkDirty(r->cullId_);
     world.ClearMoved(MoveChannel::Render);
 }
 

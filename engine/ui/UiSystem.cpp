@@ -59,8 +59,8 @@ Parts PartsOf(const GameObject& go) {
         else if (t == imageType || t == labelType) p.graphic = p.graphic ? p.graphic : static_cast<Graphic*>(c);
         else if (t == groupType) p.group = p.group ? p.group : static_cast<CanvasGroup*>(c);
         else if (t == canvasType) p.canvas = static_cast<Canvas*>(c);
-        else if (auto* control = p.control ? nullptr : dynamic_cast<Selectable*>(c)) p.control = control;
-        else if (!p.graphic) p.graphic = dynamic_cast<Graphic*>(c);  // a graphic of the game's own
+        else if (auto* control = p.control ? nullptr : c->As<Selectable>()) p.control = control;
+        else if (!p.graphic) p.graphic = c->As<Graphic>();  // a graphic of the game's own
     }
     return p;
 }
