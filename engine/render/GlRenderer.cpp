@@ -6,6 +6,8 @@
 #include <epoxy/gl.h>
 #include <algorithm>
 #include <cstring>
+#include <glm/exponential.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -25,6 +27,7 @@ uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+out vec3 vBase;  // vColor's rgb in linear light, for the lit program
 out vec2 vUv;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
@@ -34,6 +37,7 @@ void main() {
     vNormal = m * (aNormal / max(s2, vec3(1e-8)));
     vWorld = world.xyz;
     vColor = aColor * iColor;
+    vBase = pow(max(vColor.rgb, vec3(0.0)), vec3(2.2));
     // Glyph quads: the unit quad's corners pick the glyph's rectangle (v0 belongs to the top).
     vec2 t = aPosition.xy + 0.5;
     vUv = vec2(mix(iUvRect.x, iUvRect.z, t.x), mix(iUvRect.w, iUvRect.y, t.y));
@@ -42,15 +46,17 @@ void main() {
 )";
 
 // Lighting runs in linear light: colours are authored as seen, converted, lit and converted back.
+// The scene's own colours arrive converted (once a frame, not once a pixel).
 const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
+in vec3 vBase;
+uniform vec3 uToLight;      // unit vector towards the light
+uniform vec3 uLightColor;   // linear
 uniform float uWrap;
-uniform vec3 uSky;
-uniform vec3 uGround;
+uniform vec3 uSky;          // linear
+uniform vec3 uGround;       // linear
 uniform vec3 uEye;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowLookup;  // world to (u, v, depth) in the shadow map
@@ -60,7 +66,6 @@ uniform float uShadowTexel;
 uniform float uNormalOffset;
 uniform float uDepthBias;
 out vec4 outColor;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 // Share of the light reaching this point: four filtered comparisons (each already blends 2 x 2
 // texels) soften the edge over about four texels.
 float Lightness(vec3 n) {
@@ -75,18 +80,18 @@ float Lightness(vec3 n) {
 }
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 l = -normalize(uLightDir);
     vec3 v = normalize(uEye - vWorld);
     // Thin cards (confetti, quads) are lit on whichever side faces the viewer.
     if (dot(n, v) < 0.0) n = -n;
-    float lit = Lightness(n);
-    float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0) * lit;
-    vec3 ambient = mix(toLinear(uGround), toLinear(uSky), n.y * 0.5 + 0.5);
-    vec3 light = toLinear(uLightColor);
-    vec3 base = toLinear(vColor.rgb);
-    float specular = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18 * lit * lit;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    vec3 c = base * (ambient + light * diffuse) + light * specular + toLinear(uSky) * rim;
+    float wrapped = dot(n, uToLight) + uWrap;
+    // A face turned past the light's reach is dark whatever the shadow map says: no lookup.
+    float lit = wrapped > 0.0 ? Lightness(n) : 0.0;
+    float diffuse = max(wrapped / (1.0 + uWrap), 0.0) * lit;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float specular = pow(max(dot(n, normalize(uToLight + v)), 0.0), 40.0) * 0.18 * lit * lit;
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * 0.12;
+    vec3 c = vBase * (ambient + uLightColor * diffuse) + uLightColor * specular + uSky * rim;
     outColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);
 }
 )";
@@ -120,6 +125,9 @@ void main() {
 const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
+
+// Colours are authored as seen on screen; light adds up in linear light (as the shaders convert).
+glm::vec3 ToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
 
 // Every scene program shares the one instanced vertex shader.
 unsigned Link(const char* fragment, std::string& error) { return BuildGlProgram(kVertex, fragment, error); }
@@ -195,7 +203,7 @@ bool GlRenderer::Init(std::string& error) {
         p.id = Link(fragments[i], error);
         if (!p.id) return false;
         p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-        p.lightDir = glGetUniformLocation(p.id, "uLightDir");
+        p.toLight = glGetUniformLocation(p.id, "uToLight");
         p.lightColor = glGetUniformLocation(p.id, "uLightColor");
         p.wrap = glGetUniformLocation(p.id, "uWrap");
         p.sky = glGetUniformLocation(p.id, "uSky");
@@ -296,12 +304,15 @@ void GlRenderer::UseProgram(const Program& p, const RenderView& view, const Scen
     glm::mat4 vp = view.projection * view.view;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
     if (p.atlas >= 0) glUniform1i(p.atlas, 0);
-    if (p.lightDir < 0) return;
-    glUniform3fv(p.lightDir, 1, glm::value_ptr(l.lightDirection));
-    glUniform3fv(p.lightColor, 1, glm::value_ptr(l.lightColor));
+    if (p.toLight < 0) return;
+    const float length = glm::length(l.lightDirection);
+    const glm::vec3 toLight = length > 0.0f ? -l.lightDirection / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 lightColor = ToLinear(l.lightColor), sky = ToLinear(l.ambientSky), ground = ToLinear(l.ambientGround);
+    glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
     glUniform1f(p.wrap, l.wrap);
-    glUniform3fv(p.sky, 1, glm::value_ptr(l.ambientSky));
-    glUniform3fv(p.ground, 1, glm::value_ptr(l.ambientGround));
+    glUniform3fv(p.sky, 1, glm::value_ptr(sky));
+    glUniform3fv(p.ground, 1, glm::value_ptr(ground));
     glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
     glUniform1f(p.shadowStrength, shadowsOn_ ? l.shadowStrength : 0.0f);
     glUniform1i(p.shadowMap, 1);

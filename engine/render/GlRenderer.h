@@ -68,7 +68,7 @@ private:
     };
     struct Program {
         unsigned id = 0;
-        int viewProj = -1, lightDir = -1, lightColor = -1, wrap = -1, sky = -1, ground = -1, eye = -1, atlas = -1;
+        int viewProj = -1, toLight = -1, lightColor = -1, wrap = -1, sky = -1, ground = -1, eye = -1, atlas = -1;
         int shadowMap = -1, shadowLookup = -1, shadowUsed = -1, shadowStrength = -1, shadowTexel = -1;
         int normalOffset = -1;
         int depthBias = -1;
