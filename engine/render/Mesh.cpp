@@ -22,6 +22,16 @@ Mesh::Mesh(const Mesh& other)
     : name(other.name), vertices(other.vertices), indices(other.indices), parts(other.parts),
       isPlaceholder(other.isPlaceholder), id_(NextMeshId()) {}
 
+const Mesh& Mesh::ForScreenHeight(float screenHeight) const {
+    const Mesh* drawn = this;
+    for (const MeshLod& lod : lods) {
+        if (screenHeight >= lod.screenHeight) break;
+        // A stand-in with other parts would put materials and pivots on the wrong triangles.
+        if (lod.mesh && lod.mesh->partCount() == partCount()) drawn = lod.mesh.get();
+    }
+    return *drawn;
+}
+
 const Bounds& Mesh::bounds() const {
     if (boundsVersion_ != version_) UpdateBounds();
     return bounds_;

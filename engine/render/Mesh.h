@@ -16,6 +16,15 @@
 
 namespace engine {
 
+class Mesh;
+
+/// A simpler stand-in for a mesh, drawn in its place once the mesh's bounding sphere spans less
+/// than `screenHeight` of the view's height (0.02 = 2% of it). It has the mesh's parts.
+struct MeshLod {
+    std::shared_ptr<const Mesh> mesh;
+    float screenHeight = 0.0f;
+};
+
 struct MeshVertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
@@ -44,6 +53,12 @@ public:
     /// Stands in for a mesh that could not be loaded: renderers draw it with the magenta
     /// placeholder material whatever their own material is.
     bool isPlaceholder = false;
+    /// Coarser stand-ins for when the mesh is small on screen, finest first (largest
+    /// screenHeight first). A copy starts without them: it is made to be edited.
+    std::vector<MeshLod> lods;
+    /// The stand-in to draw when the mesh's bounding sphere spans `screenHeight` of the view's
+    /// height: the coarsest whose threshold is above it, else the mesh itself.
+    const Mesh& ForScreenHeight(float screenHeight) const;
 
     /// Unique for the process; the key under which draw lists and the GPU cache find the mesh.
     uint64_t id() const { return id_; }

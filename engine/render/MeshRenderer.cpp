@@ -4,9 +4,12 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshFile.h"
+#include "engine/render/RenderView.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -47,10 +50,21 @@ const FieldTable& MeshRenderer::Fields() {
     return table;
 }
 
-void MeshRenderer::Collect(DrawList& list, const RenderView& /*view*/) {
-    const Mesh* mesh = mesh_.get();
-    if (!mesh) return;
+const Mesh& MeshRenderer::DrawnMesh(const glm::mat4& world, const RenderView& view) const {
+    const Mesh& mesh = *mesh_;
+    if (mesh.lods.empty() || !view.meshLods) return mesh;
+    const Bounds& b = mesh.bounds();
+    if (b.empty()) return mesh;
+    const glm::vec3 centre(world * glm::vec4(0.5f * (b.min + b.max), 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                  glm::length(glm::vec3(world[2]))});
+    return mesh.ForScreenHeight(view.ScreenHeight(centre, 0.5f * glm::length(b.max - b.min) * scale));
+}
+
+void MeshRenderer::Collect(DrawList& list, const RenderView& view) {
+    if (!mesh_) return;
     const glm::mat4 world = list.WorldMatrix(transform());
+    const Mesh* mesh = &DrawnMesh(world, view);
     const Material* placeholder = mesh->isPlaceholder ? Material::Placeholder().get() : nullptr;
     if (mesh->parts.empty()) {
         list.Add(*mesh, 0, placeholder ? *placeholder : MaterialFor(0), world);

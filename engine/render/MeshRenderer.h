@@ -35,6 +35,9 @@ protected:
     void Awake() override;
 
 private:
+    /// The mesh or the stand-in (Mesh::lods) its size on screen calls for.
+    const Mesh& DrawnMesh(const glm::mat4& world, const RenderView& view) const;
+
     MeshPtr mesh_;
 };
 

@@ -13,7 +13,20 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // around the y axis, for round shapes
+
+// How finely a round shape is cut: `segments` around the y axis, `rows` per quarter arc of a
+// rounded end.
+struct Detail {
+    int segments;
+    int rows;
+};
+constexpr Detail kFull{24, 8};
+// Round shapes far off are drawn coarser: a polygon of n sides strays from its circle by
+// 1 - cos(pi / n) of the radius, and each stand-in takes over where that is at most a pixel on
+// the tallest screen played on.
+constexpr float kLodErrorPixels = 1.0f;
+constexpr float kLodScreenPixels = 2400.0f;
+constexpr std::array<Detail, 2> kStandIns = {Detail{12, 3}, Detail{8, 2}};
 constexpr std::array<const char*, 7> kNames = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Bubble"};
 
 void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
@@ -86,29 +99,30 @@ void Arc(std::vector<glm::vec2>& p, std::vector<glm::vec2>& n, float r, float yC
     n.insert(n.end(), nn.begin(), nn.end());
 }
 
-Mesh Sphere() {
+Mesh Sphere(Detail d) {
     Mesh m;
     std::vector<glm::vec2> p, n;
-    Arc(p, n, 0.5f, 0.0f, 0.5f, -1.0f, 8, true);
-    Arc(p, n, 0.5f, 0.0f, 0.5f, 1.0f, 8, false);
-    Revolve(m, p, n, kSegments);
+    Arc(p, n, 0.5f, 0.0f, 0.5f, -1.0f, d.rows, true);
+    Arc(p, n, 0.5f, 0.0f, 0.5f, 1.0f, d.rows, false);
+    Revolve(m, p, n, d.segments);
     return m;
 }
 
-Mesh Capsule() {
+Mesh Capsule(Detail d) {
     Mesh m;
     std::vector<glm::vec2> p, n;
-    Arc(p, n, 0.5f, -0.5f, 0.5f, -1.0f, 6, true);
-    Arc(p, n, 0.5f, 0.5f, 0.5f, 1.0f, 6, false);
-    Revolve(m, p, n, kSegments);
+    const int rows = std::max(1, d.rows * 3 / 4);  // the ends are smaller than a sphere's
+    Arc(p, n, 0.5f, -0.5f, 0.5f, -1.0f, rows, true);
+    Arc(p, n, 0.5f, 0.5f, 0.5f, 1.0f, rows, false);
+    Revolve(m, p, n, d.segments);
     return m;
 }
 
-Mesh Cylinder() {
+Mesh Cylinder(Detail d) {
     Mesh m;
-    Revolve(m, {{0.5f, -1.0f}, {0.5f, 1.0f}}, {{1, 0}, {1, 0}}, kSegments);
-    Disc(m, 0.5f, 1.0f, 1.0f, kSegments);
-    Disc(m, 0.5f, -1.0f, -1.0f, kSegments);
+    Revolve(m, {{0.5f, -1.0f}, {0.5f, 1.0f}}, {{1, 0}, {1, 0}}, d.segments);
+    Disc(m, 0.5f, 1.0f, 1.0f, d.segments);
+    Disc(m, 0.5f, -1.0f, -1.0f, d.segments);
     return m;
 }
 
@@ -124,34 +138,52 @@ Mesh Quad() {
     return m;
 }
 
-Mesh Bubble() {
+Mesh Bubble(Detail d) {
     Mesh m;
     std::vector<glm::vec2> p, n;
-    // Bubbles come by the thousand: fewer rings, which smooth normals hide at their size.
-    Arc(p, n, 0.5f, 0.0f, 0.4f, 1.0f, 5, false);
-    Revolve(m, p, n, 20);
-    Disc(m, 0.5f, 0.0f, -1.0f, 20);
+    // Bubbles come by the thousand: fewer cuts, which smooth normals hide at their size.
+    const Detail bubble = d.segments == kFull.segments ? Detail{20, 5} : d;
+    Arc(p, n, 0.5f, 0.0f, 0.4f, 1.0f, bubble.rows, false);
+    Revolve(m, p, n, bubble.segments);
+    Disc(m, 0.5f, 0.0f, -1.0f, bubble.segments);
     return m;
 }
 
-Mesh MakeShape(PrimitiveType type) {
+bool IsRound(PrimitiveType type) {
+    return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder ||
+           type == PrimitiveType::Bubble;
+}
+
+Mesh MakeShape(PrimitiveType type, Detail d) {
     switch (type) {
         case PrimitiveType::Cube: return Cube();
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Capsule: return Capsule();
-        case PrimitiveType::Cylinder: return Cylinder();
+        case PrimitiveType::Sphere: return Sphere(d);
+        case PrimitiveType::Capsule: return Capsule(d);
+        case PrimitiveType::Cylinder: return Cylinder(d);
         case PrimitiveType::Plane: return Plane();
         case PrimitiveType::Quad: return Quad();
-        case PrimitiveType::Bubble: return Bubble();
+        case PrimitiveType::Bubble: return Bubble(d);
         case PrimitiveType::None: break;
     }
     return Cube();
 }
 
+std::shared_ptr<Mesh> MakeShared(PrimitiveType type) {
+    auto mesh = std::make_shared<Mesh>(PrimitiveMesh::Make(type));
+    if (!IsRound(type)) return mesh;
+    for (const Detail d : kStandIns) {
+        auto lod = std::make_shared<Mesh>(MakeShape(type, d));
+        lod->name = mesh->name;
+        const float straying = 1.0f - std::cos(kPi / float(d.segments));
+        mesh->lods.push_back({std::move(lod), 2.0f * kLodErrorPixels / (straying * kLodScreenPixels)});
+    }
+    return mesh;
+}
+
 }  // namespace
 
 Mesh PrimitiveMesh::Make(PrimitiveType type) {
-    Mesh m = MakeShape(type);
+    Mesh m = MakeShape(type, kFull);
     m.name = Name(type);
     return m;
 }
@@ -168,7 +200,7 @@ const MeshPtr& PrimitiveMesh::Get(PrimitiveType type) {
     if (type == PrimitiveType::None) return none;
     static std::array<MeshPtr, kNames.size()> made;
     MeshPtr& slot = made[size_t(type)];
-    if (!slot) slot = std::make_shared<Mesh>(Make(type));
+    if (!slot) slot = MakeShared(type);
     return slot;
 }
 

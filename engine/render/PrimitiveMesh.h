@@ -23,7 +23,8 @@ const struct EnumTable& EnumNames(PrimitiveType);
 
 class PrimitiveMesh {
 public:
-    /// The shared mesh of `type` (null for None). Do not edit it; copy it instead.
+    /// The shared mesh of `type` (null for None). Do not edit it; copy it instead. Round shapes
+    /// come with coarser stand-ins (Mesh::lods) for when they are small on screen.
     static const MeshPtr& Get(PrimitiveType type);
     /// "Cube", "Sphere", ... (as content names them); nullopt for unknown names.
     static std::optional<PrimitiveType> FromName(std::string_view name);

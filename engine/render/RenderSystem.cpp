@@ -254,6 +254,7 @@ void RenderSystem::DrawFrame(int width, int height) {
         RenderView view = cam->MakeView();
         view.width = width;
         view.height = height;
+        view.meshLods = meshLods;
         const DrawList& list = BuildDrawList(view);
         const DrawList* casters =
             light ? CollectShadowCasters(view, *light, lighting.shadow, reuseShadowMaps && cullingEnabled) : nullptr;

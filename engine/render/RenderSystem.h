@@ -113,6 +113,8 @@ public:
     /// Off: every live renderer is drawn and casts shadows (the shadow map is fitted the same
     /// way), so images with and without culling can be compared, and their costs.
     bool cullingEnabled = true;
+    /// On: a mesh small on screen is drawn by its coarser stand-in (Mesh::lods) in both passes.
+    bool meshLods = true;
     /// On: a frame whose shadow casters, light and view are those of the last frame keeps the
     /// last shadow map (a still level costs no shadow pass). While some casters move and others
     /// are settled (RendererCulling::settled), the settled ones' depth is kept in a layer of its

@@ -1,6 +1,7 @@
 // Frustum culling of the camera pass and the shadow pass: boxes against each plane of a
 // perspective and an orthographic camera, renderers that move in and out of view (also after
-// they settled into the tree), casters behind the camera, and what is never submitted.
+// they settled into the tree), casters behind the camera, and what is never submitted; and the
+// coarser stand-ins drawn for round shapes small on screen.
 
 #include "engine/render/BoundsTree.h"
 #include "engine/render/Camera.h"
@@ -225,6 +226,57 @@ TEST(Culling, ShadowPassKeepsCastersWhoseShadowsFallInViewAndNoOthers) {
     EXPECT_EQ(std::max(unclipped.width, unclipped.height), 1024);
     EXPECT_LT(volume.width * volume.height, unclipped.width * unclipped.height / 2)
         << volume.width << " x " << volume.height << " of " << unclipped.width << " x " << unclipped.height;
+}
+
+TEST(Culling, RoundShapesSmallOnScreenAreDrawnByTheirStandInsInBothPasses) {
+    CullWorld w;
+    w.cam->farClipPlane = 1000.0f;
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({60, 0, 0});
+    Light& light = sun.AddComponent<Light>();
+    light.shadowDistance = 1000.0f;
+    const Mesh& sphere = *PrimitiveMesh::Get(PrimitiveType::Sphere);
+    ASSERT_EQ(sphere.lods.size(), 2u);
+    // A unit sphere's bounding sphere (round its box) has radius sqrt(3) / 2; a 60-degree view
+    // shows 2 tan(30) of height at depth 1. So at depth d it spans sqrt(3) / 2 / (d tan 30) of
+    // the view's height, and a sphere scaled by s at depth s d spans the same.
+    const float perDepth = std::sqrt(3.0f) / 2.0f / std::tan(glm::radians(30.0f));
+    const float first = sphere.lods[0].screenHeight, second = sphere.lods[1].screenHeight;
+    struct Case {
+        const char* name;
+        float spans;  // share of the view's height
+        float scale;
+        const Mesh* drawn;
+    } cases[] = {
+        {"large on screen", first * 1.05f, 1.0f, &sphere},
+        {"just under the first threshold", first * 0.95f, 1.0f, sphere.lods[0].mesh.get()},
+        {"scaled up and as far again", first * 0.95f, 3.0f, sphere.lods[0].mesh.get()},
+        {"under the second", second * 0.95f, 1.0f, sphere.lods[1].mesh.get()},
+        {"scaled up, large again", second * 0.95f * 3.0f, 3.0f, &sphere},
+    };
+    auto batchMesh = [](const DrawList* list, uint64_t& id) {
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->batches().size(), 1u);
+        id = list->batches()[0]->meshId;
+    };
+    for (const Case& c : cases) {
+        GameObject& o = GameObject::Create("Ball");
+        o.transform().SetPosition({0, 0, c.scale * perDepth / c.spans});
+        o.transform().SetLocalScale(glm::vec3(c.scale));
+        o.AddComponent<MeshRenderer>(PrimitiveMesh::Get(PrimitiveType::Sphere), Material::Create("m"));
+        for (const bool lods : {true, false}) {
+            w.rs.meshLods = lods;
+            RenderView view = w.cam->MakeView();
+            view.meshLods = lods;
+            uint64_t drawn = 0, cast = 0;
+            batchMesh(&w.rs.BuildDrawList(view), drawn);
+            ShadowVolume volume;
+            batchMesh(w.rs.BuildShadowCasters(view, light, volume), cast);
+            EXPECT_EQ(drawn, lods ? c.drawn->id() : sphere.id()) << c.name << (lods ? "" : ", stand-ins off");
+            EXPECT_EQ(cast, drawn) << c.name << ": the shadow is cast by what is drawn";
+        }
+        DestroyImmediate(o);
+    }
 }
 
 TEST(Culling, TheLightVolumeHoldsStillWhileTheCameraMovesAndMovesByWholeTexels) {

@@ -34,25 +34,40 @@ TEST(PrimitiveMesh, SizesAndOutwardUnitNormals) {
         {PrimitiveType::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, 1}, false},
     };
     for (const Case& c : cases) {
-        const Mesh& m = *PrimitiveMesh::Get(c.type);
+        const Mesh& full = *PrimitiveMesh::Get(c.type);
         const char* name = PrimitiveMesh::Name(c.type);
         EXPECT_EQ(PrimitiveMesh::FromName(name), c.type);
-        ASSERT_FALSE(m.indices.empty()) << name;
-        EXPECT_EQ(m.indices.size() % 3, 0u) << name;
-        glm::vec3 lo(1e9f), hi(-1e9f);
-        int inward = 0;
-        for (const MeshVertex& v : m.vertices) {
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
-            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << name;
-            inward += glm::dot(v.normal, v.position - c.centre) < -1e-4f;
+        // Round shapes' stand-ins fill the same box, coarser the smaller they are drawn.
+        std::vector<const Mesh*> shapes{&full};
+        for (const MeshLod& lod : full.lods) {
+            ASSERT_TRUE(lod.mesh) << name;
+            EXPECT_LT(lod.mesh->indices.size(), shapes.back()->indices.size()) << name;
+            EXPECT_TRUE(lod.mesh->partClosed(0)) << name << ": closed like the full shape";
+            if (shapes.size() > 1) {
+                EXPECT_LT(lod.screenHeight, full.lods[shapes.size() - 2].screenHeight) << name;
+            }
+            shapes.push_back(lod.mesh.get());
         }
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(lo[a], c.min[a], 1e-4f) << name << " axis " << a;
-            EXPECT_NEAR(hi[a], c.max[a], 1e-4f) << name << " axis " << a;
+        EXPECT_EQ(full.lods.empty(), !c.convex || c.type == PrimitiveType::Cube) << name;
+        for (const Mesh* shape : shapes) {
+            const Mesh& m = *shape;
+            ASSERT_FALSE(m.indices.empty()) << name;
+            EXPECT_EQ(m.indices.size() % 3, 0u) << name;
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            int inward = 0;
+            for (const MeshVertex& v : m.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+                EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << name;
+                inward += glm::dot(v.normal, v.position - c.centre) < -1e-4f;
+            }
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_NEAR(lo[a], c.min[a], 1e-4f) << name << " axis " << a;
+                EXPECT_NEAR(hi[a], c.max[a], 1e-4f) << name << " axis " << a;
+            }
+            EXPECT_EQ(inward, 0) << name << ": a normal points inwards";
+            for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
         }
-        EXPECT_EQ(inward, 0) << name << ": a normal points inwards";
-        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
     }
     // Surface areas against the closed forms catch folded or missing rings (a fold once made
     // capsules look like drops while every vertex still lay on the right surface).
@@ -108,6 +123,19 @@ TEST(Mesh, ClosedPartsAreFoundByTheirWeldedEdgesAndFollowEdits) {
         ASSERT_EQ(c.mesh.partCount(), c.closed.size()) << c.name;
         for (size_t i = 0; i < c.closed.size(); ++i) EXPECT_EQ(c.mesh.partClosed(i), c.closed[i]) << c.name << " part " << i;
     }
+    // A stand-in is taken below its threshold, the coarsest that applies, and never when its
+    // parts differ from the mesh's (materials and pivots would land on the wrong triangles).
+    Mesh withLods = cube();
+    auto coarse = std::make_shared<Mesh>(cube()), coarser = std::make_shared<Mesh>(cube());
+    withLods.lods = {{coarse, 0.1f}, {std::make_shared<Mesh>(flap), 0.05f}, {coarser, 0.02f}};
+    const struct {
+        float screenHeight;
+        const Mesh* drawn;
+    } picks[] = {{1.0f, &withLods}, {0.1f, &withLods}, {0.09f, coarse.get()}, {0.04f, coarse.get()},
+                 {0.01f, coarser.get()}};
+    for (const auto& p : picks) EXPECT_EQ(&withLods.ForScreenHeight(p.screenHeight), p.drawn) << p.screenHeight;
+    EXPECT_TRUE(Mesh(withLods).lods.empty()) << "a copy, made to be edited, has no stand-ins";
+
     Mesh edited = cube();
     ASSERT_TRUE(edited.partClosed(0));
     edited.indices.resize(edited.indices.size() - 3);

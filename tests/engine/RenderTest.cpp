@@ -440,6 +440,51 @@ TEST(Screenshot, ClosedShapesStillHideWhatIsInsideThemSeenFromAnySideMirroredOrN
     }
 }
 
+TEST(Screenshot, StandInsOfSmallRoundShapesLookLikeTheShapesAndCostFewerTriangles) {
+    // A field of small lit balls, bubbles, capsules and cylinders, far enough off for every one
+    // to be drawn by a stand-in, at a size where each is some ten pixels across: the picture may
+    // move by a pixel at outlines and highlights, no more. A stand-in wound inside out,
+    // misplaced or mis-scaled would open holes or shift whole shapes.
+    constexpr int kSize = 1024;
+    TempDir dir;
+    RenderWorld w(kSize, kSize);
+    Camera& cam = w.AddCamera({0.5f, 0.7f, 0.9f, 1.0f});
+    cam.farClipPlane = 300.0f;
+    cam.transform().SetPosition({0, 80, -76});
+    cam.transform().LookAt({0, 0, 0});
+    w.Add(PrimitiveType::Plane, Material::Create("ground", {0.8f, 0.8f, 0.8f, 1}), {0, 0, 0}, {6, 1, 6});
+    const PrimitiveType shapes[] = {PrimitiveType::Sphere, PrimitiveType::Bubble, PrimitiveType::Capsule,
+                                    PrimitiveType::Cylinder};
+    MaterialPtr paint = Material::Create("paint", {0.9f, 0.3f, 0.5f, 1});
+    for (int i = 0; i < 400; ++i)
+        w.Add(shapes[i % 4], paint, {float(i % 20) * 2.5f - 23.75f, 1.2f, float(i / 20) * 2.5f - 23.75f}, glm::vec3(1.2f));
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<Light>();
+    std::vector<Image> images;
+    std::vector<size_t> triangles;
+    for (const bool lods : {false, true}) {
+        w.rs.meshLods = lods;
+        const std::string path = dir / (lods ? "lods.png" : "full.png");
+        w.rs.RequestScreenshot(long(images.size()) + 1, path);
+        w.e.StepHeadless();
+        triangles.push_back(w.rs.lastFrame().triangles);
+        images.push_back(Load(path));
+        ASSERT_EQ(images.back().w, kSize);
+    }
+    EXPECT_LT(triangles[1] * 2, triangles[0]) << "stand-ins drawn, in both passes";
+    int painted = 0, moved = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const glm::ivec4 full = images[0].At(float(x), float(y)), lods = images[1].At(float(x), float(y));
+            painted += full.r > full.b + 40;  // the shapes' pink, lit or in shade
+            const glm::ivec4 d = glm::abs(full - lods);
+            moved += std::max({d.r, d.g, d.b}) > 48;
+        }
+    EXPECT_GT(painted, kSize * kSize / 50) << "the shapes fill a good part of the picture";
+    EXPECT_LT(moved, painted / 20) << "only outline and highlight pixels change, of " << painted;
+}
+
 TEST(Screenshot, AStillShadowMapIsKeptUntilWhatCastsItChanges) {
     // Each step changes one thing before a frame. With the map kept, it must be drawn again
     // exactly when its depths could differ, and every picture must be the one a map drawn
