@@ -114,6 +114,13 @@ inline Component* AsComponent(Object* o) {
     return o && o->kind() == Object::Kind::Component ? static_cast<Component*>(o) : nullptr;
 }
 
+/// `c` as a `T`: a component class through the learnt kinship byte (Component::As), an interface
+/// that components may implement through dynamic_cast.
+template <class T> T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return c->As<T>();
+    else return dynamic_cast<T*>(c);
+}
+
 template <class T> bool Component::Is() const {
     static_assert(std::is_base_of_v<Component, T>, "Is<T> asks about component classes");
     if (!type_) return dynamic_cast<const T*>(this) != nullptr;  // not attached yet

@@ -70,12 +70,12 @@ public:
     /// record (a byte read after the first ask); other interfaces through dynamic_cast.
     template <class T> T* GetComponent() const {
         for (Component* c : components_)
-            if (T* t = As<T>(c)) return t;
+            if (T* t = ComponentAs<T>(c)) return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (Component* c : components_)
-            if (T* t = As<T>(c)) out.push_back(t);
+            if (T* t = ComponentAs<T>(c)) out.push_back(t);
     }
     /// Depth first from this object; inactive objects are skipped unless asked for.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -114,10 +114,6 @@ private:
 
     /// Copies `o` and its subtree as template objects, adopting the handles `remap` reserved.
     static GameObject& CopyTree(const GameObject& o, class HandleRemap& remap);
-    template <class T> static T* As(Component* c) {
-        if constexpr (std::is_base_of_v<Component, T>) return c->As<T>();
-        else return dynamic_cast<T*>(c);
-    }
     void Attach(Component* c, const ComponentType& type);
     void SetSceneRecursive(Scene* scene);
 

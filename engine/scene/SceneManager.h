@@ -126,7 +126,7 @@ T* FindObjectOfType(bool includeInactive = false) {
         [&](GameObject& o) {
             if (found) return;
             for (Component* c : o.components())
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->enabled())) {
+                if (auto* t = ComponentAs<T>(c); t && (includeInactive || c->enabled())) {
                     found = t;
                     return;
                 }
@@ -140,7 +140,7 @@ void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
     SceneManager::Current()->ForEachObject(
         [&](GameObject& o) {
             for (Component* c : o.components())
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->enabled())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c); t && (includeInactive || c->enabled())) out.push_back(t);
         },
         includeInactive);
 }
