@@ -82,7 +82,8 @@ struct GridScene {
     Light* light = nullptr;
     Transform* middle = nullptr;  // the box nearest the grid's centre
 
-    explicit GridScene(int n) {
+    /// N `shape`s scaled by `size` (unit boxes by default).
+    explicit GridScene(int n, PrimitiveType shape = PrimitiveType::Cube, float size = 1.0f) {
         e.app().screenWidth = kFrameWidth;
         e.app().screenHeight = kFrameHeight;
         const int side = int(std::ceil(std::sqrt(double(n))));
@@ -90,8 +91,10 @@ struct GridScene {
         MaterialPtr box = Material::Create("Box", {0.9f, 0.45f, 0.3f, 1.0f});
         for (int i = 0; i < n; ++i) {
             GameObject& b = GameObject::Create("Box");
-            b.transform().SetPosition({float(i % side) * kPitch - half, 0.5f, float(i / side) * kPitch - half});
-            b.AddComponent<MeshRenderer>(PrimitiveMesh::Get(PrimitiveType::Cube), box);
+            b.transform().SetPosition({float(i % side) * kPitch - half, shape == PrimitiveType::Cube ? 0.5f : 0.0f,
+                                       float(i / side) * kPitch - half});
+            b.transform().SetLocalScale(glm::vec3(size));
+            b.AddComponent<MeshRenderer>(PrimitiveMesh::Get(shape), box);
             if (i == (side / 2) * side + side / 2) middle = &b.transform();
         }
         GameObject& floor = GameObject::Create("Floor");
@@ -199,3 +202,12 @@ static void BM_RenderFrameOneMover(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RenderFrameOneMover)->Arg(2000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same grid and camera with a 1.2 m bubble in each place (some ten pixels across, as on a
+// bubble board), drawn with their coarser stand-ins (second argument 1) or always whole (0).
+static void BM_RenderFrameBubbles(benchmark::State& state) {
+    GridScene scene(int(state.range(0)), PrimitiveType::Bubble, 1.2f);
+    scene.rs.meshLods = state.range(1) != 0;
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_RenderFrameBubbles)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
