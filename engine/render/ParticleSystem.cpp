@@ -3,7 +3,9 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderView.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
@@ -16,9 +18,13 @@ namespace engine {
 
 namespace {
 
-// Emitters get distinct, repeatable streams (from their handle, so a run repeats), apart from
-// the game's own random numbers so that effects never change a run's game logic.
-uint32_t SeedFor(const Object& o) { return (o.handle().index * 2654435761u + o.handle().generation * 40503u) | 1u; }
+// Emitters get distinct, repeatable streams, apart from the game's own random numbers so that
+// effects never change a run's game logic. Before it wakes an emitter is seeded from its handle;
+// once awake, from how many emitters woke before it in the run (RenderSystem::NextEffectSeed), so
+// the same run draws the same effects however many other objects (templates, assets) were made
+// before them.
+uint32_t SeedFor(uint32_t n) { return (n * 2654435761u + 40503u) | 1u; }
+uint32_t SeedFor(const Object& o) { return SeedFor(o.handle().index ^ (o.handle().generation << 20)); }
 
 MaterialPtr ParticleMaterial() {
     MaterialPtr m = Material::Create("Particles", glm::vec4(1.0f), ShaderKind::Unlit);
@@ -79,7 +85,8 @@ const FieldTable& ParticleSystem::Fields() {
 
 void ParticleSystem::Awake() {
     Renderer::Awake();
-    rng_ = SeedFor(*this);  // a copy made by Instantiate gets a stream of its own
+    // A copy made by Instantiate wakes on its own, so it gets a stream of its own.
+    rng_ = Engine::Instance ? SeedFor(Engine::Instance->Module<RenderSystem>().NextEffectSeed()) : SeedFor(*this);
     if (preset != ParticlePreset::None) ApplyPreset(preset);
 }
 

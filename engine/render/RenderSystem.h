@@ -136,6 +136,9 @@ public:
     void AddRenderer(Renderer& r);
     void RemoveRenderer(Renderer& r);
     void RendererBoundsChanged(Renderer& r) { culling_.BoundsChanged(r); }
+    /// 0, 1, 2, ...: the order in which effects (particle emitters) wake in this run, which seeds
+    /// their random streams the same way each run.
+    uint32_t NextEffectSeed() { return effectsWoken_++; }
     void AddCamera(Camera& c);
     void RemoveCamera(Camera& c);
     void AddLight(Light& l);
@@ -193,6 +196,7 @@ private:
     DrawList settledShadowList_;
     const DrawList* settledCasters_ = nullptr;  // this frame's settled casters, drawn as a layer
     FrameStats stats_;
+    uint32_t effectsWoken_ = 0;  // see NextEffectSeed
     bool statsTrace_ = false;
     double statsSeconds_ = 0.0;      // unscaled time the next stats line covers so far
     long statsFrames_ = 0;           // frames drawn in it

@@ -104,6 +104,28 @@ TEST(ParticleSystem, PlayOnAwakeUnlessStoppedWhileTheSceneIsMade) {
     EXPECT_EQ(silenced.particleCount(), 0u);
 }
 
+TEST(ParticleSystem, AnEmittersStreamFollowsTheOrderEmittersWakeInNotWhatWasMadeBeforeThem) {
+    // The same run must draw the same effects whether or not other objects (a loaded template, a
+    // level read from another path) were made first; two emitters still differ.
+    auto firstParticles = [](int madeBefore) {
+        ParticleWorld w;
+        for (int i = 0; i < madeBefore; ++i) GameObject::Create("Other");
+        ParticleSystem& first = w.Spawn();
+        ParticleSystem& second = w.Spawn();
+        first.Emit(4);
+        second.Emit(4);
+        std::vector<glm::vec3> out;
+        for (const ParticleSystem* ps : {&first, &second})
+            for (const auto& p : ps->particles()) out.push_back(p.velocity);
+        return out;
+    };
+    const std::vector<glm::vec3> plain = firstParticles(0), later = firstParticles(37);
+    ASSERT_EQ(plain.size(), 8u);
+    EXPECT_EQ(plain, later);
+    EXPECT_NE(std::vector<glm::vec3>(plain.begin(), plain.begin() + 4), std::vector<glm::vec3>(plain.begin() + 4, plain.end()))
+        << "each emitter has a stream of its own";
+}
+
 TEST(ParticleSystem, GravityAndDragFollowTheirClosedForms) {
     ParticleWorld w;
     ParticleSystem& ps = w.Spawn();
