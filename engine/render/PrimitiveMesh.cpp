@@ -111,7 +111,8 @@ Mesh Sphere(Detail d) {
 Mesh Capsule(Detail d) {
     Mesh m;
     std::vector<glm::vec2> p, n;
-    const int rows = std::max(1, d.rows * 3 / 4);  // the ends are smaller than a sphere's
+    // The whole capsule's ends have 6 rows; a stand-in's have as many as its sides call for.
+    const int rows = d.segments == kFull.segments ? 6 : d.rows;
     Arc(p, n, 0.5f, -0.5f, 0.5f, -1.0f, rows, true);
     Arc(p, n, 0.5f, 0.5f, 0.5f, 1.0f, rows, false);
     Revolve(m, p, n, d.segments);

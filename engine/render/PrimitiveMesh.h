@@ -24,7 +24,9 @@ const struct EnumTable& EnumNames(PrimitiveType);
 class PrimitiveMesh {
 public:
     /// The shared mesh of `type` (null for None). Do not edit it; copy it instead. Round shapes
-    /// come with coarser stand-ins (Mesh::lods) for when they are small on screen.
+    /// come with coarser stand-ins (Mesh::lods) for when they are small on screen: each takes
+    /// over where its outline strays from the shape's by at most a pixel on a screen 2,400 pixels
+    /// tall.
     static const MeshPtr& Get(PrimitiveType type);
     /// "Cube", "Sphere", ... (as content names them); nullopt for unknown names.
     static std::optional<PrimitiveType> FromName(std::string_view name);

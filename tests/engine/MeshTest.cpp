@@ -13,6 +13,8 @@
 
 #include "support/TempDir.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -92,6 +94,37 @@ TEST(PrimitiveMesh, SizesAndOutwardUnitNormals) {
             area += 0.5f * glm::length(glm::cross(p1 - p0, p2 - p0));
         }
         EXPECT_NEAR(area, a.area, a.area * 0.02f) << PrimitiveMesh::Name(a.type);
+    }
+}
+
+TEST(PrimitiveMesh, StandInsAreFineEnoughForTheSizeTheyTakeOverAt) {
+    // A stand-in takes over below a share s of the screen's height: on a 2,400-pixel screen its
+    // bounding sphere's radius is then s * 1200 pixels, and an arc of that radius cut into
+    // chords of angle `step` strays by r (1 - cos(step / 2)). Kept to a pixel, that bounds how far
+    // the normal turns along each ring and row: the two shorter edges of every triangle (the
+    // third is a quad's diagonal). A row too few in an arc, or too few sides, breaks it by far.
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder, PrimitiveType::Bubble}) {
+        const Mesh& full = *PrimitiveMesh::Get(type);
+        ASSERT_FALSE(full.lods.empty()) << PrimitiveMesh::Name(type);
+        for (const MeshLod& lod : full.lods) {
+            const float radiusPixels = lod.screenHeight * 1200.0f;
+            const float allowed = 2.0f * std::acos(1.0f - 1.0f / radiusPixels);
+            float widest = 0.0f;
+            const Mesh& m = *lod.mesh;
+            for (size_t t = 0; t + 3 <= m.indices.size(); t += 3) {
+                float turns[3];
+                for (int k = 0; k < 3; ++k) {
+                    const glm::vec3 a = m.vertices[m.indices[t + k]].normal;
+                    const glm::vec3 b = m.vertices[m.indices[t + (k + 1) % 3]].normal;
+                    turns[k] = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+                }
+                std::sort(turns, turns + 3);
+                widest = std::max(widest, turns[1]);
+            }
+            // The bubble's flattened dome turns its normal faster near the rim than its rows'
+            // even angles, hence the margin.
+            EXPECT_LE(widest, allowed * 1.25f) << PrimitiveMesh::Name(type) << " below " << lod.screenHeight;
+        }
     }
 }
 
