@@ -22,17 +22,24 @@ namespace {
 
 /// Runs the windowed tunnix on a virtual X display of 1280x1024.
 RunResult RunInWindow(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"-a", "-s", "-screen 0 1280x1024x24", TUNNIX_EXE};
-    all.insert(all.end(), args.begin(), args.end());
     TempDir tmp;
+    // xvfb-run ends with a status of its own when its clean-up fails (5: its temporary folder
+    // could not be removed), which would hide the game's; the shell that runs the game writes
+    // the game's status down.
+    const std::string code = tmp / "code";
+    std::vector<std::string> all = {"-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
+                                    "\"$0\" \"$@\"; echo $? >" + ShellQuote(code), TUNNIX_EXE};
+    all.insert(all.end(), args.begin(), args.end());
     // Under AddressSanitizer leak reports are off for these runs: the virtual display's software
     // GL driver and SDL's D-Bus connection keep a few allocations to the end, and neither is ours.
     // Memory errors are still caught.
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run";
     for (const auto& a : all) cmd += " " + ShellQuote(a);
     cmd += " >" + ShellQuote(tmp / "out") + " 2>" + ShellQuote(tmp / "err") + " </dev/null";
-    int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(tmp / "out"), ReadFile(tmp / "err")};
+    const int status = std::system(cmd.c_str());
+    const std::string written = ReadFile(code);
+    const int ran = written.empty() ? (WIFEXITED(status) ? WEXITSTATUS(status) : -1) : std::stoi(written);
+    return {ran, ReadFile(tmp / "out"), ReadFile(tmp / "err")};
 }
 
 }  // namespace
