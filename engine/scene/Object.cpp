@@ -7,8 +7,10 @@
 namespace engine {
 
 HandleTable& HandleTable::Get() {
-    static HandleTable table;
-    return table;
+    // Never destroyed: an engine held in static storage (a fuzz target's, a tool's) is torn down
+    // at exit after statics made later, and its objects still release their handles then.
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 HandleTable::HandleTable() {
