@@ -22,8 +22,8 @@ struct Detail {
 };
 constexpr Detail kFull{24, 8};
 // Round shapes far off are drawn coarser: a polygon of n sides strays from its circle by
-// 1 - cos(pi / n) of the radius, and each stand-in takes over where that is at most a pixel on
-// the tallest screen played on.
+// 1 - cos(pi / n) of the radius, and each stand-in takes over where that, for the bounding
+// sphere's radius, is at most a pixel on the tallest screen played on.
 constexpr float kLodErrorPixels = 1.0f;
 constexpr float kLodScreenPixels = 2400.0f;
 constexpr std::array<Detail, 2> kStandIns = {Detail{12, 3}, Detail{8, 2}};

@@ -25,8 +25,9 @@ class PrimitiveMesh {
 public:
     /// The shared mesh of `type` (null for None). Do not edit it; copy it instead. Round shapes
     /// come with coarser stand-ins (Mesh::lods) for when they are small on screen: each takes
-    /// over where its outline strays from the shape's by at most a pixel on a screen 2,400 pixels
-    /// tall.
+    /// over where a chord along its rings and rows strays by at most a pixel from an arc of the
+    /// shape's bounding sphere on a screen 2,400 pixels tall (the shape's own outline, smaller than
+    /// that sphere, moves by about a pixel or less).
     static const MeshPtr& Get(PrimitiveType type);
     /// "Cube", "Sphere", ... (as content names them); nullopt for unknown names.
     static std::optional<PrimitiveType> FromName(std::string_view name);
