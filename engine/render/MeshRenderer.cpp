@@ -55,10 +55,10 @@ const Mesh& MeshRenderer::DrawnMesh(const glm::mat4& world, const RenderView& vi
     if (mesh.lods.empty() || !view.meshLods) return mesh;
     const Bounds& b = mesh.bounds();
     if (b.empty()) return mesh;
-    const glm::vec3 centre(world * glm::vec4(0.5f * (b.min + b.max), 1.0f));
+    const glm::vec3 centre(world * glm::vec4(b.centre(), 1.0f));
     const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                   glm::length(glm::vec3(world[2]))});
-    return mesh.ForScreenHeight(view.ScreenHeight(centre, 0.5f * glm::length(b.max - b.min) * scale));
+    return mesh.ForScreenHeight(view.ScreenHeight(centre, glm::length(b.extents()) * scale));
 }
 
 void MeshRenderer::Collect(DrawList& list, const RenderView& view) {

@@ -20,7 +20,6 @@ struct Detail {
     int segments;
     int rows;
 };
-constexpr Detail kFull{24, 8};
 // Round shapes far off are drawn coarser: a polygon of n sides strays from its circle by
 // 1 - cos(pi / n) of the radius, and each stand-in takes over where that, for the bounding
 // sphere's radius, is at most a pixel on the tallest screen played on.
@@ -111,10 +110,8 @@ Mesh Sphere(Detail d) {
 Mesh Capsule(Detail d) {
     Mesh m;
     std::vector<glm::vec2> p, n;
-    // The whole capsule's ends have 6 rows; a stand-in's have as many as its sides call for.
-    const int rows = d.segments == kFull.segments ? 6 : d.rows;
-    Arc(p, n, 0.5f, -0.5f, 0.5f, -1.0f, rows, true);
-    Arc(p, n, 0.5f, 0.5f, 0.5f, 1.0f, rows, false);
+    Arc(p, n, 0.5f, -0.5f, 0.5f, -1.0f, d.rows, true);
+    Arc(p, n, 0.5f, 0.5f, 0.5f, 1.0f, d.rows, false);
     Revolve(m, p, n, d.segments);
     return m;
 }
@@ -142,12 +139,18 @@ Mesh Quad() {
 Mesh Bubble(Detail d) {
     Mesh m;
     std::vector<glm::vec2> p, n;
-    // Bubbles come by the thousand: fewer cuts, which smooth normals hide at their size.
-    const Detail bubble = d.segments == kFull.segments ? Detail{20, 5} : d;
-    Arc(p, n, 0.5f, 0.0f, 0.4f, 1.0f, bubble.rows, false);
-    Revolve(m, p, n, bubble.segments);
-    Disc(m, 0.5f, 0.0f, -1.0f, bubble.segments);
+    Arc(p, n, 0.5f, 0.0f, 0.4f, 1.0f, d.rows, false);
+    Revolve(m, p, n, d.segments);
+    Disc(m, 0.5f, 0.0f, -1.0f, d.segments);
     return m;
+}
+
+// The whole shapes' cuts. A capsule's ends are halves of a small sphere beside its length;
+// bubbles come by the thousand, with fewer cuts, which smooth normals hide at their size.
+Detail FullDetail(PrimitiveType type) {
+    if (type == PrimitiveType::Capsule) return {24, 6};
+    if (type == PrimitiveType::Bubble) return {20, 5};
+    return {24, 8};
 }
 
 bool IsRound(PrimitiveType type) {
@@ -184,7 +187,7 @@ std::shared_ptr<Mesh> MakeShared(PrimitiveType type) {
 }  // namespace
 
 Mesh PrimitiveMesh::Make(PrimitiveType type) {
-    Mesh m = MakeShape(type, kFull);
+    Mesh m = MakeShape(type, FullDetail(type));
     m.name = Name(type);
     return m;
 }

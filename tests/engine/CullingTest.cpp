@@ -265,7 +265,6 @@ TEST(Culling, RoundShapesSmallOnScreenAreDrawnByTheirStandInsInBothPasses) {
         o.transform().SetLocalScale(glm::vec3(c.scale));
         o.AddComponent<MeshRenderer>(PrimitiveMesh::Get(PrimitiveType::Sphere), Material::Create("m"));
         for (const bool lods : {true, false}) {
-            w.rs.meshLods = lods;
             RenderView view = w.cam->MakeView();
             view.meshLods = lods;
             uint64_t drawn = 0, cast = 0;
