@@ -2,6 +2,7 @@
 // unsolvable level and a search past the limit are errors naming the file, with the number the
 // par should be.
 
+#include "MazeTestLevels.h"
 #include "maze/MazeLevelCheck.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@ const std::string kGrid =
     "###o#\n"
     "###:#\n"
     "###S#\n"
-    "#####\n";
-
-// No slide stops in line with the gate once a bubble has popped.
-const std::string kUnwinnable =
-    "#####\n"
-    "##.A#\n"
-    "##G##\n"
-    "#o.o#\n"
-    "##:##\n"
-    "##S##\n"
     "#####\n";
 
 struct Case {
@@ -54,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
              "content/levels/t.maze:3:7: par 4 is not the fewest swipes that win, which are 3 (U U L)"},
         Case{"par missing", "speed: 10\ngradientStep: 4\n\n" + kGrid, MazeSolver::kDefaultStateLimit,
              "content/levels/t.maze:1:1: the header has no \"par\": the fewest swipes that win are 3 (par: 3)"},
-        Case{"unsolvable", "speed: 10\npar: 3\ngradientStep: 4\n\n" + kUnwinnable, MazeSolver::kDefaultStateLimit,
+        Case{"unsolvable", std::string("speed: 10\npar: 3\ngradientStep: 4\n\n") + kGateOutOfLine, MazeSolver::kDefaultStateLimit,
              "content/levels/t.maze: no sequence of swipes wins this level (6 positions reached; tunnix --solve "
              "tells more)"},
         Case{"search limit", "speed: 10\ngradientStep: 4\npar: 3\n\n" + kGrid, 2,

@@ -2,6 +2,7 @@
 // positions that can no longer win, a gate nobody can stop in line with, a gate that opens during
 // the slide that stops in front of it, and the state limit.
 
+#include "MazeTestLevels.h"
 #include "maze/MazeCompiler.h"
 #include "maze/MazeInputScript.h"
 #include "maze/MazeSolver.h"
@@ -27,17 +28,6 @@ const char* kTwoRooms =
     "#o..#\n"
     "##:##\n"
     "#.S.#\n"
-    "#####\n";
-
-// The gate stands over the entry cell, the only cell in line with it; popping either bubble
-// means leaving that cell for good.
-const char* kGateOutOfLine =
-    "#####\n"
-    "##.A#\n"
-    "##G##\n"
-    "#o.o#\n"
-    "##:##\n"
-    "##S##\n"
     "#####\n";
 
 // One slide up pops the section's only bubble on the way, but the gate was shut when the swipe
