@@ -63,9 +63,8 @@ void DebugConsole::OnPressClose() { gameObject().SetActive(false); }
 void DebugConsole::SetNextLevel(bool _b) {
     if (!SaveManager::saveContainer) return;
     int32_t& level = SaveManager::saveContainer->progression.level;
-    // Saturates at the largest level: one more would wrap to a negative level and be saved.
-    if (_b && level < std::numeric_limits<int32_t>::max()) ++level;
-    else if (!_b && level > 1) --level;
+    if (_b) SaveManager::saveContainer->progression.AdvanceLevel();
+    else if (level > Vorrel::SaveContainer::Progression::firstLevel) --level;
     UpdateDebugUI();
     SaveManager::Save(true);
 }

@@ -79,7 +79,7 @@ void LevelManager::DestroyPastLevel() {
 void LevelManager::ProgressToNextLevel() {
     Analytics::AnalyticsManager::LevelProgressionEvent(Analytics::ProgressionStatus::Complete);
     if (!SaveManager::saveContainer) return;
-    SaveManager::saveContainer->progression.level += 1;
+    SaveManager::saveContainer->progression.AdvanceLevel();
     SaveManager::Save(true);
 }
 

@@ -4,6 +4,10 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace Vorrel {
 
 using engine::Log;
@@ -64,19 +68,21 @@ bool LevelSettings::WorldsHaveLevels() const {
 LevelSettings::WorldPosition LevelSettings::Walk(int level) const {
     WorldPosition p;
     if (!WorldsHaveLevels()) return p;
-    long remainder = std::max(0, level - 1);
+    int64_t remainder = std::max<int64_t>(0, int64_t(level) - 1);
     // Whole cycles are skipped arithmetically so that huge level numbers cost nothing.
-    long perCycle = 0;
-    for (const WorldLevel& w : worldLevels) perCycle += long(w.subLevels.size());
-    long cycles = remainder / perCycle;
+    int64_t perCycle = 0;
+    for (const WorldLevel& w : worldLevels) perCycle += int64_t(w.subLevels.size());
+    int64_t cycles = remainder / perCycle;
     remainder -= cycles * perCycle;
-    p.worldNumber = int(1 + cycles * long(worldLevels.size()));
+    int64_t worldNumber = 1 + cycles * int64_t(worldLevels.size());
     size_t index = 0;
-    while (remainder - long(worldLevels[index].subLevels.size()) >= 0) {
-        remainder -= long(worldLevels[index].subLevels.size());
+    while (remainder - int64_t(worldLevels[index].subLevels.size()) >= 0) {
+        remainder -= int64_t(worldLevels[index].subLevels.size());
         index = index + 1 == worldLevels.size() ? 0 : index + 1;
-        ++p.worldNumber;
+        ++worldNumber;
     }
+    // Empty worlds count too, so the world number can outrun the level number: held, not wrapped.
+    p.worldNumber = int(std::min<int64_t>(worldNumber, std::numeric_limits<int>::max()));
     p.worldIndex = int(index);
     p.stepIndex = int(remainder);
     return p;
@@ -133,8 +139,8 @@ const LevelSettings::SubLevel* LevelSettings::CurrentSubLevel() const {
     }
     if (simpleLevels.empty()) return nullptr;
     // A level number below 1 never comes from the save; it maps to the first entry, not past it.
-    long l = std::max(0, SavedLevel() - 1);
-    return &simpleLevels[size_t(l % long(simpleLevels.size()))];
+    int64_t l = std::max<int64_t>(0, int64_t(SavedLevel()) - 1);
+    return &simpleLevels[size_t(l % int64_t(simpleLevels.size()))];
 }
 
 engine::GameObject* LevelSettings::GetLevel() const {

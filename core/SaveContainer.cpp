@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -46,14 +47,33 @@ bool ReadBool(const std::string& t, bool& out) {
     return false;
 }
 
-template <class Int>
-bool ReadInt(const std::string& text, Int& out) {
+// How a whole-number field was read: as written, held at the nearest valid value (out of range,
+// or a real number such as a hand-edited "5.5"), or not at all (not a number).
+enum class Whole { Exact, Held, Bad };
+
+// Reads `text` as a whole number in [lo, hi]. A value past either end is held there and a real
+// number is taken toward zero, so one bad digit costs the player as little progress as it can;
+// zeroing the field instead would throw the whole record's progress away.
+Whole ReadWhole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
     const std::string_view t = Unsigned(text);
-    Int v;
+    if (t.empty()) return Whole::Bad;
+    int64_t v = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || p != t.data() + t.size() || t.empty()) return false;
-    out = v;
-    return true;
+    if (p == t.data() + t.size()) {
+        if (ec == std::errc::result_out_of_range) return out = t[0] == '-' ? lo : hi, Whole::Held;
+        if (ec == std::errc()) {
+            out = std::clamp(v, lo, hi);
+            return out == v ? Whole::Exact : Whole::Held;
+        }
+    }
+    double d = 0;
+    auto [q, ed] = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (q != t.data() + t.size() || !std::isfinite(d)) return Whole::Bad;
+    // Compared as doubles first: a real past the 64-bit range has no integer to convert to.
+    if (d <= double(lo)) out = lo;
+    else if (d >= double(hi)) out = hi;
+    else out = std::clamp(int64_t(std::trunc(d)), lo, hi);
+    return Whole::Held;
 }
 
 bool ReadFloat(const std::string& t, float& out) {
@@ -80,6 +100,27 @@ struct Reader {
         if (!read(text, field))
             warnings.push_back("element <" + path + name + "> holds \"" + text + "\", which is not " + form +
                                "; the default is kept");
+    }
+
+    /// A whole number held to [lo, hi].
+    template <class Int>
+    void WholeField(const pugi::xml_node& parent, const char* name, Int& field, int64_t lo, int64_t hi) {
+        pugi::xml_node n = parent.child(name);
+        if (!n) return;
+        std::string text = Trim(n.text().get());
+        int64_t v = 0;
+        const std::string where = "element <" + path + name + "> holds \"" + text + "\", which ";
+        switch (ReadWhole(text, lo, hi, v)) {
+            case Whole::Exact: field = Int(v); return;
+            case Whole::Held:
+                field = Int(v);
+                warnings.push_back(where + "is not a whole number from " + std::to_string(lo) + " to " +
+                                   std::to_string(hi) + "; it is read as " + std::to_string(v));
+                return;
+            case Whole::Bad:
+                warnings.push_back(where + "is not a number; the default is kept");
+                return;
+        }
     }
 };
 
@@ -147,9 +188,10 @@ SaveContainer::ReadResult SaveContainer::FromXml(const std::string& text, SaveCo
     rs.Field(s, "isSoundsOn", out.settings.isSoundsOn, ReadBool, kBool);
     Reader rp{warnings, "progression/"};
     pugi::xml_node p = root.child("progression");
-    rp.Field(p, "highScore", out.progression.highScore, ReadInt<int32_t>, "a 32-bit integer");
-    rp.Field(p, "coins", out.progression.coins, ReadInt<int64_t>, "a 64-bit integer");
-    rp.Field(p, "level", out.progression.level, ReadInt<int32_t>, "a 32-bit integer");
+    using P = Progression;
+    rp.WholeField(p, "highScore", out.progression.highScore, 0, P::maxHighScore);
+    rp.WholeField(p, "coins", out.progression.coins, 0, P::maxCoins);
+    rp.WholeField(p, "level", out.progression.level, P::firstLevel, P::lastLevel);
     rp.Field(p, "levelDuration", out.progression.levelDuration, ReadFloat, "a real number");
     return ReadResult::Ok;
 }

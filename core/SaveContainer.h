@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,24 @@ public:
         bool isVibrationsOn = true;
         bool isSoundsOn = true;
     };
+    /// The level is always in [firstLevel, lastLevel] and the coins and high score never below
+    /// 0, from the file's read to its write: a read holds an out-of-range value at the nearest
+    /// end, and a win at the last level stays there instead of wrapping round.
     struct Progression {
+        static constexpr int32_t firstLevel = 1;
+        static constexpr int32_t lastLevel = std::numeric_limits<int32_t>::max();
+        static constexpr int64_t maxCoins = std::numeric_limits<int64_t>::max();
+        static constexpr int32_t maxHighScore = std::numeric_limits<int32_t>::max();
+
         int32_t highScore = 0;
         int64_t coins = 0;
-        int32_t level = 1;
+        int32_t level = firstLevel;
         float levelDuration = 0.0f;
+
+        /// Moves on to the next level; the last level stays the last.
+        void AdvanceLevel() {
+            if (level < lastLevel) ++level;
+        }
     };
 
     std::string appVersion;
@@ -47,7 +61,8 @@ public:
     };
     /// Reads a document into `out` (which starts from the defaults). `NotARecord` when it is not
     /// XML or its root is not SaveContainer; a single value of the wrong form keeps that field's
-    /// default and adds a warning naming the element to `warnings`.
+    /// default, and a number out of its field's range is held at the nearest valid value; either
+    /// adds a warning naming the element to `warnings`.
     static ReadResult FromXml(const std::string& text, SaveContainer& out, std::vector<std::string>& warnings,
                               std::string& error);
 

@@ -45,7 +45,8 @@ void ProgressionBar::Init() {
             worldText->text = TextIds::Format(TextIds::Text(TextIds::WorldLabel), std::to_string(levels->currentWorldNumber));
         return;
     }
-    const int level = SaveManager::saveContainer ? SaveManager::saveContainer->progression.level : 1;
+    // 64-bit: the level after the last one is still a number to show.
+    const int64_t level = SaveManager::saveContainer ? SaveManager::saveContainer->progression.level : 1;
     if (currentLevel) currentLevel->text = std::to_string(level);
     if (nextLevel) nextLevel->text = std::to_string(level + 1);
 }

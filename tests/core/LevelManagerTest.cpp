@@ -103,3 +103,16 @@ TEST_F(LevelManagerTest, WorldFieldsFollowTheStoredStepTypeFromTheSecondBuild) {
     EXPECT_EQ(manager->currentWorldIndex, 1);
     EXPECT_EQ(manager->currentStepLevelWorldIndex, 0);
 }
+
+// A save at the last level used to wrap to a negative level on the next win (and the catalogue's
+// index computed from it overflowed): the win is saved as the last level again.
+TEST_F(LevelManagerTest, AWinAtTheLastLevelIsSavedAsTheLastLevel) {
+    SaveManager::saveContainer->progression.level = SaveContainer::Progression::lastLevel;
+    Boot();
+    EXPECT_EQ(Built(), "Level A") << "2147483647 is the first of its cycle of three";
+    Hub().EndGame(true);
+    EXPECT_EQ(SaveManager::saveContainer->progression.level, SaveContainer::Progression::lastLevel);
+    EXPECT_NE(ReadFile(dir / "Save.s").find("<level>2147483647</level>"), std::string::npos);
+    Hub().ResetGame(true);
+    EXPECT_EQ(Built(), "Level A");
+}

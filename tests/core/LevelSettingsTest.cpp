@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Vorrel;
 using T = LevelSettings::LevelProgressionType;
 using LT = LevelSettings::LevelType;
@@ -73,6 +75,9 @@ TEST_F(CatalogueTest, WorldWalkCountsWorldsThroughCycles) {
         {{2, 0, 2}, 5, {4, 0, 0}},
         {{3, 2}, 0, {1, 0, 0}},              // below 1
         {{1}, 1000000, {1000000, 0, 0}},     // large numbers are fine
+        {{3, 2}, std::numeric_limits<int>::min(), {1, 0, 0}},  // once overflowed computing level - 1
+        {{1}, std::numeric_limits<int>::max(), {std::numeric_limits<int>::max(), 0, 0}},
+        {{1, 0}, std::numeric_limits<int>::max(), {std::numeric_limits<int>::max(), 0, 0}},  // empty worlds outrun it: held
     };
     for (const Case& c : cases) {
         settings.worldLevels.clear();

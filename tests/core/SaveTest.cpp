@@ -121,7 +121,7 @@ TEST(SaveContainer, ReadsDocumentsIntoRecords) {
     // Byte-order mark, "1"/"0" booleans, an unknown element, missing elements keep defaults.
     ASSERT_EQ(SaveContainer::FromXml("\xEF\xBB\xBF" + Doc("<noads>1</noads><future>x</future><isFirstLaunch>0</isFirstLaunch>"
                                                           "<settings><isSoundsOn> false </isSoundsOn></settings>"
-                                                          "<progression><coins>-12</coins></progression>"),
+                                                          "<progression><coins>12</coins></progression>"),
                                      r, warnings, err),
               SaveContainer::ReadResult::Ok)
         << err;
@@ -130,7 +130,7 @@ TEST(SaveContainer, ReadsDocumentsIntoRecords) {
     EXPECT_TRUE(r.isGdprAccepted) << "missing: default";
     EXPECT_FALSE(r.settings.isSoundsOn);
     EXPECT_TRUE(r.settings.isVibrationsOn);
-    EXPECT_EQ(r.progression.coins, -12);
+    EXPECT_EQ(r.progression.coins, 12);
     EXPECT_EQ(r.progression.level, 1);
     EXPECT_TRUE(warnings.empty());
 
@@ -141,12 +141,13 @@ TEST(SaveContainer, ReadsDocumentsIntoRecords) {
               SaveContainer::ReadResult::Ok);
     EXPECT_EQ(r.progression.coins, 77);
     EXPECT_EQ(r.progression.level, 1);
-    EXPECT_EQ(r.progression.highScore, 0);
+    EXPECT_EQ(r.progression.highScore, 2147483647) << "held at the top, not reset";
     EXPECT_FALSE(r.noads);
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "element <noads> holds \"yes\", which is not a boolean; the default is kept",
-                            "element <progression/highScore> holds \"99999999999\", which is not a 32-bit integer; the default is kept",
-                            "element <progression/level> holds \"abc\", which is not a 32-bit integer; the default is kept"}));
+                            "element <progression/highScore> holds \"99999999999\", which is not a whole number from 0 to "
+                            "2147483647; it is read as 2147483647",
+                            "element <progression/level> holds \"abc\", which is not a number; the default is kept"}));
 
     struct Bad {
         std::string text;
@@ -333,7 +334,7 @@ TEST(SaveContainer, NumbersMayCarryALeadingPlus) {
         float readDuration;
     } cases[] = {
         {"+3", 3, "+2.5", 2.5f},    // XML Schema allows one '+'
-        {"+0", 0, "+.5", 0.5f},
+        {"+4", 4, "+.5", 0.5f},
         {"+-3", 1, "+-2", 0.0f},    // a sign after the sign is not a number
         {"++3", 1, "+INF", 0.0f},   // INF takes no '+'
         {"+", 1, "+NaN", 0.0f},
@@ -349,6 +350,56 @@ TEST(SaveContainer, NumbersMayCarryALeadingPlus) {
         EXPECT_EQ(r.progression.levelDuration, c.readDuration) << c.duration;
         EXPECT_EQ(w.size(), size_t(c.read == 1) + size_t(c.readDuration == 0.0f)) << c.level << " " << c.duration;
     }
+}
+
+// Progress numbers out of their range (a hand edit, another build's bug) are held at the nearest
+// valid value with a warning: a level below 1 would replay won levels, a level past the 32-bit
+// range used to reset the player to level 1, and a negative balance would be shown and kept.
+TEST(SaveContainer, ProgressOutOfRangeIsHeldAtTheNearestValidValue) {
+    struct Case {
+        const char* element;
+        const char* text;
+        int64_t level, coins, highScore;  // what is read
+        bool warns;
+    } cases[] = {
+        {"level", "-1", 1, 0, 0, true},
+        {"level", "0", 1, 0, 0, true},
+        {"level", "2147483647", 2147483647, 0, 0, false},   // the last level is a level
+        {"level", "2147483648", 2147483647, 0, 0, true},    // 2^31
+        {"level", "-99999999999999999999", 1, 0, 0, true},  // past even 64 bits
+        {"level", "5.5", 5, 0, 0, true},                    // a real: taken toward zero
+        {"level", "1e300", 2147483647, 0, 0, true},
+        {"coins", "-5", 1, 0, 0, true},
+        {"coins", "9223372036854775808", 1, 9223372036854775807, 0, true},  // 2^63
+        {"coins", "9223372036854775807", 1, 9223372036854775807, 0, false},
+        {"highScore", "2147483648", 1, 0, 2147483647, true},
+        {"highScore", "-3", 1, 0, 0, true},
+        {"level", "NaN", 1, 0, 0, true},                    // not a number at all: default
+    };
+    for (const Case& c : cases) {
+        SaveContainer r;
+        std::vector<std::string> w;
+        std::string err;
+        const std::string e = c.element;
+        ASSERT_EQ(SaveContainer::FromXml(Doc("<progression><" + e + ">" + c.text + "</" + e + "></progression>"), r, w, err),
+                  SaveContainer::ReadResult::Ok);
+        EXPECT_EQ(r.progression.level, c.level) << e << "=" << c.text;
+        EXPECT_EQ(r.progression.coins, c.coins) << e << "=" << c.text;
+        EXPECT_EQ(r.progression.highScore, c.highScore) << e << "=" << c.text;
+        ASSERT_EQ(w.size(), size_t(c.warns)) << e << "=" << c.text;
+        if (c.warns) {
+            EXPECT_NE(w[0].find("<progression/" + e + ">"), std::string::npos) << w[0];
+        }
+    }
+}
+
+TEST(SaveContainer, AWinAtTheLastLevelStaysThere) {
+    SaveContainer::Progression p;
+    p.level = SaveContainer::Progression::lastLevel - 1;
+    p.AdvanceLevel();
+    EXPECT_EQ(p.level, SaveContainer::Progression::lastLevel);
+    p.AdvanceLevel();
+    EXPECT_EQ(p.level, SaveContainer::Progression::lastLevel) << "wrapped";
 }
 
 // A file that is there but cannot be read may hold the player's progress behind a passing
