@@ -11,14 +11,14 @@ const FieldTable& AudioSource::Fields() {
     return t;
 }
 
-void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale, float pitch, std::string_view effect) {
     if (!clip || !isActiveAndEnabled()) return;
-    Engine::Instance->Module<AudioSystem>().PlayOneShot(*clip, volumeScale * volume);
+    Engine::Instance->Module<AudioSystem>().PlayOneShot(*clip, volumeScale * volume, pitch, effect);
 }
 
-void AudioSource::PlayOneShot(std::string_view clipPath, float volumeScale) {
+void AudioSource::PlayOneShot(std::string_view clipPath, float volumeScale, float pitch, std::string_view effect) {
     if (!isActiveAndEnabled()) return;
-    PlayOneShot(Engine::Instance->Module<AudioSystem>().Clip(clipPath), volumeScale);
+    PlayOneShot(Engine::Instance->Module<AudioSystem>().Clip(clipPath), volumeScale, pitch, effect);
 }
 
 }  // namespace engine

@@ -4,16 +4,32 @@
 #include "engine/platform/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace engine {
 
 namespace {
-constexpr int kChannels = 32;
 constexpr int kFrequency = 44100;
+constexpr Uint16 kDeviceFrames = 512;  // about 12 ms at 44.1 kHz: short enough for a tap's click
+
+/// Holds the device lock for a scope: the callback and the main thread never touch the mixer at once.
+class DeviceLock {
+public:
+    explicit DeviceLock(uint32_t device) : device_(device) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    uint32_t device_;
+};
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
@@ -22,74 +38,96 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
 
 AudioSystem::~AudioSystem() {
     engine_.app().RemovePauseListener(pauseListener_);
-    if (device_ != Device::Open) return;
-    Mix_HaltChannel(-1);
-    clips_.clear();  // chunks go back while the mixer still runs
-    Mix_CloseAudio();
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);  // waits for the callback, so clips go after it stops reading
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioSystem::Callback(void* self, uint8_t* stream, int bytes) {
+    auto* audio = static_cast<AudioSystem*>(self);
+    audio->mixer_.Mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
 }
 
 void AudioSystem::Hold(bool held) {
     held_ = held;
-    if (device_ != Device::Open) return;
-    if (held) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (device_) SDL_PauseAudioDevice(device_, held ? 1 : 0);
 }
 
 void AudioSystem::EnsureDevice() {
-    if (device_ != Device::Untried) return;
-    device_ = Device::None;
+    if (triedDevice_) return;
+    triedDevice_ = true;
     if (engine_.app().isHeadless()) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("No audio device (") + SDL_GetError() + "); the game runs silently.");
         return;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Info(std::string("No audio device (") + Mix_GetError() + "); the game runs silently.");
+    SDL_AudioSpec want{};
+    want.freq = kFrequency;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = &AudioSystem::Callback;
+    want.userdata = this;
+    SDL_AudioSpec got{};
+    // Allowing a different rate keeps the device's own (no resampling inside SDL); the format
+    // and channels stay ours and SDL converts them.
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (id == 0) {
+        Log::Info(std::string("No audio device (") + SDL_GetError() + "); the game runs silently.");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(kChannels);
-    Mix_MasterVolume(int(volume_ * MIX_MAX_VOLUME));
-    device_ = Device::Open;
+    mixer_.SetOutputRate(got.freq);
+    mixer_.SetMasterGain(volume_);
+    device_ = id;
+    SDL_PauseAudioDevice(device_, held_ ? 1 : 0);
+}
+
+std::unique_ptr<AudioClip> AudioSystem::Decode(const std::string& path, std::string& problem) const {
+    std::string file = engine_.Module<AssetCache>().FullPath(path);
+    if (path.empty()) {
+        problem = "no file named";
+        return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(file)) {
+        problem = "no such file";
+        return nullptr;
+    }
+    SDL_AudioSpec wav;
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &wav, &data, &bytes)) {
+        problem = SDL_GetError();
+        return nullptr;
+    }
+    // To mono float at the file's own rate; the mixer resamples as it plays (that is the pitch).
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, wav.freq) < 0) {
+        problem = SDL_GetError();
+        SDL_FreeWAV(data);
+        return nullptr;
+    }
+    std::vector<Uint8> buffer(size_t(bytes) * size_t(std::max(cvt.len_mult, 1)));
+    std::copy(data, data + bytes, buffer.begin());
+    SDL_FreeWAV(data);
+    cvt.buf = buffer.data();
+    cvt.len = int(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        problem = SDL_GetError();
+        return nullptr;
+    }
+    size_t count = size_t(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(float);
+    std::vector<float> samples(count);
+    std::copy_n(reinterpret_cast<const float*>(buffer.data()), count, samples.begin());
+    return std::make_unique<AudioClip>(path, wav.freq, std::move(samples));
 }
 
 const AudioClip* AudioSystem::Clip(std::string_view path) {
-    std::string key(path);
-    if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second.get();
     EnsureDevice();
-    std::string file = engine_.Module<AssetCache>().FullPath(key);
-    std::unique_ptr<AudioClip> clip;
+    std::string key(path);
     std::string problem;
-    if (key.empty()) {
-        problem = "no file named";
-    } else if (!std::filesystem::is_regular_file(file)) {
-        problem = "no such file";
-    } else if (device_ == Device::Open) {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-        if (!chunk) problem = Mix_GetError();
-        else {
-            int freq = 0, channels = 0;
-            Uint16 format = 0;
-            Mix_QuerySpec(&freq, &format, &channels);
-            int frameBytes = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-            float seconds = frameBytes > 0 && freq > 0 ? float(chunk->alen) / float(frameBytes * freq) : 0.0f;
-            clip = std::make_unique<AudioClip>(key, seconds, chunk);
-        }
-    } else {
-        // No device: check the file the same way (WAV header and data), keep no samples.
-        SDL_AudioSpec wav;
-        Uint8* data = nullptr;
-        Uint32 bytes = 0;
-        if (!SDL_LoadWAV(file.c_str(), &wav, &data, &bytes)) {
-            problem = SDL_GetError();
-        } else {
-            int frameBytes = int(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
-            float seconds = frameBytes > 0 && wav.freq > 0 ? float(bytes) / float(frameBytes * wav.freq) : 0.0f;
-            SDL_FreeWAV(data);
-            clip = std::make_unique<AudioClip>(key, seconds, nullptr);
-        }
-    }
+    std::unique_ptr<AudioClip> clip = Decode(key, problem);
     if (!clip)
         Log::Error("Sound \"content/" + key + "\" could not be loaded (" + problem +
                    "); it stays silent. Sounds are WAV files under content/sounds.");
@@ -98,20 +136,45 @@ const AudioClip* AudioSystem::Clip(std::string_view path) {
     return made;
 }
 
-void AudioSystem::PlayOneShot(const AudioClip& clip, float volumeScale) {
+void AudioSystem::PlayOneShot(const AudioClip& clip, float volumeScale, float pitch, std::string_view effect) {
     volumeScale = std::clamp(volumeScale, 0.0f, 1.0f);
+    pitch = std::clamp(pitch, AudioMixer::kMinPitch, AudioMixer::kMaxPitch);
     ++plays_;
-    engine_.trace().Record("sound", clip.name(), {{"clip", clip.path()}, {"volume", volumeScale}, {"global", volume_}});
-    if (device_ != Device::Open || !clip.chunk() || volume_ <= 0.0f || volumeScale <= 0.0f) return;
-    int channel = Mix_PlayChannel(-1, clip.chunk(), 0);
-    if (channel >= 0) Mix_Volume(channel, int(volumeScale * MIX_MAX_VOLUME + 0.5f));
+    if (engine_.trace().wanted()) {
+        // Four decimals: enough to tell semitones apart, short enough to read.
+        nlohmann::json fields = {{"clip", clip.path()},
+                                 {"volume", volumeScale},
+                                 {"global", volume_},
+                                 {"pitch", std::round(double(pitch) * 1e4) / 1e4}};
+        if (!effect.empty()) fields["effect"] = effect;
+        engine_.trace().Record("sound", clip.name(), fields);
+    }
+    if (!device_ || volume_ <= 0.0f || volumeScale <= 0.0f) return;
+    DeviceLock lock(device_);
+    mixer_.Play(clip, volumeScale, pitch);
 }
 
-int AudioSystem::soundingCount() const { return device_ == Device::Open ? Mix_Playing(-1) - Mix_Paused(-1) : 0; }
+int AudioSystem::soundingCount() const {
+    if (!device_ || held_) return 0;
+    DeviceLock lock(device_);
+    return mixer_.activeVoices();
+}
+
+int AudioSystem::VoicesOf(const AudioClip& clip) const {
+    if (!device_) return 0;
+    DeviceLock lock(device_);
+    return mixer_.VoicesOf(clip);
+}
+
+long AudioSystem::clampedSamples() const {
+    DeviceLock lock(device_);
+    return mixer_.clampedSamples();
+}
 
 void AudioSystem::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (device_ == Device::Open) Mix_MasterVolume(int(volume_ * MIX_MAX_VOLUME + 0.5f));
+    DeviceLock lock(device_);
+    mixer_.SetMasterGain(volume_);
 }
 
 }  // namespace engine
