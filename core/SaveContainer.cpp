@@ -1,5 +1,6 @@
 #include "core/SaveContainer.h"
 
+#include "engine/base/StdCompat.h"
 #include "engine/platform/SmallFile.h"
 
 #include <pugixml.hpp>
@@ -20,7 +21,7 @@ std::string SaveContainer::FloatToText(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = engine::stdx::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, end);
 }
 
@@ -82,7 +83,7 @@ bool ReadFloat(const std::string& t, float& out) {
     if (t == "NaN") return out = NAN, true;
     const std::string_view u = Unsigned(t);
     float v;
-    auto [p, ec] = std::from_chars(u.data(), u.data() + u.size(), v);
+    auto [p, ec] = engine::stdx::from_chars(u.data(), u.data() + u.size(), v);
     if (ec != std::errc() || p != u.data() + u.size() || u.empty()) return false;
     out = v;
     return true;

@@ -1,5 +1,6 @@
 #include "engine/content/FieldWriter.h"
 
+#include "engine/base/StdCompat.h"
 #include "engine/content/AssetCache.h"
 #include "engine/scene/Transform.h"
 
@@ -98,9 +99,9 @@ JsonValue GradientJson(const Gradient& g) {
 
 JsonValue FieldWriter::Float(float f) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    auto r = stdx::to_chars(buf, buf + sizeof buf, f);
     double d = 0;
-    std::from_chars(buf, r.ptr, d);
+    stdx::from_chars(buf, r.ptr, d);
     if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15) return JsonValue::Integer(int64_t(d));
     return JsonValue::Number(d);
 }

@@ -1,5 +1,7 @@
 #include "engine/content/JsonReader.h"
 
+#include "engine/base/StdCompat.h"
+
 #include <charconv>
 #include <functional>
 
@@ -303,7 +305,7 @@ bool JsonReader::ParseNumber(JsonValue& out) {
             return true;
         }
     }
-    auto [p, ec] = std::from_chars(b, e, out.number_);
+    auto [p, ec] = stdx::from_chars(b, e, out.number_);
     if (ec == std::errc::result_out_of_range) return Fail("the number " + std::string(b, e) + " is too large");
     return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/content/JsonWriter.h"
 
+#include "engine/base/StdCompat.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -72,7 +74,7 @@ void JsonWriter::Scalar(const JsonValue& v) {
             } else if (!std::isfinite(v.number())) {
                 out_ += "null";  // JSON has no infinities; the loader reports the null
             } else {
-                auto r = std::to_chars(buf, buf + sizeof buf, v.number());
+                auto r = stdx::to_chars(buf, buf + sizeof buf, v.number());
                 out_.append(buf, r.ptr);
                 // Keep a whole number written with a fraction a fraction ("found 1.0", not "found 1").
                 if (std::string_view(buf, size_t(r.ptr - buf)).find_first_of(".e") == std::string_view::npos) out_ += ".0";

@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/base/StdCompat.h"
 #include "engine/platform/SmallFile.h"
 
 #include <charconv>
@@ -28,7 +29,7 @@ bool ParseLong(std::string_view s, long& out) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = stdx::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 

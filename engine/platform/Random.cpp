@@ -2,6 +2,7 @@
 
 #include "engine/base/Services.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 

@@ -23,7 +23,8 @@
 // object started on another component stops with that component, so its own object must outlive
 // it (or be that component).
 
-#include <coroutine>
+#include "engine/base/StdCompat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -39,8 +40,8 @@ public:
         uint32_t slot = 0;
 
         Sequence get_return_object() { return Sequence(Frame::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        stdx::suspend_always initial_suspend() noexcept { return {}; }
+        stdx::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         /// Logs the error naming the owning component; the sequence then ends.
         void unhandled_exception();
@@ -48,7 +49,7 @@ public:
         static void* operator new(size_t size);
         static void operator delete(void* frame, size_t size);
     };
-    using Frame = std::coroutine_handle<promise_type>;
+    using Frame = stdx::coroutine_handle<promise_type>;
 
     Sequence(Sequence&& other) noexcept : frame_(std::exchange(other.frame_, {})) {}
     Sequence& operator=(Sequence&& other) noexcept {
