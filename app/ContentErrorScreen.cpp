@@ -52,7 +52,7 @@ engine::GameObject& ContentErrorScreen::Show(engine::Engine& e, const std::strin
     Stretch(message, {60.0f, 120.0f});
     auto& label = message.AddComponent<engine::Label>();
     label.text = Text(errors);
-    label.fontSize = 34.0f;
+    label.maxSize = 34.0f;
     label.alignment = engine::TextAlign::Left;
     label.verticalAlignment = engine::TextVerticalAlign::Top;
     label.color = {1.0f, 1.0f, 1.0f, 1.0f};

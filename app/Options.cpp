@@ -2,6 +2,7 @@
 
 #include "engine/platform/SystemLanguage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -48,6 +49,24 @@ bool ApplySize(Options& o, std::string_view v, std::string& error) {
     o.width = int(w);
     o.height = int(h);
     o.sizeGiven = true;
+    return true;
+}
+
+bool ApplySafeArea(Options& o, std::string_view v, std::string& error) {
+    float insets[4];
+    std::string_view rest = v;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? rest.find(',') : rest.size();
+        long long n = 0;
+        if (comma == std::string_view::npos || !ParseNumber(rest.substr(0, comma), n) || n < 0 || n > kMaxSide)
+            return Fail(error, "option --safe-area: \"" + std::string(v) +
+                                   "\" is not TOP,BOTTOM,LEFT,RIGHT in pixels (four whole numbers, 0.." +
+                                   std::to_string(kMaxSide) + ")");
+        insets[i] = float(n);
+        rest = comma < rest.size() ? rest.substr(comma + 1) : std::string_view();
+    }
+    std::copy(insets, insets + 4, o.safeArea);
+    o.safeAreaGiven = true;
     return true;
 }
 
@@ -122,6 +141,11 @@ constexpr OptionRow kOptions[] = {
      "screen size in pixels (default 1080x1920 headless,\n"
      "540x960 windowed)",
      ApplySize},
+    {"--safe-area", nullptr, "T,B,L,R",
+     "pixels at the top, bottom, left and right edges that\n"
+     "controls keep clear of (default: the top 4% and\n"
+     "bottom 3% of a screen taller than 9:16)",
+     ApplySafeArea},
     {"--data-dir", nullptr, "DIR",
      "persistent data folder: save, analytics, window\n"
      "place (default $XDG_DATA_HOME/tunnix or\n"

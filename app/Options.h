@@ -20,6 +20,8 @@ struct Options {
     int width = 1080;
     int height = 1920;
     bool sizeGiven = false;
+    float safeArea[4] = {0, 0, 0, 0};  // --safe-area TOP,BOTTOM,LEFT,RIGHT in pixels
+    bool safeAreaGiven = false;
     bool renderStats = false;        // trace `render` lines (headless: draw every frame to do so)
     bool noCulling = false;          // draw every renderer (comparisons)
     std::string scene;               // first scene to open; empty = build index 0

@@ -132,6 +132,10 @@ int main(int argc, char** argv) {
     e.app().languageOverride = o.language;
     e.app().screenWidth = o.width;
     e.app().screenHeight = o.height;
+    if (o.safeAreaGiven) {
+        e.app().safeInsets = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
+        e.app().safeInsetsGiven = true;
+    }
 
     auto traceInput = [&e](const engine::InputEvent& ev) {
         nlohmann::json f;

@@ -6,6 +6,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/ui/UiSystem.h"
 
 #include <cstdlib>
 
@@ -209,6 +210,9 @@ void LanguageManager::ChooseLanguage() {
         if (std::optional<engine::LocaleLanguage> env = engine::LanguageFromEnvironment(std::getenv))
             if (const int column = columnOf(env->language); column >= 0) languageID = column, source = env->variable;
     e.trace().Record("text", "Language", {{"language", std::string(languageInUse())}, {"source", std::string(source)}});
+    const bool rtl = languageID >= 0 && size_t(languageID) < languagesSupported.size() &&
+                     engine::IsRightToLeft(languagesSupported[size_t(languageID)].language);
+    e.Module<engine::UiSystem>().SetRightToLeft(rtl);
 }
 
 void LanguageManager::Prewarm() const {

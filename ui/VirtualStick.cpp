@@ -24,10 +24,9 @@ const engine::FieldTable& VirtualStick::Fields() {
 
 glm::vec2 VirtualStick::ToCanvasUnits(glm::vec2 p) {
     engine::Engine* e = engine::Engine::Instance;
-    const float width = e ? float(e->app().screenWidth) : 1080.0f;
-    const float height = e && e->app().screenHeight > 0 ? float(e->app().screenHeight) : 1920.0f;
-    const float k = height / engine::Canvas::kReferenceHeight;
-    return {p.x * width / k, p.y * height / k};
+    const glm::vec2 size = e ? engine::Canvas::SizeFor(e->app().screenWidth, e->app().screenHeight)
+                             : glm::vec2(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight);
+    return p * size;
 }
 
 void VirtualStick::ShowVirtualStick(bool show) {

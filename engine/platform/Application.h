@@ -42,6 +42,14 @@ public:
     int screenWidth = 1080;
     int screenHeight = 1920;
 
+    /// Pixels at each edge of the screen that controls keep clear of (notches, rounded corners,
+    /// a browser's bars). Unset: the UI canvas picks a default for the screen's shape.
+    struct SafeInsets {
+        float top = 0.0f, bottom = 0.0f, left = 0.0f, right = 0.0f;
+    };
+    SafeInsets safeInsets;
+    bool safeInsetsGiven = false;  ///< `--safe-area` (or the browser's insets) set safeInsets
+
     /// A language name ("French") asked for on the command line (`--lang`); empty when none.
     /// The game's localisation prefers it over the desktop's language.
     std::string languageOverride;

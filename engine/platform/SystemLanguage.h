@@ -20,6 +20,10 @@ inline constexpr int kSystemLanguageCount = 43;
 
 /// "English", "ChineseSimplified"...
 std::string_view SystemLanguageName(SystemLanguage language);
+/// Whether the language is written right to left (its layouts mirror).
+constexpr bool IsRightToLeft(SystemLanguage language) {
+    return language == SystemLanguage::Arabic || language == SystemLanguage::Hebrew;
+}
 /// The language named exactly (case-sensitive) `name`.
 std::optional<SystemLanguage> SystemLanguageFromName(std::string_view name);
 /// The language of a locale string such as "fr_FR.UTF-8", "pt_BR", "zh_TW" or "de": by its

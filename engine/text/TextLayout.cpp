@@ -139,6 +139,23 @@ size_t TextLayout::TrimEnd(size_t begin, size_t end) const {
     return end;
 }
 
+void TextLayout::FindBreaks(size_t begin, size_t end) {
+    if (!icu_) icu_ = std::make_unique<Icu>();
+    UErrorCode e = U_ZERO_ERROR;
+    if (!icu_->lines) icu_->lines = ubrk_open(UBRK_LINE, "", nullptr, 0, &e);
+    Utf16(begin, end);
+    if (icu_->lines) ubrk_setText(icu_->lines, reinterpret_cast<const UChar*>(utf16_.data()), int32_t(utf16_.size()), &e);
+    if (!icu_->lines || U_FAILURE(e)) {
+        breaks_.push_back(end);  // no breaker: the paragraph is one piece
+        return;
+    }
+    for (int32_t at = ubrk_next(icu_->lines); at != UBRK_DONE; at = ubrk_next(icu_->lines)) {
+        const size_t q = begin + size_t(utf16ToCodepoint_[size_t(at)]);
+        if (q > begin && (breaks_.empty() || q > breaks_.back())) breaks_.push_back(q);
+    }
+    if (breaks_.empty() || breaks_.back() != end) breaks_.push_back(end);
+}
+
 void TextLayout::BreakOverlong(size_t& lineStart, size_t end, float limit) {
     size_t s = lineStart, prev = s;
     for (size_t i = s + 1; i <= end; ++i) {
@@ -152,57 +169,116 @@ void TextLayout::BreakOverlong(size_t& lineStart, size_t end, float limit) {
     lineStart = s;
 }
 
-void TextLayout::BreakParagraph(size_t begin, size_t end, float limit, bool wrap) {
-    if (!wrap || Width(begin, TrimEnd(begin, end)) <= limit) {
-        spans_.push_back({begin, end});
-        return;
-    }
-    if (!icu_) icu_ = std::make_unique<Icu>();
-    UErrorCode e = U_ZERO_ERROR;
-    if (!icu_->lines) icu_->lines = ubrk_open(UBRK_LINE, "", nullptr, 0, &e);
-    Utf16(begin, end);
-    if (icu_->lines) ubrk_setText(icu_->lines, reinterpret_cast<const UChar*>(utf16_.data()), int32_t(utf16_.size()), &e);
-    if (!icu_->lines || U_FAILURE(e)) {
-        spans_.push_back({begin, end});
-        return;
-    }
-    size_t lineStart = begin, lastBreak = begin;
-    for (int32_t at = ubrk_next(icu_->lines); at != UBRK_DONE; at = ubrk_next(icu_->lines)) {
-        const size_t q = begin + size_t(utf16ToCodepoint_[size_t(at)]);
-        if (Width(lineStart, TrimEnd(lineStart, q)) <= limit) {
-            lastBreak = q;
-            continue;
+bool TextLayout::BreakLines(float limit, bool wrap, bool breakWords) {
+    spans_.clear();
+    bool fits = true;
+    size_t k = 0;  // into breaks_, which runs through the paragraphs in order
+    size_t begin = 0;
+    for (size_t end : paragraphs_) {
+        size_t lineStart = begin, lastBreak = begin;
+        if (!wrap || Width(begin, TrimEnd(begin, end)) <= limit) {
+            fits = fits && Width(begin, TrimEnd(begin, end)) <= limit;
+            while (k < breaks_.size() && breaks_[k] <= end) ++k;
+        } else {
+            for (; k < breaks_.size() && breaks_[k] <= end; ++k) {
+                const size_t q = breaks_[k];
+                if (Width(lineStart, TrimEnd(lineStart, q)) <= limit) {
+                    lastBreak = q;
+                    continue;
+                }
+                if (lastBreak > lineStart) {
+                    spans_.push_back({lineStart, lastBreak});
+                    lineStart = lastBreak;
+                }
+                if (Width(lineStart, TrimEnd(lineStart, q)) > limit) {
+                    fits = false;
+                    if (breakWords) BreakOverlong(lineStart, q, limit);
+                }
+                lastBreak = q;
+            }
         }
-        if (lastBreak > lineStart) {
-            spans_.push_back({lineStart, lastBreak});
-            lineStart = lastBreak;
-        }
-        if (Width(lineStart, TrimEnd(lineStart, q)) > limit) BreakOverlong(lineStart, q, limit);
-        lastBreak = q;
+        spans_.push_back({lineStart, end});
+        begin = end + 1;
     }
-    spans_.push_back({lineStart, end});
+    return fits;
+}
+
+float TextLayout::BlockHeight(float size, size_t lines, const TextStyle& style, GlyphSource& font) const {
+    const float advanceY = font.lineHeight() * size * style.lineSpacing;
+    return (font.ascent() + font.descent()) * size + advanceY * float(lines > 0 ? lines - 1 : 0);
+}
+
+// The size search. Sizes only change where the line breaks go and how high the block is, and a
+// smaller size never needs more lines, so "fits" is monotonic in the size: the largest fitting
+// size is found by bisection, each step one greedy fill over the break opportunities.
+float TextLayout::ChooseSize(const TextStyle& style, GlyphSource& font, glm::vec2 boxSize) {
+    const float maxSize = std::max(style.size, 0.0f);
+    const bool wrap = style.wrap && boxSize.x > 0.0f;
+    auto limitAt = [&](float size) { return boxSize.x > 0.0f ? boxSize.x / size + kFitSlack : 1e30f; };
+    if (!style.fit || maxSize <= 0.0f) {
+        const bool fits = BreakLines(limitAt(maxSize), wrap, true);
+        overflows_ = boxSize.x > 0.0f && !fits;
+        return maxSize;
+    }
+    const float minSize = style.minSize > 0.0f && style.minSize < maxSize ? style.minSize : maxSize;
+    float hi = maxSize;
+    const float widest = wrap ? widestWord_ : widestParagraph_;
+    if (boxSize.x > 0.0f && widest > 0.0f) hi = std::min(hi, boxSize.x / widest);
+    float lo = minSize;
+    if (hi < minSize) {
+        shrankWord_ = true;  // the widest word alone sets the size
+        lo = hi;
+    }
+    auto fitsAt = [&](float size) {
+        BreakLines(limitAt(size), wrap, false);
+        return boxSize.y <= 0.0f || BlockHeight(size, spans_.size(), style, font) <= boxSize.y * (1.0f + kFitSlack);
+    };
+    if (fitsAt(hi)) return hi;
+    if (!fitsAt(lo)) {
+        overflows_ = true;
+        return lo;
+    }
+    for (int step = 0; step < 14 && hi - lo > lo * 1e-3f; ++step) {
+        const float mid = 0.5f * (lo + hi);
+        (fitsAt(mid) ? lo : hi) = mid;
+    }
+    fitsAt(lo);
+    return lo;
 }
 
 void TextLayout::PlaceLine(const Span& span, int index, float top, float advanceY, const TextStyle& style,
-                           GlyphSource& font, glm::vec2 boxMin, glm::vec2 boxSize) {
-    const float scale = style.size;
+                           GlyphSource& font, glm::vec2 boxMin, glm::vec2 boxSize, size_t& runCursor) {
+    const float scale = fittedSize_;
     const size_t s = span.begin, e = TrimEnd(span.begin, span.end);
     lineShaped_.clear();
     lineRuns_.clear();
     bool mixed = false;
-    for (const Run& r : runs_) {
-        if (r.end <= s || r.begin >= e) continue;
+    // Lines come in text order, so the runs before this line are never looked at again.
+    while (runCursor < runs_.size() && runs_[runCursor].end <= s) ++runCursor;
+    for (size_t ri = runCursor; ri < runs_.size() && runs_[ri].begin < e; ++ri) {
+        const Run& r = runs_[ri];
+        if (r.end <= s) continue;
         if (r.begin >= s && r.end <= e) {
             lineRuns_.push_back(r);
         } else {
             // The line cuts the run. Lines end where a cluster ends (breaks fall between
             // clusters), so the part on this line is the run's glyphs whose clusters lie in it:
-            // no need to shape it again.
+            // no need to shape it again. A run's glyphs are in visual order, so their clusters
+            // rise (left to right) or fall (right to left): the part is found by bisection.
             Run part = r;
             part.begin = std::max(r.begin, s), part.end = std::min(r.end, e);
+            const ShapedGlyph* first = shaped_.data() + r.firstGlyph;
+            const ShapedGlyph* last = first + r.glyphCount;
+            const bool rtl = r.level & 1;
+            auto before = [&](size_t bound) {
+                return std::partition_point(first, last, [&](const ShapedGlyph& g) {
+                    return rtl ? g.cluster >= bound : g.cluster < bound;
+                });
+            };
+            const ShapedGlyph* from = rtl ? before(part.end) : before(part.begin);
+            const ShapedGlyph* to = rtl ? before(part.begin) : before(part.end);
             part.firstGlyph = lineShaped_.size();
-            for (size_t g = r.firstGlyph; g < r.firstGlyph + r.glyphCount; ++g)
-                if (shaped_[g].cluster >= part.begin && shaped_[g].cluster < part.end) lineShaped_.push_back(shaped_[g]);
+            lineShaped_.insert(lineShaped_.end(), from, to);
             part.glyphCount = lineShaped_.size() - part.firstGlyph;
             part.reshaped = true;
             lineRuns_.push_back(part);
@@ -223,6 +299,8 @@ void TextLayout::PlaceLine(const Span& span, int index, float top, float advance
     };
 
     TextLine line;
+    line.firstCodepoint = s;
+    line.codepointCount = e - s;
     for (const Run& r : lineRuns_)
         for (const ShapedGlyph& g : glyphsOf(r)) line.width += g.advance * scale;
     line.baseline = top - font.ascent() * scale - advanceY * float(index);
@@ -245,6 +323,12 @@ void TextLayout::PlaceLine(const Span& span, int index, float top, float advance
     lines_.push_back(line);
 }
 
+void TextLayout::AppendLineText(size_t index, std::string& out) const {
+    if (index >= lines_.size()) return;
+    const TextLine& l = lines_[index];
+    for (size_t i = l.firstCodepoint; i < l.firstCodepoint + l.codepointCount; ++i) AppendUtf8(codepoints_[i], out);
+}
+
 void TextLayout::Build(std::string_view text, const TextStyle& style, GlyphSource& font, glm::vec2 boxMin,
                        glm::vec2 boxSize) {
     codepoints_.clear();
@@ -253,7 +337,12 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, GlyphSourc
     runs_.clear();
     shaped_.clear();
     spans_.clear();
+    breaks_.clear();
+    paragraphs_.clear();
     size_ = {0.0f, 0.0f};
+    fittedSize_ = style.size;
+    shrankWord_ = overflows_ = false;
+    widestWord_ = widestParagraph_ = 0.0f;
     if (text.empty()) return;
     DecodeUtf8(text, codepoints_);
     // Control characters other than the line break draw nothing and take no room: a text read
@@ -266,29 +355,45 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, GlyphSourc
 
     // Paragraphs are analysed and shaped apart; '\n' itself is in no run.
     for (size_t p = 0; p <= n;) {
-        size_t q = std::find(codepoints_.begin() + std::ptrdiff_t(p), codepoints_.end(), U'\n') - codepoints_.begin();
+        size_t q = size_t(std::find(codepoints_.begin() + std::ptrdiff_t(p), codepoints_.end(), U'\n') - codepoints_.begin());
         Analyse(p, q, font);
+        paragraphs_.push_back(q);
         p = q + 1;
     }
     for (size_t i = 0; i < n; ++i) prefix_[i + 1] += prefix_[i];
 
-    const float scale = style.size;
+    // Break opportunities, and the widest piece that can never be broken. A paragraph that fits
+    // on one line at the largest size is never cut, so it costs no line-break pass.
     const bool wrap = style.wrap && boxSize.x > 0.0f;
-    const float limit = boxSize.x / scale + kFitSlack;
-    for (size_t p = 0; p <= n;) {
-        size_t q = std::find(codepoints_.begin() + std::ptrdiff_t(p), codepoints_.end(), U'\n') - codepoints_.begin();
-        BreakParagraph(p, q, limit, wrap);
-        p = q + 1;
+    const float maxLimit = style.size > 0.0f ? boxSize.x / style.size + kFitSlack : 0.0f;
+    size_t begin = 0;
+    for (size_t end : paragraphs_) {
+        const float width = Width(begin, TrimEnd(begin, end));
+        widestParagraph_ = std::max(widestParagraph_, width);
+        if (wrap && width > maxLimit) {
+            size_t prev = begin;
+            const size_t first = breaks_.size();
+            FindBreaks(begin, end);
+            for (size_t k = first; k < breaks_.size(); prev = breaks_[k++])
+                widestWord_ = std::max(widestWord_, Width(prev, TrimEnd(prev, breaks_[k])));
+        } else {
+            breaks_.push_back(end);
+            widestWord_ = std::max(widestWord_, width);
+        }
+        begin = end + 1;
     }
 
+    fittedSize_ = ChooseSize(style, font, boxSize);
+    const float scale = fittedSize_;
     const float advanceY = font.lineHeight() * scale * style.lineSpacing;
-    const float blockHeight = (font.ascent() + font.descent()) * scale + advanceY * float(spans_.size() - 1);
+    const float blockHeight = BlockHeight(scale, spans_.size(), style, font);
     float top = boxMin.y + boxSize.y;  // TextVerticalAlign::Top
     if (style.verticalAlign == TextVerticalAlign::Middle) top = boxMin.y + (boxSize.y + blockHeight) * 0.5f;
     else if (style.verticalAlign == TextVerticalAlign::Bottom) top = boxMin.y + blockHeight;
     float widest = 0.0f;
+    size_t runCursor = 0;
     for (size_t l = 0; l < spans_.size(); ++l) {
-        PlaceLine(spans_[l], int(l), top, advanceY, style, font, boxMin, boxSize);
+        PlaceLine(spans_[l], int(l), top, advanceY, style, font, boxMin, boxSize, runCursor);
         widest = std::max(widest, lines_.back().width);
     }
     size_ = {widest, blockHeight};

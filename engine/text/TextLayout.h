@@ -9,11 +9,19 @@
 // marks attach. Lines are placed in visual order: right-to-left runs read from the right.
 //
 // Wrapping: lines break where ICU's line breaking allows (between words, between Thai words by
-// dictionary, between CJK characters, never before a combining mark); a word wider than the box
-// breaks between characters. White space at a wrap is dropped; white space before a '\n' or the
-// end counts nowhere (it does not widen the line). Without wrapping, only '\n' breaks lines and
-// text may run outside the box.
+// dictionary, between CJK characters but never before closing punctuation, never before a
+// combining mark). At a fixed size a word wider than the box breaks between characters. White
+// space at a wrap is dropped; white space before a '\n' or the end counts nowhere (it does not
+// widen the line). Without wrapping, only '\n' breaks lines and text may run outside the box.
 //
+// Best fit (`TextStyle::fit`): the text is laid out at the largest size from `minSize` to `size`
+// at which it fits the box (every line as wide as the box at most, the block as high at most),
+// and it never breaks inside a word: a word wider than the box at `minSize` makes the size
+// smaller still (shrankWord()), and a text whose lines are too many for the box's height at
+// `minSize` stays at `minSize` and overflows (overflows()).
+//
+// Cost: linear in the text's length. The text is shaped once per build at one em and the break
+// opportunities are found once; trying a size re-runs only the greedy line fill over them.
 // A layout keeps its buffers between builds: rebuilding a label of similar length allocates
 // nothing.
 
@@ -22,6 +30,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +45,8 @@ struct TextStyle {
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
     bool wrap = true;
     float lineSpacing = 1.0f;  ///< multiplies the font's line height
+    bool fit = false;          ///< best fit from minSize to size (see above); false: exactly `size`
+    float minSize = 0.0f;      ///< smallest size of a best fit; 0 or more than `size`: `size`
 };
 
 struct PlacedGlyph {
@@ -55,6 +66,8 @@ struct TextLine {
     float left = 0.0f;      ///< x of the line's pen start
     float width = 0.0f;     ///< advance width, trailing white space excluded
     float baseline = 0.0f;  ///< y of the baseline
+    size_t firstCodepoint = 0;  ///< the line's text: code points [first, first + count) of the
+    size_t codepointCount = 0;  ///< laid-out text (logical order, trailing white space excluded)
 };
 
 class TextLayout {
@@ -73,6 +86,15 @@ public:
     /// Width of the widest line and height of the block (ascent of the first line to descent of
     /// the last); (0, 0) for empty text.
     glm::vec2 size() const { return size_; }
+    /// The size the text was laid out at (style.size unless best fit chose another).
+    float fittedSize() const { return fittedSize_; }
+    /// Best fit only: a word was wider than the box at minSize, so the size went below it.
+    bool shrankWord() const { return shrankWord_; }
+    /// The laid-out lines do not fit the box's height (best fit at minSize), or, at a fixed
+    /// size, some line is wider than the box or a word had to be broken.
+    bool overflows() const { return overflows_; }
+    /// Line `index`'s text in UTF-8 (logical order, no trailing white space), appended to `out`.
+    void AppendLineText(size_t index, std::string& out) const;
 
     /// The size the text needs when wrapped at `maxWidth` (0 or less: no wrapping).
     static glm::vec2 Measure(std::string_view text, const TextStyle& style, GlyphSource& font, float maxWidth = 0.0f);
@@ -93,12 +115,17 @@ private:
 
     void Analyse(size_t begin, size_t end, GlyphSource& font);
     void Levels(size_t begin, size_t end);
-    void BreakParagraph(size_t begin, size_t end, float limit, bool wrap);
+    void FindBreaks(size_t begin, size_t end);
+    /// Cuts every paragraph into lines of at most `limit` em; false when some word is wider
+    /// than `limit` (it is then broken between characters only when `breakWords`).
+    bool BreakLines(float limit, bool wrap, bool breakWords);
     void BreakOverlong(size_t& lineStart, size_t end, float limit);
+    float BlockHeight(float size, size_t lines, const TextStyle& style, GlyphSource& font) const;
+    float ChooseSize(const TextStyle& style, GlyphSource& font, glm::vec2 boxSize);
     size_t TrimEnd(size_t begin, size_t end) const;
     float Width(size_t begin, size_t end) const { return prefix_[end] - prefix_[begin]; }
     void PlaceLine(const Span& span, int index, float top, float advanceY, const TextStyle& style, GlyphSource& font,
-                   glm::vec2 boxMin, glm::vec2 boxSize);
+                   glm::vec2 boxMin, glm::vec2 boxSize, size_t& runCursor);
     void Utf16(size_t begin, size_t end);
 
     std::vector<char32_t> codepoints_;
@@ -108,6 +135,10 @@ private:
     std::vector<Run> runs_;
     std::vector<ShapedGlyph> shaped_;
     std::vector<Span> spans_;
+    std::vector<size_t> breaks_;     // break opportunities in code points, every paragraph's end included
+    std::vector<size_t> paragraphs_;  // end of each paragraph (its '\n' or the text's end)
+    float widestWord_ = 0.0f;        // em width of the widest unbreakable piece
+    float widestParagraph_ = 0.0f;   // em width of the widest paragraph on one line
     std::vector<PlacedGlyph> glyphs_;
     std::vector<TextLine> lines_;
     // Line placement scratch.
@@ -120,6 +151,9 @@ private:
     std::vector<int32_t> utf16ToCodepoint_;
     std::unique_ptr<Icu> icu_;
     glm::vec2 size_{0.0f};
+    float fittedSize_ = 0.0f;
+    bool shrankWord_ = false;
+    bool overflows_ = false;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ struct UiDrawState {
     glm::mat4 canvasFromLocal{1.0f};  ///< the element's local space to canvas units
     Rect rect;                        ///< the element's rect in its local space
     glm::vec4 tint{1.0f};             ///< control state colour and group alpha, to multiply
+    bool mirrored = false;            ///< laid out right to left: horizontal sides swap
 };
 
 class Graphic : public Component {

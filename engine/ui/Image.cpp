@@ -73,8 +73,17 @@ void Image::Populate(UiDrawList& list, const UiDrawState& state) {
     q.color = color * state.tint;
     if (texture.kind == UiTextureKind::Sprite && static_cast<const Sprite*>(texture.source)->placeholder)
         q.color = glm::vec4(1.0f, 0.0f, 1.0f, state.tint.a);
-    if (fillMethod != FillMethod::None)
-        q.fill = {float(int(fillMethod)), fillAmount_, float(int(fillOrigin)), fillClockwise ? 1.0f : -1.0f};
+    if (fillMethod != FillMethod::None) {
+        // A mirrored layout fills from the other side (a progress bar grows leftwards).
+        FillOrigin origin = fillOrigin;
+        bool clockwise = fillClockwise;
+        if (state.mirrored && fillMethod != FillMethod::Vertical) {
+            if (origin == FillOrigin::Left) origin = FillOrigin::Right;
+            else if (origin == FillOrigin::Right) origin = FillOrigin::Left;
+            if (fillMethod == FillMethod::Radial) clockwise = !clockwise;
+        }
+        q.fill = {float(int(fillMethod)), fillAmount_, float(int(origin)), clockwise ? 1.0f : -1.0f};
+    }
     list.Add(texture, q);
 }
 

@@ -22,12 +22,12 @@ const EnumTable& EnumNames(TextVerticalAlign) {
 namespace {
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
     return a.size == b.size && a.align == b.align && a.verticalAlign == b.verticalAlign && a.wrap == b.wrap &&
-           a.lineSpacing == b.lineSpacing;
+           a.lineSpacing == b.lineSpacing && a.fit == b.fit && a.minSize == b.minSize;
 }
 }  // namespace
 
 Label::Label(const Label& other)
-    : Graphic(other), text(other.text), font(other.font), fontSize(other.fontSize), alignment(other.alignment),
+    : Graphic(other), text(other.text), font(other.font), maxSize(other.maxSize), minSize(other.minSize), alignment(other.alignment),
       verticalAlignment(other.verticalAlignment), wrap(other.wrap), lineSpacing(other.lineSpacing),
       outlineWidth(other.outlineWidth), outlineColor(other.outlineColor) {}
 
@@ -39,11 +39,18 @@ Font& Label::ResolveFont() {
     return *builtFont_;
 }
 
-const TextLayout& Label::LayoutFor(const Rect& rect) {
+TextStyle Label::Style(bool mirrored) const {
+    TextAlign align = alignment;
+    if (mirrored && align != TextAlign::Center) align = align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
+    return TextStyle{maxSize, align, verticalAlignment, wrap, lineSpacing, true, minSize};
+}
+
+const TextLayout& Label::LayoutFor(const Rect& rect, bool mirrored) {
     Font& f = ResolveFont();
-    TextStyle style{fontSize, alignment, verticalAlignment, wrap, lineSpacing};
+    const TextStyle style = Style(mirrored);
     if (built_ && builtText_ == text && SameStyle(style, builtStyle_) && builtRect_ == rect) return layout_;
     layout_.Build(text, style, f, rect.min, rect.size());
+    ++layoutBuilds_;
     builtText_ = text;  // assignment reuses the string's memory
     builtStyle_ = style;
     builtRect_ = rect;
@@ -53,22 +60,23 @@ const TextLayout& Label::LayoutFor(const Rect& rect) {
 
 const TextLayout& Label::layout() {
     const RectTransform* rt = GetComponent<RectTransform>();
-    return LayoutFor(rt ? rt->rect() : Rect{});
+    return LayoutFor(rt ? rt->rect() : Rect{}, rt && rt->mirrored());
 }
 
 glm::vec2 Label::preferredSize() {
     const RectTransform* rt = GetComponent<RectTransform>();
-    TextStyle style{fontSize, alignment, verticalAlignment, wrap, lineSpacing};
+    TextStyle style = Style(false);
+    style.fit = false;
     return TextLayout::Measure(text, style, ResolveFont(), wrap && rt ? rt->rect().width() : 0.0f);
 }
 
 void Label::Populate(UiDrawList& list, const UiDrawState& state) {
-    if (text.empty() || fontSize <= 0.0f) return;
-    const TextLayout& l = LayoutFor(state.rect);
+    if (text.empty() || maxSize <= 0.0f) return;
+    const TextLayout& l = LayoutFor(state.rect, state.mirrored);
     Font& f = *builtFont_;
     UiQuad q;
     // Outline and field spread in atlas pixels, which is what the shader measures in.
-    float perUnit = float(Font::kFieldPixels) / fontSize;
+    float perUnit = float(Font::kFieldPixels) / std::max(l.fittedSize(), 1e-3f);
     float outline = std::clamp(outlineWidth * perUnit, 0.0f, float(Font::kFieldSpread) - 1.0f);
     q.params = {float(int(UiDrawMode::Text)), outline, float(Font::kFieldSpread), 0.0f};
     q.color = f.isPlaceholder() ? glm::vec4(1.0f, 0.0f, 1.0f, color.a) * glm::vec4(1, 1, 1, state.tint.a)

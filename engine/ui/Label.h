@@ -1,8 +1,14 @@
 #pragma once
 // Label: a UI text label. Text is laid out in the element's rect (wrapping, alignment) with a
 // font of the FontLibrary, and drawn from the font's distance-field atlas, which also gives the
-// optional outline. The layout is redone only when the text, the style or the rect changes.
-// A font file that cannot be opened shows the text as magenta boxes.
+// optional outline. The layout is redone only when the text, the style or the rect changes,
+// never per frame. A font file that cannot be opened shows the text as magenta boxes.
+//
+// Size: the label takes the largest size from `minSize` to `maxSize` at which its text fits the
+// rect, and never breaks a word (TextLayout's best fit): a word too wide at `minSize` is shrunk
+// further (layout().shrankWord()). `minSize` 0 (or above `maxSize`) fits at `maxSize` only,
+// shrinking just for a word that would not fit. In a mirrored (right-to-left) layout left and
+// right alignment swap.
 
 #include "engine/content/AssetPath.h"
 #include "engine/text/TextLayout.h"
@@ -24,8 +30,10 @@ public:
     std::string text;
     /// Content path of a TrueType font ("fonts/DejaVuSans-Bold.ttf"); empty: the default font.
     AssetPath font;
-    /// Em size in canvas units.
-    float fontSize = 60.0f;
+    /// The largest em size, in canvas units (content field `maxSize`).
+    float maxSize = 60.0f;
+    /// The smallest size best fit may choose; 0: maxSize (see above).
+    float minSize = 0.0f;
     TextAlign alignment = TextAlign::Center;
     TextVerticalAlign verticalAlignment = TextVerticalAlign::Middle;
     bool wrap = true;
@@ -37,8 +45,11 @@ public:
     Label() = default;
     Label(const Label& other);
 
-    /// The layout for the current text and rect (rebuilt when stale).
+    /// The layout for the current text and rect (rebuilt when stale); fittedSize() is the size
+    /// the text is drawn at.
     const TextLayout& layout();
+    /// Layouts built so far (a layout per change, not per frame).
+    int layoutBuilds() const { return layoutBuilds_; }
     /// The size the text needs at the rect's width (wrapping) or on one line per '\n'.
     glm::vec2 preferredSize();
 
@@ -47,7 +58,8 @@ public:
 
 private:
     Font& ResolveFont();
-    const TextLayout& LayoutFor(const Rect& rect);
+    const TextLayout& LayoutFor(const Rect& rect, bool mirrored);
+    TextStyle Style(bool mirrored) const;
 
     TextLayout layout_;
     // What layout_ was built from.
@@ -57,6 +69,7 @@ private:
     TextStyle builtStyle_;
     Rect builtRect_;
     bool built_ = false;
+    int layoutBuilds_ = 0;
 };
 
 }  // namespace engine

@@ -6,26 +6,38 @@
 namespace engine {
 
 glm::vec2 RectTransform::AnchorReference(const Rect& parent) const {
-    return parent.min + parent.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
+    glm::vec2 lo = anchorMin, hi = anchorMax;
+    if (mirrored_) lo.x = 1.0f - anchorMax.x, hi.x = 1.0f - anchorMin.x;
+    return parent.min + parent.size() * (lo + (hi - lo) * Pivot());
 }
 
-glm::vec2 RectTransform::CurrentAnchored(const Rect&) const {
+glm::vec2 RectTransform::CurrentAnchored() const {
     if (!placed_) return anchoredPosition_;
     glm::vec2 local(transform().localPosition());
-    return anchoredPosition_ + (local - written_);  // direct Transform moves carry over
+    return anchoredPosition_ + Flip(local - written_);  // direct Transform moves carry over
 }
 
-glm::vec2 RectTransform::anchoredPosition() const { return CurrentAnchored(parentRect()); }
+glm::vec2 RectTransform::anchoredPosition() const { return CurrentAnchored(); }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     anchoredPosition_ = position;
     placed_ = false;
-    ApplyLayout(parentRect());
+    ApplyLayout(safeArea && laidOut_ ? layoutParent_ : parentRect(), mirrored_);
 }
 
-void RectTransform::ApplyLayout(const Rect& parent) {
-    anchoredPosition_ = CurrentAnchored(parent);
-    glm::vec2 local = AnchorReference(parent) + anchoredPosition_;
+Rect RectTransform::LayoutParent(const Rect& parent, const Rect& safe) const {
+    if (!safeArea) return parent;
+    Rect r{glm::max(parent.min, safe.min), glm::min(parent.max, safe.max)};
+    r.max = glm::max(r.max, r.min);
+    return r;
+}
+
+void RectTransform::ApplyLayout(const Rect& parent, bool mirrored) {
+    anchoredPosition_ = CurrentAnchored();
+    mirrored_ = mirrored;
+    layoutParent_ = parent;
+    laidOut_ = true;
+    glm::vec2 local = AnchorReference(parent) + Flip(anchoredPosition_);
     glm::vec3 p = transform().localPosition();
     if (p.x != local.x || p.y != local.y) transform().SetLocalPosition({local.x, local.y, p.z});
     written_ = local;
@@ -39,10 +51,11 @@ Rect RectTransform::RectIn(const Rect& parent) const {
 
 Rect RectTransform::LocalRectIn(const Rect& parent) const {
     glm::vec2 size = parent.size() * (anchorMax - anchorMin) + sizeDelta;
-    return {-pivot * size, (glm::vec2(1.0f) - pivot) * size};
+    return {-Pivot() * size, (glm::vec2(1.0f) - Pivot()) * size};
 }
 
-Rect RectTransform::rect() const { return RectIn(parentRect()); }
+// A safe-area element's parent rect is only known to the walk: the last layout's is used.
+Rect RectTransform::rect() const { return RectIn(safeArea && laidOut_ ? layoutParent_ : parentRect()); }
 
 Rect RectTransform::parentRect() const {
     const Transform* parent = transform().parent();

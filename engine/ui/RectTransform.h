@@ -14,6 +14,13 @@
 //
 // The anchored position is kept across parent resizes. Writing the Transform's local position
 // directly (a tween, SetPosition) moves the anchored position by the same amount.
+//
+// Safe area: an element with `safeArea` lays out in the part of its parent's rect that lies in
+// the canvas's safe rect (Canvas), so a bar anchored to the top stays under a notch.
+// Right to left: in a mirrored canvas (UiSystem::SetRightToLeft) the layout reads the horizontal
+// anchors, pivot and anchored position mirrored (x -> 1 - x for anchors and pivot, -x for the
+// position); the fields keep what content gave. `mirrorInRtl` false keeps the element and its
+// children as authored (a stick that follows the finger, a picture that has a handedness).
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Rect.h"
@@ -31,6 +38,10 @@ public:
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    /// Lays out inside the canvas's safe rect (see above).
+    bool safeArea = false;
+    /// Mirrors in a right-to-left canvas (see above); false opts the element and its subtree out.
+    bool mirrorInRtl = true;
 
     /// The pivot's offset from the anchor reference point, in parent units.
     glm::vec2 anchoredPosition() const;
@@ -50,23 +61,36 @@ public:
     /// The canvas this element belongs to (nearest in the parent chain), or null.
     Canvas* canvas() const;
 
+    /// Whether the last layout mirrored this element (a right-to-left canvas).
+    bool mirrored() const { return mirrored_; }
+
     // ---- used by the UI system's layout walk ----------------------------------------------
     /// The element's rect given its parent's rect (no walking up); the canvas rect on a canvas.
     Rect RectIn(const Rect& parent) const;
     /// The same for an element known not to be a canvas (no component lookup).
     Rect LocalRectIn(const Rect& parent) const;
-    /// Writes the Transform's local x, y for `parent`, keeping the anchored position.
-    void ApplyLayout(const Rect& parent);
+    /// The rect the element lays out in: `parent`, or with `safeArea` its overlap with `safe`
+    /// (the canvas's safe rect in the parent's space).
+    Rect LayoutParent(const Rect& parent, const Rect& safe) const;
+    /// Writes the Transform's local x, y for `parent` (from LayoutParent), keeping the anchored
+    /// position, mirrored or not.
+    void ApplyLayout(const Rect& parent, bool mirrored = false);
 
     static const FieldTable& Fields();
 
 private:
     glm::vec2 AnchorReference(const Rect& parent) const;
-    glm::vec2 CurrentAnchored(const Rect& parent) const;
+    glm::vec2 CurrentAnchored() const;
+    /// x mirrored when the layout is.
+    glm::vec2 Flip(glm::vec2 v) const { return mirrored_ ? glm::vec2(-v.x, v.y) : v; }
+    glm::vec2 Pivot() const { return mirrored_ ? glm::vec2(1.0f - pivot.x, pivot.y) : pivot; }
 
     glm::vec2 anchoredPosition_{0.0f};  // as of the last layout or set
     glm::vec2 written_{0.0f};           // the local x, y last written to the Transform
+    Rect layoutParent_;                 // the rect of the last layout (safeArea elements)
     bool placed_ = false;               // written_ is meaningful
+    bool mirrored_ = false;             // the last layout was mirrored
+    bool laidOut_ = false;              // layoutParent_ is meaningful
 };
 
 }  // namespace engine

@@ -31,6 +31,8 @@ const FieldTable& RectTransform::Fields() {
         F::Member<&RectTransform::pivot>("pivot"),
         F::Member<&RectTransform::anchoredPosition_>("anchoredPosition"),
         F::Member<&RectTransform::sizeDelta>("sizeDelta"),
+        F::Member<&RectTransform::safeArea>("safeArea"),
+        F::Member<&RectTransform::mirrorInRtl>("mirrorInRtl"),
     });
     return t;
 }
@@ -71,7 +73,8 @@ const FieldTable& Label::Fields() {
         F::Member<&Label::raycastTarget>("raycastTarget"),
         F::Member<&Label::text>("text"),
         F::Member<&Label::font>("font"),
-        F::Member<&Label::fontSize>("fontSize"),
+        F::Member<&Label::maxSize>("maxSize"),
+        F::Member<&Label::minSize>("minSize"),
         F::Member<&Label::alignment>("alignment"),
         F::Member<&Label::verticalAlignment>("verticalAlignment"),
         F::Member<&Label::wrap>("wrap"),

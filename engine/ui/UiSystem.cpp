@@ -20,6 +20,8 @@ namespace engine {
 struct UiSystem::WalkState {
     glm::mat4 matrix{1.0f};
     Rect rect;  // this node's rect, the parent rect of its children
+    Rect safe;  // the canvas's safe rect in this node's space
+    bool mirror = false;  // lay children out mirrored (a right-to-left canvas)
     float alpha = 1.0f;
     bool raycasts = true;
     struct Tint {
@@ -104,6 +106,8 @@ void UiSystem::SortCanvases() {
 void UiSystem::WalkCanvas(Canvas& canvas, UiDrawList* list, Hit* hit) {
     WalkState root;
     root.rect = canvas.rect();
+    root.safe = canvas.safeRect();
+    root.mirror = rightToLeft_;
     root.list = list;
     Walk(canvas.transform(), root, hit);
 }
@@ -115,8 +119,18 @@ void UiSystem::Walk(Transform& node, const WalkState& parent, Hit* hit) {
     const bool drawing = parent.list || hit;  // else a layout-only walk: no matrices, no graphics
     WalkState s = parent;
     if (!parts.canvas) {  // the canvas is the root: its own Transform is not applied
-        if (parts.rect) parts.rect->ApplyLayout(parent.rect);
-        s.rect = parts.rect ? parts.rect->LocalRectIn(parent.rect) : Rect{};
+        if (parts.rect) {
+            const Rect in = parts.rect->LayoutParent(parent.rect, parent.safe);
+            s.mirror = parent.mirror && parts.rect->mirrorInRtl;
+            parts.rect->ApplyLayout(in, s.mirror);
+            s.rect = parts.rect->LocalRectIn(in);
+        } else {
+            s.rect = Rect{};
+        }
+        // UI elements move, they do not turn or scale their layout: the safe rect follows the
+        // node's offset only.
+        const glm::vec2 at(node.localPosition());
+        s.safe = {parent.safe.min - at, parent.safe.max - at};
         Selectable* control = parts.control;
         if (drawing) {
             glm::mat4 local = LocalMatrix(node);
@@ -133,7 +147,7 @@ void UiSystem::Walk(Transform& node, const WalkState& parent, Hit* hit) {
     }
     if (Graphic* graphic = parts.graphic; drawing && graphic && graphic->isActiveAndEnabled()) {
         if (s.list && s.alpha > 0.0f) {
-            UiDrawState d{s.matrix, s.rect, glm::vec4(1.0f, 1.0f, 1.0f, s.alpha)};
+            UiDrawState d{s.matrix, s.rect, glm::vec4(1.0f, 1.0f, 1.0f, s.alpha), s.mirror};
             for (int i = 0; i < s.tintCount; ++i)
                 if (s.tints[size_t(i)].target == graphic) d.tint *= s.tints[size_t(i)].color;
             graphic->Populate(*s.list, d);

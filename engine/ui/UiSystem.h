@@ -60,6 +60,11 @@ public:
     bool IsTouchOverUi(int fingerId) const;
 
     // ---- layout and drawing -----------------------------------------------------------------
+    /// Mirrors every canvas's layout for a right-to-left language (RectTransform: anchors,
+    /// pivots, offsets; labels swap left and right alignment; horizontal fills start on the
+    /// right). Takes effect at the next layout.
+    void SetRightToLeft(bool rightToLeft) { rightToLeft_ = rightToLeft; }
+    bool rightToLeft() const { return rightToLeft_; }
     /// Lays out every canvas (writes the Transforms of their RectTransforms). Runs at the start
     /// of every frame's input phase, headless too, and again with every draw.
     void Layout();
@@ -96,6 +101,7 @@ private:
     std::vector<Pointer> pointers_;
     std::unique_ptr<UiRenderer> renderer_;
     bool overlayRegistered_ = false;
+    bool rightToLeft_ = false;
 };
 
 }  // namespace engine

@@ -30,6 +30,10 @@ TEST(Cli, BadOptionsNameTheOptionAndExit2) {
         {{"--size", "0x100"}, "tunnix: option --size: \"0x100\" is not WIDTHxHEIGHT in pixels (16..8192 each)"},
         // A screenshot this large would take gigabytes.
         {{"--size", "16384x16384"}, "tunnix: option --size: \"16384x16384\" is not WIDTHxHEIGHT in pixels (16..8192 each)"},
+        {{"--safe-area", "10,20,30"},
+         "tunnix: option --safe-area: \"10,20,30\" is not TOP,BOTTOM,LEFT,RIGHT in pixels (four whole numbers, 0..8192)"},
+        {{"--safe-area", "10,20,30,-4"},
+         "tunnix: option --safe-area: \"10,20,30,-4\" is not TOP,BOTTOM,LEFT,RIGHT in pixels (four whole numbers, 0..8192)"},
         {{"--data-dir", ""}, "tunnix: option --data-dir: the folder name is empty"},
         {{"--trace", ""}, "tunnix: option --trace: the file name is empty (give a file, or - for stdout)"},
         {{"--input", "in.txt", "--trace", "./in.txt"},

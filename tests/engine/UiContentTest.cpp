@@ -34,7 +34,7 @@ TEST_F(UiContent, ASceneDescribesACanvasWithControlsThatWork) {
         {"type": "Toggle", "isOn": false, "onGraphic": 6}]},
       {"id": 6, "name": "Check", "parent": 5, "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -20]},
-        {"type": "Label", "text": "On", "alignment": "Right", "verticalAlignment": "Bottom", "fontSize": 40}]}
+        {"type": "Label", "text": "On", "alignment": "Right", "verticalAlignment": "Bottom", "maxSize": 40}]}
     ]})");
     Write("sprites/dot.png", "a file is enough for loading");
     std::vector<TemplateObject> roots;

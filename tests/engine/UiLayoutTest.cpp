@@ -22,25 +22,52 @@ namespace {
 
 }  // namespace
 
-TEST_F(UiWorld, CanvasIs1920UnitsHighAndFollowsTheAspectRatio) {
+// The 1080 x 1920 reference area always fits: a taller screen gains height, a wider one width.
+// The safe rect keeps the top 4% and the bottom 3% clear on screens taller than 9:16 only,
+// unless the insets are given.
+TEST_F(UiWorld, CanvasFitsTheReferenceAreaAndKeepsASafeRect) {
     struct Case {
         int w, h;
         glm::vec2 size;
         float scale;
+        Rect safe;
     } cases[] = {
-        {1080, 1920, {1080, 1920}, 1.0f},   // portrait 9:16
-        {540, 960, {1080, 1920}, 0.5f},     // the desktop window: same units, half the pixels
-        {1920, 1080, {3413.33f, 1920}, 0.5625f},
-        {1170, 2532, {887.2f, 1920}, 1.31875f},
+        {1080, 1920, {1080, 1920}, 1.0f, {{0, 0}, {1080, 1920}}},               // 9:16 itself
+        {540, 960, {1080, 1920}, 0.5f, {{0, 0}, {1080, 1920}}},                 // the desktop window
+        {1080, 2400, {1080, 2400}, 1.0f, {{0, 72}, {1080, 2304}}},              // 20:9 gains height
+        {1440, 3200, {1080, 2400}, 1.3333333f, {{0, 72}, {1080, 2304}}},        // the same shape, more pixels
+        {1536, 2048, {1440, 1920}, 1.0666667f, {{0, 0}, {1440, 1920}}},         // 3:4 gains width
+        {1920, 1080, {3413.33f, 1920}, 0.5625f, {{0, 0}, {3413.33f, 1920}}},    // landscape
     };
     for (const Case& c : cases) {
         e.app().screenWidth = c.w;
         e.app().screenHeight = c.h;
         EXPECT_NEAR(canvas->size().x, c.size.x, 0.05f) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(canvas->size().y, 1920.0f);
+        EXPECT_NEAR(canvas->size().y, c.size.y, 0.05f) << c.w << "x" << c.h;
+        EXPECT_GE(canvas->size().x, 1080.0f - 0.01f);
+        EXPECT_GE(canvas->size().y, 1920.0f - 0.01f);
         EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
-        EXPECT_EQ(canvas->ScreenToCanvas({float(c.w), float(c.h)}), canvas->size());
+        EXPECT_TRUE(SameRect(canvas->safeRect(), c.safe)) << c.w << "x" << c.h;
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(canvas->ScreenToCanvas({float(c.w), float(c.h)}), canvas->size(), 0.01f)));
     }
+    // Given insets (pixels) replace the default, at any shape.
+    e.app().screenWidth = 1080;
+    e.app().screenHeight = 1920;
+    e.app().safeInsets = {100, 50, 20, 30};
+    e.app().safeInsetsGiven = true;
+    EXPECT_TRUE(SameRect(canvas->safeRect(), {{20, 50}, {1050, 1820}}));
+    e.app().safeInsetsGiven = false;
+}
+
+// An element with safeArea keeps to the safe rect; its siblings still use the whole screen.
+TEST_F(UiWorld, SafeAreaElementsKeepClearOfTheTopAndBottomBands) {
+    e.app().screenWidth = 1080;
+    e.app().screenHeight = 2400;
+    RectTransform& bar = Element("Bar", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {400, 100});
+    RectTransform& backdrop = Element("Backdrop", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    bar.safeArea = true;
+    EXPECT_TRUE(SameRect(CanvasRect(bar), {{340, 2204}, {740, 2304}}));
+    EXPECT_TRUE(SameRect(CanvasRect(backdrop), {{0, 0}, {1080, 2400}}));
 }
 
 TEST_F(UiWorld, AnchorsPivotsAndSizesGiveTheseRects) {
@@ -206,6 +233,62 @@ TEST_F(UiWorld, FillAmountIsClampedAndReachesTheShader) {
     }
 }
 
+// A right-to-left canvas reads horizontal anchors, pivots and offsets mirrored; an opted-out
+// element keeps its subtree as authored; vertical layout never changes.
+TEST_F(UiWorld, RightToLeftMirrorsHorizontalAnchorsPivotsAndOffsets) {
+    e.app().screenWidth = 540;  // a small canvas: still 1080 x 1920 units
+    e.app().screenHeight = 960;
+    struct Case {
+        const char* what;
+        glm::vec2 anchorMin, anchorMax, pivot, position, size;
+        Rect ltr, rtl;
+    } cases[] = {
+        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {20, -10}, {100, 50}, {{20, 1860}, {120, 1910}},
+         {{960, 1860}, {1060, 1910}}},
+        {"left of centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-300, 0}, {100, 100}, {{190, 910}, {290, 1010}},
+         {{790, 910}, {890, 1010}}},
+        {"left half, inset", {0, 0}, {.5f, 1}, {0, .5f}, {40, 0}, {0, 0}, {{40, 0}, {580, 1920}},
+         {{500, 0}, {1040, 1920}}},
+        {"bottom band", {0, 0}, {1, 0}, {.5f, 0}, {0, 30}, {-100, 80}, {{50, 30}, {1030, 110}},
+         {{50, 30}, {1030, 110}}},
+    };
+    RectTransform& kept = Element("Kept", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+    kept.mirrorInRtl = false;
+    for (const Case& c : cases) {
+        RectTransform& rt = Element(c.what, c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
+        RectTransform& child = Element(std::string(c.what) + " (kept)", c.anchorMin, c.anchorMax, c.pivot, c.position,
+                                       c.size, &kept.gameObject());
+        for (bool rtl : {false, true, false}) {
+            ui().SetRightToLeft(rtl);
+            EXPECT_TRUE(SameRect(CanvasRect(rt), rtl ? c.rtl : c.ltr)) << c.what << (rtl ? ", mirrored" : "");
+            EXPECT_TRUE(SameRect(CanvasRect(child), c.ltr)) << c.what << ", opted out";
+            EXPECT_EQ(rt.anchoredPosition(), c.position) << c.what << ": the field keeps what content gave";
+        }
+        DestroyImmediate(rt.gameObject());
+        DestroyImmediate(child.gameObject());
+    }
+}
+
+// A progress bar fills from the right in a mirrored layout, and a label's sides swap.
+TEST_F(UiWorld, RightToLeftFillsFromTheRightAndSwapsLabelAlignment) {
+    Image& bar = Box("Bar", {540, 960}, {600, 40}).gameObject().AddComponent<Image>();
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0.25f);
+    Label& label = Box("Caption", {540, 600}, {800, 100}).gameObject().AddComponent<Label>();
+    label.text = "Sound";
+    label.alignment = TextAlign::Left;
+    for (bool rtl : {false, true}) {
+        ui().SetRightToLeft(rtl);
+        const UiDrawList& list = ui().BuildDrawList();
+        ASSERT_GT(list.quadCount(), 1u);
+        const FillOrigin origin = rtl ? FillOrigin::Right : FillOrigin::Left;
+        EXPECT_EQ(list.vertices()[0].fill, glm::vec4(1, 0.25f, float(int(origin)), 1)) << rtl;
+        const TextLine& line = label.layout().lines()[0];
+        if (rtl) EXPECT_NEAR(line.left + line.width, 400.0f, 0.01f) << "flush right";
+        else EXPECT_NEAR(line.left, -400.0f, 0.01f) << "flush left";
+    }
+}
+
 TEST_F(UiWorld, SpritesDrawTheirPixelsAndCanKeepTheirAspect) {
     const Sprite& sprite =
         e.Module<SpriteLibrary>().Put("sprites/made.png", 200, 100, std::vector<uint8_t>(200 * 100 * 4, 255));
@@ -250,7 +333,7 @@ TEST_F(UiWorld, LabelsLayOutInTheirRectAndBatchByTexture) {
     Box("Back", {540, 960}, {800, 400}).gameObject().AddComponent<Image>();
     Label& label = Box("Label", {540, 960}, {600, 300}).gameObject().AddComponent<Label>();
     label.text = "Tap to play, tap again";
-    label.fontSize = 100;
+    label.maxSize = 100;
     label.alignment = TextAlign::Center;
     Box("Front", {540, 960}, {10, 10}).gameObject().AddComponent<Image>();
 

@@ -72,7 +72,7 @@ struct StartScreen : uitest::UiWorld {
                 GameObject* parent = nullptr) {
         Label& l = Box(name, center, size, parent).gameObject().AddComponent<Label>();
         l.text = text;
-        l.fontSize = fontSize;
+        l.maxSize = fontSize;
         if (bold) l.font = {"fonts/DejaVuSans-Bold.ttf"};
         return l;
     }
