@@ -40,8 +40,7 @@ std::optional<glm::vec2> ScreenPoint(const engine::Transform& element) {
 
 std::string SolverVerdict(const MazeSolution& s) {
     if (s.verdict == MazeSolution::Verdict::Unsolvable) return "the solver finds no way to win it";
-    return "the solver met more than " + std::to_string(MazeSolver::kDefaultStateLimit) +
-           " positions without a verdict";
+    return MazeSolver::LimitText(s.verdict) + " without a verdict";
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ bool ApplySeed(Options& o, std::string_view v, std::string& error) {
     return true;
 }
 
-// 8192 a side is past any screen; a screenshot there takes 256 MB, and 16384 would take 1 GB of
-// pixels before the PNG is even made.
+// 8192 a side is past any screen. A screenshot there takes about 620 MB (measured): colour and
+// depth targets of 256 MB each, drawn without multisampling, while the PNG is written a strip of
+// rows at a time; 16384 would take four times that.
 constexpr long long kMaxSide = 8192;
 
 bool ApplySize(Options& o, std::string_view v, std::string& error) {
@@ -106,13 +107,65 @@ bool ApplyTrace(Options& o, std::string_view v, std::string& error) {
     return true;
 }
 
-// A trace written over the input script would destroy the script the run was asked to play.
-bool TraceWouldOverwriteInput(const Options& o) {
-    if (o.traceFile.empty() || o.traceFile == "-" || o.inputFile.empty()) return false;
-    namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+// Where `p` leads once the links and dots of its existing part are resolved; two names of one
+// file compare equal this way whether or not the file exists yet.
+fs::path Resolved(const std::string& p) {
     std::error_code ec;
-    if (fs::equivalent(o.traceFile, o.inputFile, ec)) return true;
-    return fs::path(o.traceFile).lexically_normal() == fs::path(o.inputFile).lexically_normal();
+    fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    return ec ? fs::path(p).lexically_normal() : r;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) || Resolved(a) == Resolved(b);
+}
+
+bool Inside(const std::string& file, const std::string& folder) {
+    if (file.empty() || folder.empty()) return false;
+    const fs::path f = Resolved(file);
+    fs::path d = Resolved(folder);
+    if (d.filename().empty()) d = d.parent_path();  // a trailing separator
+    const auto [dEnd, fRest] = std::mismatch(d.begin(), d.end(), f.begin(), f.end());
+    return dEnd == d.end() && fRest != f.end();
+}
+
+// The files a run reads or writes besides the trace; a trace opened over one would truncate it
+// before the game reads it (the progress of a save, the level being played).
+bool TraceOverwrites(const Options& o, std::string& error) {
+    if (o.traceFile.empty() || o.traceFile == "-") return false;
+    const std::pair<const char*, const std::string*> named[] = {
+        {"--input script", &o.inputFile}, {"--level file", &o.levelFile},
+        {"--solve level", &o.solveFile},  {"--emit-input file", &o.emitInput}};
+    for (const auto& [what, file] : named)
+        if (SameFile(o.traceFile, *file))
+            return !Fail(error, "option --trace: \"" + o.traceFile + "\" is the " + what + "; the trace would overwrite it");
+    return false;
+}
+
+// Tools that print and exit: one at a time, and never with the options of a game run, which
+// they would ignore without a word.
+bool ModesConflict(const Options& o, std::string& error) {
+    const std::pair<const char*, bool> tools[] = {
+        {"--solve", !o.solveFile.empty()}, {"--check-content", o.checkContent}, {"--dump-scene", !o.dumpScene.empty()}};
+    const char* tool = nullptr;
+    for (const auto& [name, given] : tools) {
+        if (!given) continue;
+        if (tool) return !Fail(error, std::string("option ") + name + ": " + tool + " and " + name + " are two tools; run them one at a time");
+        tool = name;
+    }
+    if (!tool) return false;
+    const std::pair<const char*, bool> game[] = {
+        {"--level", !o.levelFile.empty()}, {"--autoplay", o.autoplay != 0},        {"--input", !o.inputFile.empty()},
+        {"--scene", !o.scene.empty()},     {"--screenshot", !o.screenshots.empty()}, {"--trace", !o.traceFile.empty()},
+        {"--frames", o.frames.has_value()}};
+    for (const auto& [name, given] : game)
+        if (given)
+            return !Fail(error, std::string("option ") + name + ": " + tool + " runs no game, so " + name +
+                                    " would be ignored; give one or the other");
+    return false;
 }
 
 bool ApplyContent(Options& o, std::string_view v, std::string& error) {
@@ -280,7 +333,25 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return Fail(error, "option --emit-input: it writes the win of --solve FILE; --solve is missing");
     if (o.autoplay && !o.inputFile.empty())
         return Fail(error, "option --autoplay: the game plays itself; an --input script would play against it");
-    if (TraceWouldOverwriteInput(o))
-        return Fail(error, "option --trace: \"" + o.traceFile + "\" is the --input script; the trace would overwrite it");
+    if (ModesConflict(o, error) || TraceOverwrites(o, error)) return false;
+    if (SameFile(o.solveFile, o.emitInput))
+        return Fail(error, "option --emit-input: \"" + o.emitInput + "\" is the --solve level; the script would overwrite it");
+    return true;
+}
+
+bool CheckTraceTarget(const Options& o, const std::string& dataFolder, std::span<const std::string_view> dataFiles,
+                      const std::string& contentFolder, std::string& error) {
+    if (o.traceFile.empty() || o.traceFile == "-") return true;
+    const std::string refusal = "option --trace: \"" + o.traceFile + "\" is ";
+    const std::string why = "; the trace would overwrite it, so write it elsewhere";
+    if (Inside(o.traceFile, contentFolder))
+        return Fail(error, refusal + "inside the content folder (" + contentFolder + ")" + why);
+    const fs::path trace = Resolved(o.traceFile);
+    if (!dataFolder.empty() && trace.parent_path() == Resolved(dataFolder)) {
+        const std::string name = trace.filename().string();
+        for (std::string_view file : dataFiles)
+            if (name.starts_with(file))  // "Save.s" covers its copies and its temporary file
+                return Fail(error, refusal + "the game's own " + name + " in the data folder" + why);
+    }
     return true;
 }

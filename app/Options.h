@@ -60,5 +60,11 @@ std::span<const OptionRow> OptionTable();
 
 /// Parses argv. Returns false with one line naming the option and the problem in `error`.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+/// Refuses a --trace file inside the content folder, or one of the game's own files of the data
+/// folder (`dataFiles`: names, each also covering the names it begins: "Save.s" for
+/// "Save.s.corrupt-1"), which would be truncated before the game reads it. Parsing has already
+/// refused a trace that names one of the run's other files.
+bool CheckTraceTarget(const Options& o, const std::string& dataFolder, std::span<const std::string_view> dataFiles,
+                      const std::string& contentFolder, std::string& error);
 /// The text of --help, made from OptionTable().
 std::string Usage();

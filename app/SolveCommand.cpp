@@ -1,6 +1,8 @@
 #include "app/SolveCommand.h"
 
+#include "engine/content/AssetCache.h"
 #include "engine/content/ContentErrors.h"
+#include "engine/platform/SmallFile.h"
 #include "maze/MazeCompiler.h"
 #include "maze/MazeInputScript.h"
 #include "maze/MazeSolver.h"
@@ -8,26 +10,25 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 int SolveLevel(const std::string& file, const std::string& emitInput, int screenWidth, int screenHeight) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "tunnix: --solve %s: cannot read the file\n", file.c_str());
+    // Read as --level reads a level: a regular file of at most the content cap, so that a FIFO
+    // or a device is named for what it is instead of blocking or filling memory.
+    std::string text;
+    const engine::SmallFile::Result read = engine::SmallFile::Read(file, engine::AssetCache::maxFileBytes, text);
+    if (!read.ok()) {
+        std::fprintf(stderr, "tunnix: --solve %s: cannot read the file: %s\n", file.c_str(), read.error.c_str());
         return 3;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     MazeModel model;
     engine::ContentErrors errors;
-    if (!MazeCompiler::Compile(text.str(), file, std::filesystem::path(file).stem().string(), model, errors)) {
+    if (!MazeCompiler::Compile(text, file, std::filesystem::path(file).stem().string(), model, errors)) {
         for (const std::string& line : errors.lines()) std::fprintf(stderr, "%s\n", line.c_str());
         return 3;
     }
     const MazeSolution solution = MazeSolver::Solve(model);
-    if (solution.verdict == MazeSolution::Verdict::StateLimit) {
-        std::fprintf(stderr, "tunnix: %s: the search met more than %zu positions and stopped; no verdict\n",
-                     file.c_str(), MazeSolver::kDefaultStateLimit);
+    if (solution.verdict == MazeSolution::Verdict::StateLimit || solution.verdict == MazeSolution::Verdict::MemoryLimit) {
+        std::fprintf(stderr, "tunnix: %s: %s; no verdict\n", file.c_str(), MazeSolver::LimitText(solution.verdict).c_str());
         return 6;
     }
     std::printf("%s\n", solution.Json().c_str());

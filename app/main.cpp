@@ -14,9 +14,11 @@
 #include "app/Options.h"
 #include "app/SolveCommand.h"
 #include "core/GameSetup.h"
+#include "core/SaveManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 
@@ -108,6 +110,14 @@ int main(int argc, char** argv) {
         return 3;
     }
     o.contentDir = content.folder;
+    // The files the game keeps in its data folder (the save and its copies, analytics, the window's place).
+    static constexpr std::string_view kDataFiles[] = {Vorrel::SaveManager::filename, "analytics.jsonl",
+                                                      engine::WindowPlacement::kFileName};
+    if (!CheckTraceTarget(o, o.dataDir.empty() ? engine::Application::DefaultDataPath() : o.dataDir, kDataFiles,
+                          o.contentDir, error)) {
+        std::fprintf(stderr, "tunnix: %s\n", error.c_str());
+        return 2;
+    }
     if (o.checkContent) return CheckContent(o.contentDir);
     if (!o.dumpScene.empty()) return DumpScene(o.contentDir, o.dumpScene);
     if (!o.headless && !o.sizeGiven) {

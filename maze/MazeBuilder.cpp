@@ -262,10 +262,11 @@ engine::TemplateObject MazeBuilder::Build(const MazeModel& model, const MazeSett
     }
     // The level is lost once the avatar rests where it can no longer win: the solver finds those
     // positions once, here, for every copy of the level.
-    MazeTraps traps = MazeTraps::Find(model, kTrapStateLimit);
+    MazeTraps traps = MazeTraps::Find(model, kTrapStateLimit, kTrapByteBudget);
     if (!traps.searched())
-        engine::Log::Warning("level \"" + model.name + "\" (" + file + "): the solver met more than " +
-                             std::to_string(kTrapStateLimit) + " positions, so a dead end does not end the game");
+        engine::Log::Warning("level \"" + model.name + "\" (" + file + "): " +
+                             MazeSolver::LimitText(traps.verdict(), kTrapStateLimit, kTrapByteBudget) +
+                             ", so a dead end does not end the game");
     if (!traps.empty()) level.traps = std::make_shared<const MazeTraps>(std::move(traps));
     Builder b{model, settings};
     b.Walls(*root);

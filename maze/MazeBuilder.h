@@ -27,6 +27,9 @@ public:
     /// plays, but resting in a dead end does not end it (and the build says so); shipped levels
     /// stay far below it.
     static constexpr size_t kTrapStateLimit = 1'000'000;
+    /// The memory that search may hold: a build happens between two frames, and a level whose
+    /// sections hold thousands of bubbles would otherwise freeze the window for seconds.
+    static constexpr size_t kTrapByteBudget = size_t(32) << 20;
 
     /// The level template of `model`. `file` names the level in messages (a missing avatar
     /// template is an error there).

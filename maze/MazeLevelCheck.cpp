@@ -18,9 +18,10 @@ bool MazeLevelCheck::CheckLevel(std::string_view text, const std::string& file, 
     const engine::JsonPos parAt{model.parLine, model.parColumn};
     switch (s.verdict) {
     case MazeSolution::Verdict::StateLimit:
+    case MazeSolution::Verdict::MemoryLimit:
         errors.Add(file, {}, "",
-                   "the solver met more than " + std::to_string(stateLimit) +
-                       " positions and stopped, so the level cannot be checked: give its sections fewer bubbles");
+                   MazeSolver::LimitText(s.verdict, stateLimit) +
+                       ", so the level cannot be checked: give its sections fewer bubbles");
         break;
     case MazeSolution::Verdict::Unsolvable:
         errors.Add(file, {}, "",

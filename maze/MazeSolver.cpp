@@ -43,20 +43,72 @@ struct Grid {
     char At(int i) const { return m.At(i % width, i / width); }
 };
 
+// The search's memory: every array it grows, counted as allocated, against one budget. A growth
+// that would not fit stops the search, so the peak (old and new array side by side while one is
+// copied) stays within the budget, whatever the level's sections hold.
+class Budget {
+public:
+    explicit Budget(size_t bytes) : limit_(bytes) {}
+
+    size_t used() const { return used_; }
+    /// True when `extra` more bytes fit beside what is held.
+    bool Fits(size_t extra) const { return extra <= limit_ && used_ <= limit_ - extra; }
+
+    /// Makes room in `v` for `more` elements (growing it as much as the budget allows, up to
+    /// twice); false, leaving `v` as it is, when even that room would not fit.
+    template <class V>
+    bool Room(V& v, size_t more) {
+        const size_t need = v.size() + more;
+        if (need <= v.capacity()) return true;
+        const size_t elem = sizeof(typename V::value_type);
+        const size_t free = limit_ > used_ ? (limit_ - used_) / elem : 0;
+        const size_t grown = std::max(need, std::min(std::max<size_t>(v.capacity() * 2, 64), free));
+        if (grown > free) return false;
+        const size_t before = v.capacity();
+        v.reserve(grown);
+        used_ += (v.capacity() - before) * elem;
+        return true;
+    }
+
+    /// Replaces `v` by `n` copies of `value` when the new array fits beside the old one.
+    template <class V>
+    bool Refill(V& v, size_t n, typename V::value_type value) {
+        const size_t elem = sizeof(typename V::value_type);
+        if (!Fits(n * elem)) return false;
+        used_ -= v.capacity() * elem;
+        V(n, value).swap(v);
+        used_ += v.capacity() * elem;
+        return true;
+    }
+
+private:
+    size_t limit_;
+    size_t used_ = 0;
+};
+
 // The search's states, packed in one array: word 0 holds the cell and the section entered last,
 // the following words the bubbles popped in that section.
 class StateSet {
 public:
-    explicit StateSet(size_t words) : stride_(words + 1) { slots_.assign(1024, kEmpty); }
+    StateSet(size_t words, Budget& budget) : stride_(words + 1), budget_(budget) {
+        ok_ = budget_.Refill(slots_, 1024, kEmpty);
+    }
 
     size_t size() const { return count_; }
+    size_t stride() const { return stride_; }
     const uint64_t* Get(size_t i) const { return &data_[i * stride_]; }
     static int Cell(const uint64_t* s) { return int(uint32_t(s[0])); }
     static int Section(const uint64_t* s) { return int(s[0] >> 32); }
 
-    /// The index of `s`, added when new; `added` tells which.
+    /// Makes room for `more` states within the budget; false when they would not fit.
+    bool Room(size_t more) {
+        if (!ok_) return false;
+        if ((count_ + more) * 2 > slots_.size() && !Grow()) return false;
+        return budget_.Room(data_, more * stride_);
+    }
+
+    /// The index of `s`, added when new; `added` tells which. Room() must have made the room.
     size_t Insert(const std::vector<uint64_t>& s, bool& added) {
-        if ((count_ + 1) * 2 > slots_.size()) Grow();
         size_t slot = Find(s.data());
         added = slots_[slot] == kEmpty;
         if (added) {
@@ -82,12 +134,15 @@ private:
             if (std::equal(s, s + stride_, Get(slots_[slot]))) return slot;
         }
     }
-    void Grow() {
-        slots_.assign(slots_.size() * 2, kEmpty);
+    bool Grow() {
+        if (!budget_.Refill(slots_, slots_.size() * 2, kEmpty)) return false;
         for (size_t i = 0; i < count_; ++i) slots_[Find(Get(i))] = uint32_t(i);
+        return true;
     }
 
     size_t stride_;
+    Budget& budget_;
+    bool ok_ = false;
     size_t count_ = 0;
     std::vector<uint64_t> data_;
     std::vector<uint32_t> slots_;
@@ -95,11 +150,12 @@ private:
 
 class Search {
 public:
-    Search(const MazeModel& m, size_t limit) : g_(m), states_(g_.words), limit_(limit) {}
+    Search(const MazeModel& m, size_t limit, size_t byteBudget)
+        : g_(m), budget_(byteBudget), states_(g_.words, budget_), limit_(limit) {}
 
     /// The state of index `i` (valid until the next search step).
     const uint64_t* State(size_t i) const { return states_.Get(i); }
-    /// After Run: whether state `i` can still reach a winning swipe (empty after a StateLimit).
+    /// After Run: whether state `i` can still reach a winning swipe (empty after a limit).
     const std::vector<bool>& Good() const { return good_; }
     const Grid& grid() const { return g_; }
 
@@ -108,18 +164,17 @@ public:
         std::vector<uint64_t> start(g_.words + 1, 0);
         start[0] = uint32_t(g_.Index(g_.m.start));
         bool added = false;
+        if (!Room()) return Stopped(MazeSolution::Verdict::MemoryLimit);
         states_.Insert(start, added);
         parent_.push_back(0);
         move_.push_back({});
         for (size_t i = 0; i < states_.size(); ++i) {
-            if (states_.size() > limit_) {
-                out.verdict = MazeSolution::Verdict::StateLimit;
-                out.states = states_.size();
-                return out;
-            }
+            if (states_.size() > limit_) return Stopped(MazeSolution::Verdict::StateLimit);
+            if (!Room()) return Stopped(MazeSolution::Verdict::MemoryLimit);
             Expand(i);
         }
         out.states = states_.size();
+        out.bytes = budget_.used() + TrapPassBytes();
         out.traps = CountTraps();
         if (winFrom_ == kNone) return out;
         out.verdict = MazeSolution::Verdict::Solvable;
@@ -131,29 +186,56 @@ public:
 private:
     static constexpr size_t kNone = size_t(-1);
 
-    // A wall as the maze stands in state `s`?
-    bool Blocked(int cell, const uint64_t* s) const {
+    MazeSolution Stopped(MazeSolution::Verdict why) const {
+        MazeSolution out;
+        out.verdict = why;
+        out.states = states_.size();
+        out.bytes = budget_.used();
+        return out;
+    }
+
+    // What the trap count at the end takes beside the search's arrays: the reversed edges, their
+    // offsets, two flags and a queue entry per state.
+    size_t TrapPassBytes() const {
+        const size_t n = states_.size() + kDirs;
+        return n * (3 * sizeof(uint32_t)) + n / 4 + (edges_.size() + kDirs) * sizeof(uint32_t) + 4096;
+    }
+
+    // Room for one more expansion (at most one new state and one edge a direction), and for the
+    // trap pass after it, within the budget.
+    bool Room() {
+        return states_.Room(kDirs) && budget_.Room(parent_, kDirs) && budget_.Room(move_, kDirs) &&
+               budget_.Room(edges_, kDirs) && budget_.Fits(TrapPassBytes());
+    }
+
+    // A wall as the maze stands in state `s`? `gateOpen`: the entered section's bubbles are all
+    // popped (worked out once a state, not once a cell of each slide).
+    bool Blocked(int cell, const uint64_t* s, bool gateOpen) const {
         const char c = g_.At(cell);
         if (c == '#' || c == 'A' || c == ' ') return true;
         const int k = g_.exitOf[size_t(cell)];
         if (k < 0) return false;
-        const int entered = StateSet::Section(s);
-        if (k != entered) return true;  // behind: its exit closed; ahead: its gate still shut
-        const MazeSection& sec = g_.m.sections[size_t(k)];
-        if (sec.isStart) return false;
+        if (k != StateSet::Section(s)) return true;  // behind: its exit closed; ahead: its gate still shut
+        return !gateOpen;
+    }
+
+    bool GateOpen(const uint64_t* s) const {
+        const MazeSection& sec = g_.m.sections[size_t(StateSet::Section(s))];
+        if (sec.isStart) return true;
         size_t popped = 0;
         for (size_t w = 0; w < g_.words; ++w) popped += size_t(std::popcount(s[1 + w]));
-        return popped < sec.bubbles.size();
+        return popped >= sec.bubbles.size();
     }
 
     void Expand(size_t i) {
         std::vector<uint64_t> next(g_.words + 1);
+        const bool gateOpen = GateOpen(states_.Get(i));
         for (int d = 0; d < kDirs; ++d) {
             const uint64_t* s = states_.Get(i);
             const int step = kDirRow[d] * g_.width + kDirCol[d];
             const int from = StateSet::Cell(s);
             int end = from;
-            while (!Blocked(end + step, s)) end += step;
+            while (!Blocked(end + step, s, gateOpen)) end += step;
             if (end == from) continue;  // the wall stands next to the avatar
             const bool void_ = g_.At(end + step) == ' ';
             if (void_) continue;  // no wall that way: the ray finds nothing
@@ -168,7 +250,7 @@ private:
             bool added = false;
             const size_t to = states_.Insert(next, added);
             edges_.push_back({uint32_t(i), uint32_t(to)});
-            if (added) parent_.push_back(i), move_.push_back(swipe);
+            if (added) parent_.push_back(uint32_t(i)), move_.push_back(swipe);
         }
     }
 
@@ -219,9 +301,10 @@ private:
         uint32_t from, to;
     };
     Grid g_;
+    Budget budget_;
     StateSet states_;
     size_t limit_;
-    std::vector<size_t> parent_;
+    std::vector<uint32_t> parent_;
     std::vector<MazeSwipe> move_;
     std::vector<Edge> edges_;
     std::vector<bool> canWin_;
@@ -253,11 +336,12 @@ std::string MazeSolution::Json() const {
     return j.dump();
 }
 
-MazeTraps MazeTraps::Find(const MazeModel& model, size_t stateLimit) {
+MazeTraps MazeTraps::Find(const MazeModel& model, size_t stateLimit, size_t byteBudget) {
     MazeTraps t;
     if (model.width <= 0 || model.height <= 0) return t;
-    Search search(model, stateLimit);
-    if (search.Run().verdict == MazeSolution::Verdict::StateLimit) return t;
+    Search search(model, stateLimit, byteBudget);
+    t.verdict_ = search.Run().verdict;
+    if (t.verdict_ == MazeSolution::Verdict::StateLimit || t.verdict_ == MazeSolution::Verdict::MemoryLimit) return t;
     const Grid& g = search.grid();
     t.searched_ = true;
     t.width_ = model.width;
@@ -333,7 +417,14 @@ bool MazeTraps::IsTrap(const MazeCell& c, const uint64_t* popped) const {
     return key[0] == head && std::equal(key + 1, key + stride_, popped);
 }
 
-MazeSolution MazeSolver::Solve(const MazeModel& model, size_t stateLimit) {
+MazeSolution MazeSolver::Solve(const MazeModel& model, size_t stateLimit, size_t byteBudget) {
     if (model.width <= 0 || model.height <= 0) return {};
-    return Search(model, stateLimit).Run();
+    return Search(model, stateLimit, byteBudget).Run();
+}
+
+std::string MazeSolver::LimitText(MazeSolution::Verdict verdict, size_t stateLimit, size_t byteBudget) {
+    if (verdict == MazeSolution::Verdict::MemoryLimit)
+        return "the search outgrew its " + std::to_string(byteBudget >> 20) +
+               " MB of memory and stopped (its sections hold too many bubbles)";
+    return "the search met more than " + std::to_string(stateLimit) + " positions and stopped";
 }

@@ -29,7 +29,8 @@ struct MazeSwipe {
 };
 
 struct MazeSolution {
-    enum class Verdict { Solvable, Unsolvable, StateLimit };
+    /// StateLimit and MemoryLimit: the search stopped at a limit, with no verdict.
+    enum class Verdict { Solvable, Unsolvable, StateLimit, MemoryLimit };
     Verdict verdict = Verdict::Unsolvable;
     /// The fewest swipes that win, in order (empty unless Solvable).
     std::vector<MazeSwipe> path;
@@ -37,6 +38,8 @@ struct MazeSolution {
     size_t states = 0;
     /// Reached positions from which the level can no longer be won.
     size_t traps = 0;
+    /// The memory the search held at its peak, in bytes (its arrays as allocated).
+    size_t bytes = 0;
 
     /// "U L U R": the path's directions, space separated.
     std::string PathText() const;
@@ -47,10 +50,20 @@ struct MazeSolution {
 class MazeSolver {
 public:
     static constexpr size_t kDefaultStateLimit = 4'000'000;
+    /// The memory a search may hold (`--solve`, `--check-content`, `--autoplay`). A position
+    /// carries a bit per bubble of its section, so a section of thousands of bubbles reaches this
+    /// long before the position limit.
+    static constexpr size_t kDefaultByteBudget = size_t(256) << 20;
 
     /// Searches every position reachable from the start (so that traps are counted) and returns
-    /// the shortest win; StateLimit when more than `stateLimit` positions were met.
-    static MazeSolution Solve(const MazeModel& model, size_t stateLimit = kDefaultStateLimit);
+    /// the shortest win; StateLimit when more than `stateLimit` positions were met, MemoryLimit
+    /// when the search's arrays would pass `byteBudget` bytes (they never do).
+    static MazeSolution Solve(const MazeModel& model, size_t stateLimit = kDefaultStateLimit,
+                              size_t byteBudget = kDefaultByteBudget);
+    /// Why a search stopped, for messages: "the search met more than 4000000 positions and
+    /// stopped", "the search outgrew its 256 MB of memory and stopped (...)".
+    static std::string LimitText(MazeSolution::Verdict verdict, size_t stateLimit = kDefaultStateLimit,
+                                 size_t byteBudget = kDefaultByteBudget);
 };
 
 // MazeTraps: the positions of a level from which no sequence of swipes wins any more, as the
@@ -63,11 +76,15 @@ public:
 // called a trap.
 class MazeTraps {
 public:
-    /// Searches `model` as Solve does. A search that outgrows `stateLimit` keeps no trap
-    /// (`searched()` is then false): without the whole search no position is known to be lost.
-    static MazeTraps Find(const MazeModel& model, size_t stateLimit = MazeSolver::kDefaultStateLimit);
+    /// Searches `model` as Solve does. A search that outgrows `stateLimit` or `byteBudget` keeps
+    /// no trap (`searched()` is then false): without the whole search no position is known to be
+    /// lost. The kept traps take at most as much again as the search did.
+    static MazeTraps Find(const MazeModel& model, size_t stateLimit = MazeSolver::kDefaultStateLimit,
+                          size_t byteBudget = MazeSolver::kDefaultByteBudget);
 
     bool searched() const { return searched_; }
+    /// The search's verdict (StateLimit or MemoryLimit when it stopped short).
+    MazeSolution::Verdict verdict() const { return verdict_; }
     /// Trap positions; MazeSolution::traps of the same search.
     size_t size() const { return keys_.size() / stride_; }
     bool empty() const { return keys_.empty(); }
@@ -91,6 +108,7 @@ private:
     int Index(const MazeCell& c) const;
 
     bool searched_ = false;
+    MazeSolution::Verdict verdict_ = MazeSolution::Verdict::Unsolvable;
     int width_ = 0, height_ = 0;
     MazeCell start_;
     size_t stride_ = 2;

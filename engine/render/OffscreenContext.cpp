@@ -3,15 +3,12 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
-#include <cstring>
+#include "engine/render/PngWriter.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 
 namespace engine {
 
@@ -53,7 +50,7 @@ bool OffscreenContext::Open(int width, int height, std::string& error) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         // Some drivers refuse multisampled targets; a plain one still gives a correct image.
         FreeTargets();
-        samples_ = 0;
+        multisampleRefused_ = true;
         MakeTargets();
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             error = "the offscreen framebuffer is incomplete";
@@ -64,6 +61,9 @@ bool OffscreenContext::Open(int width, int height, std::string& error) {
 }
 
 void OffscreenContext::MakeTargets() {
+    // Four samples a pixel of colour and depth take 32 bytes: past a phone's screens the
+    // targets alone would take gigabytes (8192 x 8192: 2 GB), so large frames are drawn plain.
+    samples_ = int64_t(width_) * height_ <= kMultisamplePixels && !multisampleRefused_ ? 4 : 0;
     glGenFramebuffers(1, &drawFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glGenRenderbuffers(1, &colorRb_);
@@ -91,56 +91,72 @@ void OffscreenContext::Resize(int width, int height) {
     MakeTargets();
 }
 
-std::vector<uint8_t> ReadFramebuffer(unsigned framebuffer, int width, int height, int x, int y) {
-    std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
-    unsigned resolveFbo = 0, resolveRb = 0;
+namespace {
+
+// Rows read back at a time: a strip of a frame, never the frame, is held on the CPU side.
+constexpr int kStripRows = 64;
+
+// The scratch target a multisampled area is resolved into before it is read (0 when the
+// framebuffer is plain). Resolving a strip at a time keeps the scratch target a strip high.
+struct Resolve {
+    unsigned fbo = 0, rb = 0;
+    Resolve(int width, int height) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    }
+    ~Resolve() {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &rb);
+    }
+};
+
+}  // namespace
+
+bool WriteFramebufferPng(const std::string& path, unsigned framebuffer, int width, int height, int x, int y,
+                         std::string& error) {
+    PngWriter png;
+    if (!png.Open(path, width, height, error)) return false;
     GLint samples = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     if (framebuffer == 0) glReadBuffer(GL_BACK);  // the frame not yet shown
     glGetIntegerv(GL_SAMPLES, &samples);
-    if (samples > 0) {
-        glGenFramebuffers(1, &resolveFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-        glGenRenderbuffers(1, &resolveRb);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
-        glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-        x = y = 0;  // the scratch target holds just the area
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    if (resolveFbo) {
-        glDeleteFramebuffers(1, &resolveFbo);
-        glDeleteRenderbuffers(1, &resolveRb);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    // The frame is opaque whatever blending left in the alpha channel.
-    for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
-    // GL reads bottom row first; images store the top row first.
+    std::unique_ptr<Resolve> resolve;
+    if (samples > 0) resolve = std::make_unique<Resolve>(width, std::min(height, kStripRows));
     const size_t stride = size_t(width) * 4;
+    std::vector<uint8_t> strip(stride * size_t(std::min(height, kStripRows)));
     std::vector<uint8_t> swap(stride);
-    for (int y = 0; y < height / 2; ++y) {
-        uint8_t* a = rows.data() + size_t(y) * stride;
-        uint8_t* b = rows.data() + size_t(height - 1 - y) * stride;
-        std::memcpy(swap.data(), a, stride);
-        std::memcpy(a, b, stride);
-        std::memcpy(b, swap.data(), stride);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL counts rows from the bottom, images from the top: strips go top first, each flipped.
+    for (int top = 0; top < height; top += kStripRows) {
+        const int rows = std::min(kStripRows, height - top);
+        const int bottom = y + height - top - rows;  // the strip's lowest row in GL's terms
+        if (resolve) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve->fbo);
+            glBlitFramebuffer(x, bottom, x + width, bottom + rows, 0, 0, width, rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolve->fbo);
+            glReadPixels(0, 0, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        } else {
+            glReadPixels(x, bottom, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        }
+        // The frame is opaque whatever blending left in the alpha channel.
+        for (size_t i = 3; i < stride * size_t(rows); i += 4) strip[i] = 255;
+        for (int r = 0; r < rows / 2; ++r) {
+            uint8_t* a = strip.data() + size_t(r) * stride;
+            uint8_t* b = strip.data() + size_t(rows - 1 - r) * stride;
+            std::memcpy(swap.data(), a, stride);
+            std::memcpy(a, b, stride);
+            std::memcpy(b, swap.data(), stride);
+        }
+        png.WriteRows(strip.data(), rows);
     }
-    return rows;
-}
-
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error) {
-    // Frames are large and mostly flat colour: light compression is nearly as small and far faster.
-    stbi_write_png_compression_level = 2;
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write \"" + path + "\" (does the folder exist and is it writable?)";
-        return false;
-    }
-    return true;
+    resolve.reset();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    return png.Close(error);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // OffscreenContext: an OpenGL 3.3 core context with no window and no display (surfaceless EGL,
 // software rendering when there is no GPU), drawing into a 4x multisampled framebuffer that is
-// resolved for reading back.
+// resolved for reading back; frames past kMultisamplePixels are drawn without multisampling.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +20,11 @@ public:
     [[nodiscard]] bool Open(int width, int height, std::string& error);
     /// Resizes the framebuffer (no-op when the size is unchanged).
     void Resize(int width, int height);
+    /// The largest frame drawn multisampled: 4 Mpx (a 1440x2560 phone fits), 128 MB of targets.
+    /// Larger frames take 8 bytes a pixel (colour and depth): 512 MB at 8192 x 8192.
+    static constexpr int64_t kMultisamplePixels = int64_t(1) << 22;
+    /// Samples a pixel of the current targets (4, or 0 for a large frame).
+    int samples() const { return samples_; }
     /// The framebuffer to draw into.
     unsigned framebuffer() const { return drawFbo_; }
     int width() const { return width_; }
@@ -34,14 +39,13 @@ private:
     unsigned drawFbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int width_ = 0, height_ = 0;
     int samples_ = 4;
+    bool multisampleRefused_ = false;  // the driver refused multisampled targets once
 };
 
-/// Reads the colour of the `width` x `height` area at (`x`, `y`) of `framebuffer` (resolving
-/// multisampling into a scratch target first when needed) as RGBA8 rows, top row first, so it
-/// can be written as an image file.
-std::vector<uint8_t> ReadFramebuffer(unsigned framebuffer, int width, int height, int x = 0, int y = 0);
-
-/// Writes RGBA8 pixels (top row first) as a PNG. False with the reason.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);
+/// Writes the colour of the `width` x `height` area at (`x`, `y`) of `framebuffer` as a PNG
+/// file, reading it back a strip of rows at a time (resolving multisampling strip by strip), so
+/// the CPU side never holds the frame. False with the reason (PngWriter: every write checked).
+[[nodiscard]] bool WriteFramebufferPng(const std::string& path, unsigned framebuffer, int width, int height, int x,
+                                       int y, std::string& error);
 
 }  // namespace engine

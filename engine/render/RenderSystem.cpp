@@ -283,14 +283,12 @@ bool RenderSystem::DrawFrameNow(int width, int height) {
 }
 
 void RenderSystem::CaptureScreenshots(long frame, int width, int height) {
-    std::vector<uint8_t> pixels;
     for (const ScreenshotRequest& s : screenshots_) {
         if (s.frame != frame) continue;
-        if (pixels.empty())
-            pixels = offscreen_ ? ReadFramebuffer(offscreen_->framebuffer(), width, height)
-                                : ReadFramebuffer(0, width, height, windowPicture_.x, windowPicture_.y);
         std::string error;
-        if (WritePng(s.path, width, height, pixels, error)) {
+        const bool written = offscreen_ ? WriteFramebufferPng(s.path, offscreen_->framebuffer(), width, height, 0, 0, error)
+                                        : WriteFramebufferPng(s.path, 0, width, height, windowPicture_.x, windowPicture_.y, error);
+        if (written) {
             ++written_;
             engine_.trace().Record("screenshot", s.path, {{"width", width}, {"height", height}});
         } else {

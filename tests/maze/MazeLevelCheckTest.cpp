@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
              "content/levels/t.maze: no sequence of swipes wins this level (6 positions reached; tunnix --solve "
              "tells more)"},
         Case{"search limit", "speed: 10\ngradientStep: 4\npar: 3\n\n" + kGrid, 2,
-             "content/levels/t.maze: the solver met more than 2 positions and stopped, so the level cannot be "
+             "content/levels/t.maze: the search met more than 2 positions and stopped, so the level cannot be "
              "checked: give its sections fewer bubbles"},
         // Compile errors belong to the template check; this one says nothing more of the file.
         Case{"does not compile", "speed: 10\n\n" + kGrid, MazeSolver::kDefaultStateLimit, ""}),

@@ -95,3 +95,46 @@ TEST(MazeInputScript, TapsToStartThenSwipesOncePerSlideAfterItHasEnded) {
                                  "126 down 0 540 960\n127 move 0 340 960\n128 up 0 340 960\n";
     EXPECT_EQ(script, expected);
 }
+
+namespace {
+
+// A gated section of `rows` rows of 30 bubbles, between pillars that stop slides in many places:
+// every position carries a bit a bubble, so memory, not the position count, bounds its search.
+MazeModel PillaredSection(int rows) {
+    std::string grid = "################################\n#.S.############################\n##:#############################\n";
+    for (int r = 0; r < rows; ++r) {
+        std::string row = "#";
+        for (int c = 1; c < 31; ++c) row += r % 3 == 1 && c % 4 == (r / 3) % 4 ? '#' : 'o';
+        grid += row + "#\n";
+    }
+    grid += "##G#############################\n#...############################\n##A#############################\n";
+    return Compile(grid);
+}
+
+}  // namespace
+
+TEST(MazeSolver, StopsWithoutAVerdictBeforeItsArraysPassTheByteBudget) {
+    const MazeModel m = PillaredSection(12);
+    const MazeSolution full = MazeSolver::Solve(m);
+    ASSERT_NE(full.verdict, MazeSolution::Verdict::MemoryLimit);
+    ASSERT_GT(full.bytes, size_t(64) << 10) << "the level must need more than the budgets below";
+    EXPECT_LE(full.bytes, MazeSolver::kDefaultByteBudget);
+    struct Case {
+        size_t budget;
+        const char* what;
+    } cases[] = {{full.bytes / 2, "half of what it needs"}, {size_t(16) << 10, "16 KB"}, {0, "nothing at all"}};
+    for (const Case& c : cases) {
+        const MazeSolution cut = MazeSolver::Solve(m, MazeSolver::kDefaultStateLimit, c.budget);
+        EXPECT_EQ(cut.verdict, MazeSolution::Verdict::MemoryLimit) << c.what;
+        EXPECT_LE(cut.bytes, c.budget) << c.what;
+        EXPECT_TRUE(cut.path.empty()) << c.what;
+        const MazeTraps traps = MazeTraps::Find(m, MazeSolver::kDefaultStateLimit, c.budget);
+        EXPECT_FALSE(traps.searched()) << c.what;
+        EXPECT_EQ(traps.verdict(), MazeSolution::Verdict::MemoryLimit) << c.what;
+        EXPECT_TRUE(traps.empty()) << c.what;
+    }
+    EXPECT_EQ(MazeSolver::LimitText(MazeSolution::Verdict::MemoryLimit, 10, size_t(32) << 20),
+              "the search outgrew its 32 MB of memory and stopped (its sections hold too many bubbles)");
+    EXPECT_EQ(MazeSolver::LimitText(MazeSolution::Verdict::StateLimit, 10, size_t(32) << 20),
+              "the search met more than 10 positions and stopped");
+}
