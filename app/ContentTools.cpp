@@ -1,8 +1,8 @@
 #include "app/ContentTools.h"
 
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "engine/content/ContentCheck.h"
-#include "engine/content/JsonWriter.h"
+#include "engine/base/JsonWriter.h"
 #include "engine/content/SceneDumper.h"
 #include "maze/MazeLevelCheck.h"
 #include "ui/LanguageCheck.h"

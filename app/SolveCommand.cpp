@@ -2,7 +2,7 @@
 
 #include "engine/content/AssetCache.h"
 #include "engine/content/ContentErrors.h"
-#include "engine/platform/SmallFile.h"
+#include "engine/base/SmallFile.h"
 #include "maze/MazeCompiler.h"
 #include "maze/MazeInputScript.h"
 #include "maze/MazeSolver.h"

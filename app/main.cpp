@@ -13,7 +13,7 @@
 #include "app/ContentTools.h"
 #include "app/Options.h"
 #include "app/SolveCommand.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/SaveManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Log.h"

@@ -5,7 +5,7 @@
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/Curve.h"
 #include "engine/content/Gradient.h"
-#include "engine/content/JsonReader.h"
+#include "engine/base/JsonReader.h"
 
 #include <benchmark/benchmark.h>
 

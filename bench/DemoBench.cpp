@@ -4,7 +4,7 @@
 // One iteration is one whole headless frame of the engine at 60 frames a second.
 
 #include "core/GameManager.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/SaveManager.h"
 #include "demo/CharacterPlayer.h"
 #include "demo/HumanoidePlayer.h"

@@ -2,7 +2,7 @@
 // creation, the file read aside) and one text lookup in the language in use.
 
 #include "engine/content/AssetCache.h"
-#include "engine/platform/SmallFile.h"
+#include "engine/base/SmallFile.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "ui/LanguageManager.h"

@@ -7,7 +7,7 @@
 #include "AllocationCount.h"
 #include "cameras/CameraManager.h"
 #include "core/GameManager.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/SaveManager.h"
 #include "engine/content/AssetCache.h"
 #include "engine/physics/Collider.h"

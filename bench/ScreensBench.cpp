@@ -7,7 +7,7 @@
 // the start-up up to the first frame with the screens shown.
 
 #include "AllocationCount.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/SaveManager.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"

@@ -1,7 +1,7 @@
 #include "core/SaveContainer.h"
 
 #include "engine/base/StdCompat.h"
-#include "engine/platform/SmallFile.h"
+#include "engine/base/SmallFile.h"
 
 #include <pugixml.hpp>
 

@@ -4,10 +4,10 @@
 // the dump loads again.
 
 #include "FuzzCheck.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "engine/content/AssetCache.h"
 #include "engine/content/ContentSceneSource.h"
-#include "engine/content/JsonWriter.h"
+#include "engine/base/JsonWriter.h"
 #include "engine/content/SceneDumper.h"
 #include "engine/platform/Log.h"
 

@@ -2,8 +2,8 @@
 // print as text that reads back to the same document, compact and pretty alike.
 
 #include "FuzzCheck.h"
-#include "engine/content/JsonReader.h"
-#include "engine/content/JsonWriter.h"
+#include "engine/base/JsonReader.h"
+#include "engine/base/JsonWriter.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "services/HapticLibrary.h"
 
-#include "engine/input/GamepadRumble.h"
+#include "engine/haptics/GamepadRumble.h"
 #include "engine/scene/Engine.h"
 
 namespace Vorrel::Haptic {

@@ -1,7 +1,7 @@
 #include "ui/LanguageCheck.h"
 
 #include "engine/content/ContentSceneSource.h"
-#include "engine/platform/SmallFile.h"
+#include "engine/base/SmallFile.h"
 #include "engine/scene/GameObject.h"
 #include "ui/LanguageClient.h"
 #include "ui/LanguageManager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/content/AssetCache.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/SmallFile.h"
+#include "engine/base/SmallFile.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontLibrary.h"

@@ -2,11 +2,11 @@
 
 #include "engine/content/ContentRegistry.h"
 #include "engine/content/FieldReader.h"
-#include "engine/content/JsonReader.h"
+#include "engine/base/JsonReader.h"
 #include "engine/content/NameHint.h"
 #include "engine/content/ObjectLoader.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/SmallFile.h"
+#include "engine/base/SmallFile.h"
 
 #include <filesystem>
 

@@ -14,7 +14,7 @@
 
 #include "engine/content/ContentErrors.h"
 #include "engine/content/FieldTable.h"
-#include "engine/content/JsonValue.h"
+#include "engine/base/JsonValue.h"
 #include "engine/content/SettingsAsset.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"

@@ -5,7 +5,7 @@
 // (one line in reality). A line repeated word for word is kept once, so an asset that several
 // fields name reports its own errors a single time.
 
-#include "engine/content/JsonValue.h"
+#include "engine/base/JsonValue.h"
 
 #include <string>
 #include <string_view>

@@ -10,7 +10,7 @@
 
 #include "engine/content/ContentErrors.h"
 #include "engine/content/FieldTable.h"
-#include "engine/content/JsonValue.h"
+#include "engine/base/JsonValue.h"
 
 #include <initializer_list>
 #include <string>

@@ -31,7 +31,7 @@
 
 #include "engine/content/AssetPath.h"
 #include "engine/content/Curve.h"
-#include "engine/content/EnumTable.h"
+#include "engine/base/EnumTable.h"
 #include "engine/content/Gradient.h"
 #include "engine/content/SettingsAsset.h"
 #include "engine/scene/GameObject.h"

@@ -5,7 +5,7 @@
 // content paths; a reference to anything else (an object outside the dumped tree) becomes null.
 
 #include "engine/content/FieldTable.h"
-#include "engine/content/JsonValue.h"
+#include "engine/base/JsonValue.h"
 
 #include <functional>
 #include <unordered_map>

@@ -19,7 +19,7 @@
 
 #include "engine/content/ContentErrors.h"
 #include "engine/content/FieldReader.h"
-#include "engine/content/JsonValue.h"
+#include "engine/base/JsonValue.h"
 #include "engine/scene/GameObject.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // depth first; a component gets an id only when a reference needs it (the object's id stands
 // for its first component of the referenced type). Template instances are written out in full.
 
-#include "engine/content/JsonValue.h"
+#include "engine/base/JsonValue.h"
 #include "engine/scene/GameObject.h"
 
 #include <span>

@@ -1,7 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/base/StdCompat.h"
-#include "engine/platform/SmallFile.h"
+#include "engine/base/SmallFile.h"
 
 #include <charconv>
 #include <cmath>

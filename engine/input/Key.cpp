@@ -1,6 +1,6 @@
 #include "engine/input/Key.h"
 
-#include "engine/content/EnumTable.h"
+#include "engine/base/EnumTable.h"
 
 #include <array>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "engine/platform/WindowPlacement.h"
 
-#include "engine/content/JsonReader.h"
-#include "engine/content/JsonWriter.h"
+#include "engine/base/JsonReader.h"
+#include "engine/base/JsonWriter.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "engine/render/MeshFile.h"
 
 #include "engine/content/AssetCache.h"
-#include "engine/content/JsonReader.h"
+#include "engine/base/JsonReader.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/SmallFile.h"
+#include "engine/base/SmallFile.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Transform.h"

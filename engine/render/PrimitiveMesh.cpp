@@ -1,6 +1,6 @@
 #include "engine/render/PrimitiveMesh.h"
 
-#include "engine/content/EnumTable.h"
+#include "engine/base/EnumTable.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/content/EnumTable.h"
+#include "engine/base/EnumTable.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/SpriteLibrary.h"
 

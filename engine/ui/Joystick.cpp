@@ -1,6 +1,6 @@
 #include "engine/ui/Joystick.h"
 
-#include "engine/content/EnumTable.h"
+#include "engine/base/EnumTable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 

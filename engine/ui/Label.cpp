@@ -1,6 +1,6 @@
 #include "engine/ui/Label.h"
 
-#include "engine/content/EnumTable.h"
+#include "engine/base/EnumTable.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontLibrary.h"

@@ -1,6 +1,6 @@
 // The level catalogue: flat list, world walk, effective progression type.
 
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "core/LevelSettings.h"
 #include "engine/content/AssetCache.h"
 #include "core/SaveManager.h"

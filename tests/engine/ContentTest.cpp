@@ -5,7 +5,7 @@
 #include "ContentFixture.h"
 
 #include "engine/content/ContentCheck.h"
-#include "engine/content/JsonWriter.h"
+#include "engine/base/JsonWriter.h"
 #include "engine/content/SceneDumper.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 // The content JSON reader: what it accepts, where it says a file is broken, and the writer's
 // text reading back to the same document.
 
-#include "engine/content/JsonReader.h"
-#include "engine/content/JsonWriter.h"
+#include "engine/base/JsonReader.h"
+#include "engine/base/JsonWriter.h"
 
 #include <gtest/gtest.h>
 

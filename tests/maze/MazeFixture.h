@@ -4,7 +4,7 @@
 
 #include "cameras/CameraManager.h"
 #include "core/CoreFixture.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "engine/content/AssetCache.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"

@@ -5,7 +5,7 @@
 
 #include "services/HapticLibrary.h"
 #include "services/HapticManager.h"
-#include "engine/input/GamepadRumble.h"
+#include "engine/haptics/GamepadRumble.h"
 
 using namespace Vorrel;
 using namespace Vorrel::Haptic;

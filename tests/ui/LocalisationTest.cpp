@@ -1,7 +1,7 @@
 // The localisation table, the language in use and the labels it fills: the table format with its
 // edge cases, lookups that miss, the locale variables, and LanguageClient.
 
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "engine/content/AssetCache.h"
 #include "engine/content/ContentRegistry.h"
 #include "engine/render/WorldText.h"

@@ -4,7 +4,7 @@
 #include "ScreensFixture.h"
 
 #include "core/BuildSettings.h"
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentRegistry.h"
 #include "engine/ui/Button.h"

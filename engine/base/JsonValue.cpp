@@ -1,6 +1,6 @@
-#include "engine/content/JsonValue.h"
+#include "engine/base/JsonValue.h"
 
-#include "engine/content/JsonWriter.h"
+#include "engine/base/JsonWriter.h"
 
 namespace engine {
 

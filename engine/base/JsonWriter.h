@@ -3,7 +3,7 @@
 // member a line, short arrays of plain values (vectors, colours, curve keys) on one line.
 // Numbers print in the shortest form that reads back to the same double.
 
-#include "engine/content/JsonValue.h"
+#include "engine/base/JsonValue.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/content/JsonReader.h"
+#include "engine/base/JsonReader.h"
 
 #include "engine/base/StdCompat.h"
 

@@ -1,4 +1,4 @@
-#include "engine/input/GamepadRumble.h"
+#include "engine/haptics/GamepadRumble.h"
 
 #include "engine/platform/Log.h"
 

@@ -5,7 +5,7 @@
 // Cost: one pass over the text, one allocation per array, object or long string; linear in the
 // text, large objects included.
 
-#include "engine/content/JsonValue.h"
+#include "engine/base/JsonValue.h"
 
 #include <string>
 #include <string_view>

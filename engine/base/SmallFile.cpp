@@ -1,4 +1,4 @@
-#include "engine/platform/SmallFile.h"
+#include "engine/base/SmallFile.h"
 
 #include <algorithm>
 #include <cerrno>

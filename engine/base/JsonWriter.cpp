@@ -1,4 +1,4 @@
-#include "engine/content/JsonWriter.h"
+#include "engine/base/JsonWriter.h"
 
 #include "engine/base/StdCompat.h"
 
