@@ -1,10 +1,13 @@
 #include "maze/MazeCompiler.h"
 
+#include "engine/base/Utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <unordered_set>
 
 // Sections: text lines · header · grid characters · regions and passages · the section chain
 
@@ -45,6 +48,8 @@ public:
     void Run(const std::string& stem) {
         m_ = MazeModel{};
         m_.name = stem;
+        // Editors that save "UTF-8 with BOM" put U+FEFF first; it is no part of the first key.
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
         SplitLines();
         size_t gridStart = ReadHeader();
         ReadGrid(gridStart);
@@ -65,16 +70,29 @@ private:
     // -----------------------------------------------------------------------------------------
     // Text lines
 
+    // Splits the text into lines. Past kMaxSide grid lines the grid is too high unless only empty
+    // lines follow (they are trimmed off the end), so from there empty lines are only counted and
+    // the first line with cells is kept and ends the split: a file of millions of empty lines
+    // costs no memory, and the grid check reports the same row as it would with all of them.
     void SplitLines() {
         size_t pos = 0;
         uint32_t number = 1;
+        bool inHeader = true;
+        size_t gridLines = 0;
         while (pos <= text_.size()) {
             size_t end = text_.find('\n', pos);
             if (end == std::string_view::npos) end = text_.size();
             std::string_view raw = text_.substr(pos, end - pos);
-            raws_.push_back(raw);
-            size_t comment = raw.find(';');
-            lines_.push_back({TrimRight(raw.substr(0, comment)), number++});
+            std::string_view body = TrimRight(raw.substr(0, raw.find(';')));
+            const bool pastLimit = !inHeader && gridLines > size_t(MazeModel::kMaxSide);
+            if (!pastLimit || !body.empty()) {
+                raws_.push_back(raw);
+                lines_.push_back({body, number});
+            }
+            if (pastLimit && !body.empty()) break;
+            if (inHeader) inHeader = !Trim(raw).empty();
+            else ++gridLines;
+            ++number;
             if (end == text_.size()) break;
             pos = end + 1;
         }
@@ -87,7 +105,7 @@ private:
     size_t ReadHeader() {
         size_t i = 0;
         bool sawSpeed = false, sawStep = false;
-        std::vector<std::string> seen;
+        std::unordered_set<std::string> seen;
         for (; i < lines_.size(); ++i) {
             if (Trim(raws_[i]).empty()) break;  // the empty line ends the header
             const Line& l = lines_[i];
@@ -102,11 +120,10 @@ private:
             std::string key(Trim(body.substr(0, colon)));
             std::string_view value = Trim(body.substr(colon + 1));
             const uint32_t valueCol = uint32_t(value.empty() ? col + colon + 1 : value.data() - l.text.data() + 1);
-            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+            if (!seen.insert(key).second) {
                 Error(l.number, col, "header key \"" + key + "\" is given twice");
                 continue;
             }
-            seen.push_back(key);
             if (value.empty() && key != "name") {
                 Error(l.number, valueCol, "header key \"" + key + "\" has no value");
                 if (key == "speed") sawSpeed = true;
@@ -123,7 +140,7 @@ private:
                 Error(l.number, col,
                       "unknown header key \"" + key + "\" (keys: name, avatar, speed, gradient, gradientStep, par)");
         }
-        if (!sawSpeed) Error(1, 1, "the header has no \"speed\" (units per second, above 0 and at most 45)");
+        if (!sawSpeed) Error(1, 1, "the header has no \"speed\" (units per second, from 1 to 45)");
         if (!sawStep) Error(1, 1, "the header has no \"gradientStep\" (a whole number of pops, at least 1)");
         return i < lines_.size() ? i + 1 : i;
     }
@@ -135,21 +152,46 @@ private:
         else Error(line, col, "avatar \"" + std::string(v) + "\" is not one of Man, Ball, Finger");
     }
 
+    // Every number of the header is written one way: decimal digits, and for a real number one
+    // point with digits on both sides ("14", "14.5"). No sign, no hex, no exponent, no ".5".
+    static bool IsDecimal(std::string_view v, bool fraction) {
+        size_t i = 0;
+        auto digits = [&] {
+            const size_t from = i;
+            while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+            return i > from;
+        };
+        if (!digits()) return false;
+        if (fraction && i < v.size() && v[i] == '.') {
+            ++i;
+            if (!digits()) return false;
+        }
+        return i == v.size();
+    }
+
+    // A whole number of at least 1, or 0 when `v` is not one (or is past int's range).
+    static int ReadCount(std::string_view v) {
+        int n = 0;
+        if (!IsDecimal(v, false)) return 0;
+        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        return ec == std::errc() && ptr == v.data() + v.size() ? n : 0;
+    }
+
     void ReadSpeed(std::string_view v, uint32_t line, uint32_t col) {
-        std::string s(v);
-        char* end = nullptr;
-        float speed = std::strtof(s.c_str(), &end);
-        if (end != s.c_str() + s.size() || !std::isfinite(speed) || speed <= 0.0f || speed > MazeModel::kMaxSpeed) {
-            Error(line, col, "speed \"" + s + "\" is not a number above 0 and at most 45 (units per second)");
+        float speed = 0.0f;
+        if (IsDecimal(v, true)) std::from_chars(v.data(), v.data() + v.size(), speed);
+        // Below the least speed a slide would take minutes, or never end once a frame's step is
+        // lost in the float's rounding.
+        if (!(speed >= MazeModel::kMinSpeed && speed <= MazeModel::kMaxSpeed)) {
+            Error(line, col, "speed \"" + std::string(v) + "\" is not a number from 1 to 45 (units per second)");
             return;
         }
         m_.speed = speed;
     }
 
     void ReadStep(std::string_view v, uint32_t line, uint32_t col) {
-        int step = 0;
-        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), step);
-        if (ec != std::errc() || ptr != v.data() + v.size() || step < 1) {
+        const int step = ReadCount(v);
+        if (step < 1) {
             Error(line, col, "gradientStep \"" + std::string(v) + "\" is not a whole number of at least 1");
             return;
         }
@@ -157,9 +199,8 @@ private:
     }
 
     void ReadPar(std::string_view v, uint32_t line, uint32_t col) {
-        int par = 0;
-        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), par);
-        if (ec != std::errc() || ptr != v.data() + v.size() || par < 1) {
+        const int par = ReadCount(v);
+        if (par < 1) {
             Error(line, col, "par \"" + std::string(v) + "\" is not a whole number of swipes of at least 1");
             return;
         }
@@ -232,9 +273,13 @@ private:
                 const char ch = cells[c];
                 const MazeCell cell{int(c), row};
                 if (ch == '\t' || !Known(ch)) {
+                    // A character of several bytes is one unknown cell, named whole; the error
+                    // list escapes control and malformed bytes.
+                    const size_t n = std::max<size_t>(1, engine::Utf8SequenceLength(cells, c));
                     Error(l.number, uint32_t(c + 1),
-                          "unknown cell '" + std::string(1, ch) + "' (cells: # A S . o = b G : and space)");
+                          "unknown cell '" + cells.substr(c, n) + "' (cells: # A S . o = b G : and space)");
                     gridOk_ = false;
+                    c += n - 1;
                     continue;
                 }
                 if (ch == 'S' && ++starts == 1) m_.start = cell;

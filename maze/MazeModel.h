@@ -38,6 +38,7 @@ struct MazeSection {
 struct MazeModel {
     static constexpr float kCellSize = 1.5f;
     static constexpr int kMaxSide = 128;
+    static constexpr float kMinSpeed = 1.0f;  // units per second: a long slide still ends in seconds
     static constexpr float kMaxSpeed = 45.0f;
 
     // Header.

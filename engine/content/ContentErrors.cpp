@@ -1,5 +1,6 @@
 #include "engine/content/ContentErrors.h"
 
+#include "engine/base/Utf8.h"
 
 namespace engine {
 
@@ -17,6 +18,9 @@ void ContentErrors::Add(std::string_view file, JsonPos pos, std::string_view sub
 
 void ContentErrors::AddLine(std::string line) {
     ++reported_;
+    // Messages quote the file's own bytes; a NUL or an escape sequence from a hostile file must
+    // reach the terminal as text.
+    line = PrintableText(line);
     if (!seen_.insert(line).second) return;
     lines_.push_back(std::move(line));
 }

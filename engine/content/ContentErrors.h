@@ -3,7 +3,8 @@
 //   content/scenes/Gameplay.json:41:7: object "LevelManager" (id 12) component "LevelManager"
 //   field "levelSettings": no such asset "settings/Levelz.json"
 // (one line in reality). A line repeated word for word is kept once, so an asset that several
-// fields name reports its own errors a single time.
+// fields name reports its own errors a single time. Control bytes and malformed UTF-8 quoted
+// from a file are escaped ("\x00", U+FFFD), so every line prints whole and safely.
 
 #include "engine/base/JsonValue.h"
 

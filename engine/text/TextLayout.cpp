@@ -1,6 +1,6 @@
 #include "engine/text/TextLayout.h"
 
-#include "engine/text/Utf8.h"
+#include "engine/base/Utf8.h"
 
 #include <unicode/ubidi.h>
 #include <unicode/ubrk.h>

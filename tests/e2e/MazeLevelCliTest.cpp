@@ -36,7 +36,7 @@ TEST(MazeLevelCli, LevelPlaysTheFileForEveryGameAndRefusesABadOneWithItsErrors) 
     std::ofstream(file, std::ios::trunc) << kBadLevel;
     RunResult bad = RunTunnix({"--headless", "--frames", "5", "--data-dir", tmp / "data", "--level", file});
     EXPECT_EQ(bad.code, 3);
-    EXPECT_NE(bad.err.find(file + ":1:8: speed \"50\" is not a number above 0 and at most 45"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find(file + ":1:8: speed \"50\" is not a number from 1 to 45"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find(file + ":9:4: floor next to void"), std::string::npos) << bad.err;
 
     RunResult missing = RunTunnix({"--headless", "--frames", "5", "--data-dir", tmp / "data", "--level", tmp / "no.maze"});

@@ -6,7 +6,7 @@
 #include "engine/text/DistanceField.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextLayout.h"
-#include "engine/text/Utf8.h"
+#include "engine/base/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,11 @@
 #include "MazeFixture.h"
 #include "maze/MazeCompiler.h"
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 MazeModel Compile(const std::string& text, engine::ContentErrors& errors) {
@@ -103,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "content/levels/t.maze:3:1: unknown header key \"sped\""},
         BadCase{"no speed", "gradientStep: 1\n\n" + kGood, "content/levels/t.maze:1:1: the header has no \"speed\""},
         BadCase{"speed too high", "speed: 46\ngradientStep: 1\n\n" + kGood,
-                "content/levels/t.maze:1:8: speed \"46\" is not a number above 0 and at most 45"},
+                "content/levels/t.maze:1:8: speed \"46\" is not a number from 1 to 45"},
         BadCase{"speed zero", "speed: 0\ngradientStep: 1\n\n" + kGood, "content/levels/t.maze:1:8: speed \"0\""},
         BadCase{"step below one", "speed: 5\ngradientStep: 0\n\n" + kGood,
                 "content/levels/t.maze:2:15: gradientStep \"0\" is not a whole number of at least 1"},
@@ -149,7 +154,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"arrival by the wrong region", std::string(kHeader) + "#####\n#...#\n##G##\n#ooA#\n##:##\n##S##\n#####\n",
                 "content/levels/t.maze:7:4: the floor in front of 'A' is not in the arrival region"},
         BadCase{"too wide", std::string(kHeader) + std::string(129, '#') + "\n" + kGood,
-                "content/levels/t.maze:4:129: the grid is over 128 columns wide"}),
+                "content/levels/t.maze:4:129: the grid is over 128 columns wide"},
+        // One number syntax for every header key: digits, and for the speed one point between
+        // digits. The speed is at least 1 unit a second, or a slide might never end.
+        BadCase{"speed in hex", "speed: 0x10\ngradientStep: 1\n\n" + kGood,
+                "content/levels/t.maze:1:8: speed \"0x10\" is not a number from 1 to 45"},
+        BadCase{"speed as hex float", "speed: 0x1p4\ngradientStep: 1\n\n" + kGood, "content/levels/t.maze:1:8: speed \"0x1p4\""},
+        BadCase{"speed with a plus", "speed: +14\ngradientStep: 1\n\n" + kGood, "content/levels/t.maze:1:8: speed \"+14\""},
+        BadCase{"speed without a leading digit", "speed: .5\ngradientStep: 1\n\n" + kGood, "content/levels/t.maze:1:8: speed \".5\""},
+        BadCase{"speed with an exponent", "speed: 1e1\ngradientStep: 1\n\n" + kGood, "content/levels/t.maze:1:8: speed \"1e1\""},
+        BadCase{"speed too low to end a slide", "speed: 1e-45\ngradientStep: 1\n\n" + kGood,
+                "content/levels/t.maze:1:8: speed \"1e-45\""},
+        BadCase{"speed below one", "speed: 0.01\ngradientStep: 1\n\n" + kGood, "content/levels/t.maze:1:8: speed \"0.01\""},
+        BadCase{"step with a plus", "speed: 5\ngradientStep: +3\n\n" + kGood,
+                "content/levels/t.maze:2:15: gradientStep \"+3\" is not a whole number"},
+        BadCase{"par in hex", "speed: 5\ngradientStep: 2\npar: 0x3\n\n" + kGood, "content/levels/t.maze:3:6: par \"0x3\""},
+        BadCase{"par past int", "speed: 5\ngradientStep: 2\npar: 99999999999\n\n" + kGood,
+                "content/levels/t.maze:3:6: par \"99999999999\""},
+        // Bytes quoted from the file reach the message escaped: a NUL no longer cuts it short.
+        BadCase{"NUL cell", std::string(kHeader) + "#####\n#..A#\n##G##\n#o" + std::string(1, '\0') + "o#\n##:##\n##S##\n#####\n",
+                "content/levels/t.maze:7:3: unknown cell '\\x00' (cells:"},
+        BadCase{"escape cell", std::string(kHeader) + "#####\n#..A#\n##G##\n#o\x1bo#\n##:##\n##S##\n#####\n",
+                "content/levels/t.maze:7:3: unknown cell '\\x1B' (cells:"},
+        BadCase{"malformed byte", std::string(kHeader) + "#####\n#..A#\n##G##\n#o\xFFo#\n##:##\n##S##\n#####\n",
+                "content/levels/t.maze:7:3: unknown cell '\xEF\xBF\xBD' (cells:"},
+        BadCase{"a character of two bytes is one cell", std::string(kHeader) + "#####\n#..A#\n##G##\n#o\xC3\xA9o#\n##:##\n##S##\n#####\n",
+                "content/levels/t.maze:7:3: unknown cell '\xC3\xA9' (cells:"},
+        BadCase{"a key with a control byte", "speed: 5\ngradientStep: 2\nsp\x07" "eed: 3\n\n" + kGood,
+                "content/levels/t.maze:3:1: unknown header key \"sp\\x07eed\""}),
     [](const ::testing::TestParamInfo<BadCase>& i) {
         std::string n = i.param.what;
         for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -168,6 +200,66 @@ TEST(MazeCompiler, AGridOver128RowsIsRefused) {
     engine::ContentErrors errors;
     Compile(text, errors);
     ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.lines().front(), "content/levels/t.maze:132:1: the grid is over 128 rows high");
+}
+
+TEST(MazeCompiler, ABytesOrderMarkIsNoPartOfTheFirstKey) {
+    engine::ContentErrors errors;
+    MazeModel m = Compile("\xEF\xBB\xBFspeed: 14.5\ngradientStep: 2\n\n" + kGood, errors);
+    EXPECT_TRUE(errors.empty()) << errors.Text();
+    EXPECT_FLOAT_EQ(m.speed, 14.5f);
+}
+
+TEST(MazeCompiler, EachCharacterOfSeveralBytesIsReportedOnce) {
+    engine::ContentErrors errors;
+    Compile(std::string(kHeader) + "#####\n#..A#\n##G##\n#\xE2\x82\xACoo#\n##:##\n##S##\n#####\n", errors);
+    size_t unknown = 0;
+    for (const std::string& l : errors.lines()) unknown += l.find("unknown cell") != std::string::npos;
+    EXPECT_EQ(unknown, 1u) << errors.Text();
+}
+
+// Inputs that once took time or memory out of all proportion to any valid level. Each runs in a
+// child process under a CPU limit (and, outside the sanitizers, a memory limit), so a regression
+// fails in seconds instead of holding up the suite.
+void CompileLimited(const std::string& text, int cpuSeconds) {
+    rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds)};
+    setrlimit(RLIMIT_CPU, &cpu);
+#if !defined(__SANITIZE_ADDRESS__)
+    rlimit as{rlim_t(1) << 30, rlim_t(1) << 30};  // 1 GiB of address space: the text itself plus little
+    setrlimit(RLIMIT_AS, &as);
+#endif
+    engine::ContentErrors errors;
+    Compile(text, errors);
+    std::fprintf(stderr, "%zu errors\n", errors.size());
+    std::_Exit(0);
+}
+
+TEST(MazeCompilerDeathTest, HugeFilesCostTimeAndMemoryInProportionToWhatCanBeValid) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        // Each key was compared with every earlier one: 200,000 lines took 46 s.
+        {"200,000 header lines", [] {
+             std::string t;
+             for (int i = 0; i < 200000; ++i) t += "k" + std::to_string(i) + ": 1\n";
+             return t + "speed: 5\ngradientStep: 1\n\n" + kGood;
+         }()},
+        // 40 bytes a line were kept for every empty line though no grid has over 128 rows.
+        {"30 MB of empty lines", std::string(kHeader) + kGood + std::string(30u << 20, '\n')},
+        {"30 MB of empty lines, then a row", std::string(kHeader) + kGood + std::string(30u << 20, '\n') + "#\n"},
+    };
+    for (const Case& c : cases) EXPECT_EXIT(CompileLimited(c.text, 10), ::testing::ExitedWithCode(0), "errors") << c.what;
+}
+
+TEST(MazeCompiler, EmptyLinesAfterTheGridAreTrimmedButARowFarBelowIsStillTooHigh) {
+    engine::ContentErrors errors;
+    Compile(std::string(kHeader) + kGood + std::string(1000, '\n'), errors);
+    EXPECT_TRUE(errors.empty()) << errors.Text();
+    Compile(std::string(kHeader) + kGood + std::string(1000, '\n') + "#\n", errors);
+    ASSERT_FALSE(errors.empty());
+    // Line 4 is the grid's first row; its 129th row is line 132, whatever follows.
     EXPECT_EQ(errors.lines().front(), "content/levels/t.maze:132:1: the grid is over 128 rows high");
 }
 
