@@ -1,7 +1,6 @@
 #include "app/ContentLocation.h"
 
-#include <SDL2/SDL_filesystem.h>
-#include <SDL2/SDL_stdinc.h>
+#include "engine/platform/SdlLibrary.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +44,8 @@ std::string ExecutableDir() {
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) return self.parent_path().string();
     // Not Linux's /proc: ask SDL, which knows the other systems' ways.
+    std::string unused;
+    if (!engine::SdlLibrary::Open(unused)) return "";
     char* base = SDL_GetBasePath();
     if (!base) return "";
     std::string dir = base;

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/content/AssetCache.h"
+#include "engine/audio/WavDecoder.h"
 #include "engine/platform/Log.h"
-
-#include <SDL.h>
+#include "engine/platform/SdlLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +57,11 @@ void AudioSystem::EnsureDevice() {
     if (triedDevice_) return;
     triedDevice_ = true;
     if (engine_.app().isHeadless()) return;
+    std::string library;
+    if (!SdlLibrary::Open(library)) {
+        Log::Info("No audio device (" + library + "); the game runs silently.");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("No audio device (") + SDL_GetError() + "); the game runs silently.");
         return;
@@ -93,33 +98,12 @@ std::unique_ptr<AudioClip> AudioSystem::Decode(const std::string& path, std::str
         problem = "no such file";
         return nullptr;
     }
-    SDL_AudioSpec wav;
-    Uint8* data = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &wav, &data, &bytes)) {
-        problem = SDL_GetError();
-        return nullptr;
-    }
-    // To mono float at the file's own rate; the mixer resamples as it plays (that is the pitch).
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, wav.freq) < 0) {
-        problem = SDL_GetError();
-        SDL_FreeWAV(data);
-        return nullptr;
-    }
-    std::vector<Uint8> buffer(size_t(bytes) * size_t(std::max(cvt.len_mult, 1)));
-    std::copy(data, data + bytes, buffer.begin());
-    SDL_FreeWAV(data);
-    cvt.buf = buffer.data();
-    cvt.len = int(bytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        problem = SDL_GetError();
-        return nullptr;
-    }
-    size_t count = size_t(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(float);
-    std::vector<float> samples(count);
-    std::copy_n(reinterpret_cast<const float*>(buffer.data()), count, samples.begin());
-    return std::make_unique<AudioClip>(path, wav.freq, std::move(samples));
+    // Our own reader, not SDL's: clips decode the same way headless, where SDL is never loaded.
+    // Mono float at the file's own rate; the mixer resamples as it plays (that is the pitch).
+    int rate = 0;
+    std::vector<float> samples;
+    if (!DecodeWavFile(file, rate, samples, problem)) return nullptr;
+    return std::make_unique<AudioClip>(path, rate, std::move(samples));
 }
 
 const AudioClip* AudioSystem::Clip(std::string_view path) {

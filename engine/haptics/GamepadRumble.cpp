@@ -1,8 +1,7 @@
 #include "engine/haptics/GamepadRumble.h"
 
 #include "engine/platform/Log.h"
-
-#include <SDL.h>
+#include "engine/platform/SdlLibrary.h"
 
 #include <algorithm>
 #include <string>
@@ -22,6 +21,12 @@ bool GamepadRumble::EnsureController() {
     }
     if (engine_.app().isHeadless() || subsystemFailed_) return false;
     if (!subsystemOpen_) {
+        std::string library;
+        if (!SdlLibrary::Open(library)) {
+            Log::Info("No game controller support (" + library + "); haptics are traced only.");
+            subsystemFailed_ = true;
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
             Log::Info(std::string("No game controller support (") + SDL_GetError() + "); haptics are traced only.");
             subsystemFailed_ = true;

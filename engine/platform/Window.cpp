@@ -3,7 +3,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 
-#include <SDL2/SDL.h>
+#include "engine/platform/SdlLibrary.h"
+
 #include <epoxy/gl.h>
 
 // The icon is the only picture the platform reads; a private PNG-only decoder keeps it apart
@@ -14,6 +15,7 @@
 #define STBI_NO_STDIO_WARNINGS
 #include <stb_image.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace engine {
@@ -52,9 +54,14 @@ Window::~Window() {
 }
 
 bool Window::Open(const WindowSettings& settings, std::string& error) {
-    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
         error = "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run "
                 "without one";
+        return false;
+    }
+    std::string library;
+    if (!SdlLibrary::Open(library)) {
+        error = "cannot open a window (" + library + "); use --headless to run without one";
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -65,7 +72,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     // run forever, so that is a failure unless someone asked for such a driver by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool invisible = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
-    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
         error = "cannot open a window (no display found); use --headless to run without one";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;

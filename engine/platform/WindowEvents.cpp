@@ -2,7 +2,7 @@
 
 #include "engine/platform/Application.h"
 
-#include <SDL2/SDL.h>
+#include "engine/platform/SdlLibrary.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // The save record's file form, the save manager's throttle, crash-safe writes and damaged files.
 
 #include "core/SaveManager.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/platform/Version.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/scene/Engine.h"
@@ -226,6 +227,8 @@ TEST_F(SaveFixture, DroppedChangesAreWrittenAtQuit) {
 
 TEST_F(SaveFixture, TheWindowLosingTheFocusWritesTheSaveAtOnce) {
     // Through the platform's own event path: a focus change pushed into SDL's queue.
+    std::string error;
+    ASSERT_TRUE(engine::SdlLibrary::Open(error)) << error;
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     Letterbox letterbox(540, 960);
     WindowEvents events(e->app(), letterbox);

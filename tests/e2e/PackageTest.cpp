@@ -109,8 +109,7 @@ TEST(Package, DebianPackageHoldsTheGameAndRunsWhereverItIsUnpacked) {
     EXPECT_NE(control.out.find("Package: tunnix\n"), std::string::npos) << control.out;
     EXPECT_NE(control.out.find("Version: " + Version() + "\n"), std::string::npos) << control.out;
     EXPECT_NE(control.out.find("Section: games\n"), std::string::npos) << control.out;
-    EXPECT_TRUE(std::regex_search(control.out, std::regex("Depends: .*libsdl2-2\\.0-0"))) << control.out;
-    EXPECT_TRUE(std::regex_search(control.out, std::regex("Depends: libgl1, libegl1, "))) << "loaded at run time";
+    EXPECT_TRUE(std::regex_search(control.out, std::regex("Depends: libgl1, libegl1, libsdl2-2\\.0-0 "))) << "loaded at run time";
 
     RunResult contents = Shell("dpkg-deb --contents " + ShellQuote(deb));
     for (const char* file : {"./usr/games/tunnix", "./usr/share/tunnix/content/scenes/build.json",

@@ -4,6 +4,7 @@
 
 #include "Probe.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/scene/GameObject.h"
 
@@ -22,6 +23,8 @@ struct WindowEventsFixture : ::testing::Test {
     std::vector<nlohmann::json> appTrace;
 
     WindowEventsFixture() {
+        std::string error;
+        EXPECT_TRUE(SdlLibrary::Open(error)) << error;  // the engine's calls go through the loader
         SDL_InitSubSystem(SDL_INIT_EVENTS);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         e.trace().listener = [this](const nlohmann::json& r) {

@@ -1,0 +1,62 @@
+// What a run loads: the window, sound and OpenGL libraries (SDL and everything it links, libGL,
+// libEGL) are opened only when a run needs them. A plain headless run, the common case of every
+// test and tool, loads none of them; a screenshot opens OpenGL and still no SDL. The dynamic
+// loader's own report (LD_DEBUG=libs) lists every library a run initialised, dlopen included.
+
+#include "RunTunnix.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <set>
+
+namespace {
+
+/// The file names of the libraries a run of `tunnix ARGS...` initialised.
+std::set<std::string> LoadedLibraries(const std::vector<std::string>& args) {
+    setenv("LD_DEBUG", "libs", 1);
+    RunResult r = RunTunnix(args);
+    unsetenv("LD_DEBUG");
+    EXPECT_EQ(r.code, 0) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    std::set<std::string> names;
+    static const std::regex init(R"(calling init: (\S+))");
+    for (auto it = std::sregex_iterator(r.err.begin(), r.err.end(), init); it != std::sregex_iterator(); ++it) {
+        const std::string path = (*it)[1];
+        names.insert(path.substr(path.find_last_of('/') + 1));
+    }
+    return names;
+}
+
+bool Loads(const std::set<std::string>& names, const std::string& prefix) {
+    for (const std::string& n : names)
+        if (n.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// Libraries of a window (SDL and the display clients it links), of sound and of OpenGL. Mesa's
+// EGL links the display clients too, so a screenshot may bring those but never SDL.
+const char* const kSdl[] = {"libSDL2-2.0.so", "libSDL2_mixer"};
+const char* const kWindow[] = {"libSDL2-2.0.so", "libSDL2_mixer", "libX11.so", "libwayland-client.so"};
+const char* const kSound[] = {"libasound.so", "libpulse.so"};
+const char* const kGl[] = {"libGL.so", "libEGL.so", "libGLX", "libGLdispatch", "libOSMesa"};
+
+}  // namespace
+
+TEST(Libraries, AHeadlessRunLoadsNoWindowSoundOrGlLibraryAndAScreenshotOnlyGl) {
+    TempDir dir;
+    const std::set<std::string> plain = LoadedLibraries({"--headless", "--frames", "3", "--data-dir", dir / "data"});
+    ASSERT_TRUE(Loads(plain, "libharfbuzz.so")) << "the loader's report was not read";
+    for (const char* lib : kWindow) EXPECT_FALSE(Loads(plain, lib)) << lib;
+    for (const char* lib : kSound) EXPECT_FALSE(Loads(plain, lib)) << lib;
+    for (const char* lib : kGl) EXPECT_FALSE(Loads(plain, lib)) << lib;
+
+    const std::set<std::string> shot = LoadedLibraries(
+        {"--headless", "--frames", "3", "--data-dir", dir / "data", "--screenshot", "3:" + dir / "shot.png"});
+    EXPECT_TRUE(Loads(shot, "libEGL.so")) << "offscreen drawing opens EGL when a screenshot is due";
+    for (const char* lib : kSdl) EXPECT_FALSE(Loads(shot, lib)) << lib;
+    for (const char* lib : kSound) EXPECT_FALSE(Loads(shot, lib)) << lib;
+
+    const std::set<std::string> version = LoadedLibraries({"--version"});
+    for (const char* lib : kWindow) EXPECT_FALSE(Loads(version, lib)) << lib;
+}
