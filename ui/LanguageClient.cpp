@@ -2,6 +2,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "ui/LabelText.h"
 #include "ui/LanguageManager.h"
 
 #include <algorithm>
@@ -24,9 +25,9 @@ void LanguageClient::Start() {
     if (isReplaceUnderscores) std::replace(s.begin(), s.end(), '_', '\n');
     if (!txt) txt = GetComponentInChildren<engine::Label>();
     if (!richTxt) richTxt = GetComponentInChildren<engine::WorldText>();
-    engine::Engine::Instance->trace().Record("text", gameObject().name, {{"id", id}, {"text", s}});
-    if (txt) txt->text = s;
-    if (richTxt) richTxt->text = std::move(s);
+    if (richTxt) richTxt->text = s;
+    if (txt) LabelText::Show(*txt, std::move(s), id);
+    else engine::Engine::Instance->trace().Record("text", gameObject().name, {{"id", id}, {"text", s}});
 }
 
 }  // namespace Vorrel

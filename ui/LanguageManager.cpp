@@ -215,6 +215,10 @@ void LanguageManager::ChooseLanguage() {
     e.Module<engine::UiSystem>().SetRightToLeft(rtl);
 }
 
+bool LanguageManager::FirstUnfitWord(int id, std::string_view label) {
+    return unfitWords_.emplace(languageID, id, std::string(label)).second;
+}
+
 void LanguageManager::Prewarm() const {
     engine::Engine& e = *engine::Engine::Instance;
     // Headless frames have no deadline; a window's first frame should not wait for glyphs.

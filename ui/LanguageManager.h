@@ -33,6 +33,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,10 @@ public:
     /// The language name in use, or "" when the table has no language.
     std::string_view languageInUse() const;
 
+    /// True the first time a word of text `id` in the language in use is reported too wide for
+    /// `label` (so the warning is logged once per text, language and label).
+    bool FirstUnfitWord(int id, std::string_view label);
+
     /// The language columns of a table text, as CheckAvailableLocalizations finds them.
     static std::vector<LanguageSupported> Parse(std::string_view table, char rowSeparator, char columnSeparator);
     /// The language a header cell names, if any (white space around it ignored).
@@ -96,6 +101,7 @@ private:
 
     std::string table_;
     std::set<std::pair<int, int>> reported_;  // (languageID, id) already logged
+    std::set<std::tuple<int, int, std::string>> unfitWords_;  // (languageID, id, label) already logged
 };
 
 }  // namespace Vorrel

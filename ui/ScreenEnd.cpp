@@ -10,6 +10,7 @@
 #include "engine/sequence/SequenceWaits.h"
 #include "engine/time/Time.h"
 #include "services/SoundManager.h"
+#include "ui/LabelText.h"
 #include "ui/ScreenHUDLow.h"
 #include "ui/TextIds.h"
 #include "ui/UIManager.h"
@@ -61,8 +62,10 @@ void ScreenEnd::UIEndGame(bool victory) {
     if (collectBtn) collectBtn->gameObject().SetActive(true);
     collectedCoins = engine::Random::Get().Range(kRewardMin, kRewardEnd);
     WriteReward();
-    if (titleText) titleText->text = TextIds::Text(victory ? TextIds::EndTitleVictory : TextIds::EndTitleDefeat);
-    if (buttonText) buttonText->text = TextIds::Text(victory ? TextIds::EndCaptionVictory : TextIds::EndCaptionDefeat);
+    const int title = victory ? TextIds::EndTitleVictory : TextIds::EndTitleDefeat;
+    const int caption = victory ? TextIds::EndCaptionVictory : TextIds::EndCaptionDefeat;
+    if (titleText) LabelText::Show(*titleText, TextIds::Text(title), title);
+    if (buttonText) LabelText::Show(*buttonText, TextIds::Text(caption), caption);
     TraceCoins("reward", {{"amount", collectedCoins}, {"victory", victory}});
 }
 

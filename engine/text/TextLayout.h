@@ -72,6 +72,10 @@ struct TextLine {
 
 class TextLayout {
 public:
+    /// The longest text (UTF-8 bytes) a UI label or a localisation cell is meant to hold; content
+    /// checks report longer ones. Layout itself takes any length, in linear time.
+    static constexpr size_t kMaxTextBytes = 16384;
+
     TextLayout();
     ~TextLayout();
     /// A copy lays out afresh: buffers and ICU objects are not shared.

@@ -100,3 +100,45 @@ TEST(Language, TheStartScreenDrawsThePromptInEveryScript) {
     }
     EXPECT_NE(seen["Arabic"].white, seen["English"].white) << "the same picture in two languages";
 }
+
+// At 20:9 (1080 x 2400) in German, the end screen's and the settings' titles each fit their box on
+// lines that are whole words of the text: joined with spaces, the lines give the text back.
+TEST(Language, AtTwentyByNineGermanTitlesAreLaidOutInWholeWords) {
+    setenv("LC_ALL", "C", 1);
+    struct Case {
+        const char* what;
+        int level;        // the save's level: 32 is a short runner level that is won by one tap
+        const char* tap;  // input script
+        int frames;
+        int id;  // text id of the title
+    } cases[] = {
+        {"end screen", 32, "30 down 0 540 1200\n31 up 0 540 1200\n", 540, 53},
+        {"settings", 1, "30 down 0 110 202\n31 up 0 110 202\n", 40, 6},  // the gear, above the bottom band
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.Write("Save.s", "<?xml version=\"1.0\"?><SaveContainer><progression><level>" + std::to_string(c.level) +
+                                "</level></progression></SaveContainer>");
+        dir.Write("input.txt", c.tap);
+        RunResult r = RunTunnix({"--headless", "--size", "1080x2400", "--lang", "German", "--frames",
+                                 std::to_string(c.frames), "--data-dir", dir.path.string(), "--input",
+                                 (dir / "input.txt"), "--trace", "-"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        bool found = false;
+        for (const nlohmann::json& l : ParseTrace(r.out)) {
+            if (l["kind"] != "text" || l["name"] != "Title" || l.value("id", -1) != c.id) continue;
+            found = true;
+            const std::string text = l["text"];
+            ASSERT_TRUE(l.contains("lines") && l.contains("size")) << c.what;
+            std::string joined;
+            for (const nlohmann::json& line : l["lines"]) {
+                const std::string s = line;
+                EXPECT_FALSE(s.empty()) << c.what;
+                joined += (joined.empty() ? "" : " ") + s;
+            }
+            EXPECT_EQ(joined, text) << c.what << ": a line ends inside a word";
+            EXPECT_GT(l["size"].get<double>(), 0.0) << c.what;
+        }
+        EXPECT_TRUE(found) << c.what << ": no text line for the title";
+    }
+}

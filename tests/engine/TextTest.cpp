@@ -231,3 +231,49 @@ TEST(FontTest, MissingFontLogsItsNameOnceAndGivesBoxes) {
     layout.Build("ab", TextStyle{}, font, {0, 0}, {1000, 100});
     EXPECT_EQ(layout.glyphs().size(), 2u);
 }
+
+// Best fit on the fixed font (every character half an em): the largest size in the range at
+// which the text fits its box, breaking only where ICU allows, never inside a word.
+TEST(TextLayoutTest, BestFitTakesTheLargestSizeThatFitsAndNeverBreaksAWord) {
+    struct Case {
+        const char* what;
+        const char* text;
+        glm::vec2 box;
+        float minSize, maxSize;
+        float size;  // expected
+        std::vector<std::string> lines;
+        bool shrankWord;
+    } cases[] = {
+        // 26 characters, 13 em: too wide at 60, one line at 500 / 13 (never two half-words).
+        {"a long German compound", "Geschwindigkeitsbegrenzung", {500, 200}, 20, 60, 500.0f / 13.0f,
+         {"Geschwindigkeitsbegrenzung"}, false},
+        // One line would need 7 em; two lines at 75 are 4 em wide and 1 + 1.2 line heights high.
+        {"a two-word title", "LEVEL COMPLETE", {300, 200}, 30, 80, 75, {"LEVEL", "COMPLETE"}, false},
+        // Already fits: stays at the largest size.
+        {"a short word", "OK", {300, 200}, 30, 80, 80, {"OK"}, false},
+        // Between any two kana, but never before the closing "！".
+        {"a Japanese title", "レベルクリア！", {15, 100}, 5, 10, 10, {"レベル", "クリ", "ア！"}, false},
+        // 21 characters, 10.5 em: wider than the box even at the smallest size 20, so smaller.
+        {"a word too wide at minSize", "Donaudampfschifffahrt", {100, 100}, 20, 40, 100.0f / 10.5f,
+         {"Donaudampfschifffahrt"}, true},
+        // Too many lines for the height even at the smallest size: stays there and overflows.
+        {"too much text", "aa bb cc dd ee ff gg hh", {15, 20}, 10, 20, 10, {"aa", "bb", "cc", "dd", "ee", "ff", "gg", "hh"},
+         false},
+    };
+    FixedFont font;
+    for (const Case& c : cases) {
+        TextStyle style;
+        style.fit = true;
+        style.size = c.maxSize;
+        style.minSize = c.minSize;
+        TextLayout layout;
+        layout.Build(c.text, style, font, {0, 0}, c.box);
+        EXPECT_NEAR(layout.fittedSize(), c.size, c.size * 2e-3f) << c.what;
+        std::vector<std::string> lines(layout.lines().size());
+        for (size_t i = 0; i < lines.size(); ++i) layout.AppendLineText(i, lines[i]);
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(layout.shrankWord(), c.shrankWord) << c.what;
+        EXPECT_EQ(layout.overflows(), std::string(c.what) == "too much text") << c.what;
+        for (const TextLine& l : layout.lines()) EXPECT_LE(l.width, c.box.x * 1.001f) << c.what;
+    }
+}

@@ -8,7 +8,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TempDir.h"
+#include "ui/LabelText.h"
 #include "ui/LanguageCheck.h"
 #include "ui/LanguageClient.h"
 #include "ui/LanguageManager.h"
@@ -286,4 +288,41 @@ TEST(LanguageCheckTest, ReportsMissingAndEmptyIdsUnbalancedPlaceholdersAndAHeade
     ASSERT_EQ(none.size(), 1u);
     EXPECT_NE(none.lines()[0].find("content/text/T.tsv:1:1: the header names no language"), std::string::npos)
         << none.lines()[0];
+}
+
+// A word too wide for its label even at the smallest size is shown smaller, traced with its size
+// and lines, and logged once per text, language and label however often it is shown.
+TEST_F(Localisation, AWordTooWideForItsLabelIsShrunkAndWarnedOnce) {
+    Manager("Key,German\na,Donaudampfschifffahrtsgesellschaft\nb,OK");
+    std::vector<std::string> warnings;
+    e.log().AddListener([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    e.Module<engine::AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");  // the shipped fonts
+    auto label = [](const char* name) -> engine::Label& {
+        engine::GameObject& go = engine::GameObject::Create(name);
+        go.AddComponent<engine::RectTransform>().sizeDelta = {300, 100};
+        engine::Label& l = go.AddComponent<engine::Label>();
+        l.maxSize = 60;
+        l.minSize = 40;
+        return l;
+    };
+    engine::Label& title = label("Title");
+    engine::Label& other = label("Other");
+    traced.clear();
+    for (int i = 0; i < 3; ++i) Vorrel::LabelText::Show(title, LanguageManager::GetText(1), 1);
+    Vorrel::LabelText::Show(other, LanguageManager::GetText(1), 1);
+    Vorrel::LabelText::Show(other, LanguageManager::GetText(2), 2);
+    ASSERT_EQ(warnings.size(), 2u);
+    for (const std::string& w : warnings) {
+        EXPECT_NE(w.find("text id 1"), std::string::npos) << w;
+        EXPECT_NE(w.find("German"), std::string::npos) << w;
+    }
+    EXPECT_NE(warnings[0].find("\"Title\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("\"Other\""), std::string::npos) << warnings[1];
+    ASSERT_EQ(traced.size(), 5u);
+    EXPECT_LT(traced[0]["size"].get<double>(), 40.0);
+    EXPECT_EQ(traced[0]["lines"], nlohmann::json::array({"Donaudampfschifffahrtsgesellschaft"}));
+    EXPECT_EQ(traced[4]["size"].get<double>(), 60.0);
+    EXPECT_EQ(title.layoutBuilds(), 1) << "the same text and box are laid out once";
 }
