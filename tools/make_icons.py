@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the UI's icon sprites into content/sprites/ as 128x128 RGBA PNG files, and the game's
 own icon (the avatar beside a bubble) into packaging/icons/{48,128,256}/tunnix.png for the
-desktop and into content/sprites/tunnix.png for the window.
+desktop, into web/icons/tunnix-{192,512}.png for the web app and into content/sprites/tunnix.png
+for the window.
 
 Every icon is a stack of shapes given as signed distance functions (negative inside), drawn on
 a 128-unit square and painted one over the other with 4x4 supersampling at any pixel size.
@@ -241,6 +242,7 @@ def app_icon():
 
 
 APP_ICON_SIZES = (48, 128, 256)
+WEB_ICON_SIZES = (192, 512)  # what a browser asks of an installable web app
 
 ICONS = {
     "coin": coin, "star": star_icon, "check": check, "cross": cross, "gear": gear,
@@ -309,6 +311,8 @@ def main():
         if len(sys.argv) <= 1:  # the desktop's sizes belong to the source tree's packaging/
             for size in APP_ICON_SIZES:
                 write_icon(os.path.join(here, "..", "packaging", "icons", str(size), "tunnix.png"), app_icon(), size)
+            for size in WEB_ICON_SIZES:
+                write_icon(os.path.join(here, "..", "web", "icons", f"tunnix-{size}.png"), app_icon(), size)
 
 
 if __name__ == "__main__":

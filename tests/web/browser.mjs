@@ -1,0 +1,182 @@
+// What the browser tests and the figures script share: the site served on 127.0.0.1, Debian's
+// Chromium driven headless by puppeteer-core, and the game's trace read from the console
+// (?trace=console writes each trace line with console.log).
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repo = path.resolve(here, "../..");
+export const site = process.env.TUNNIX_SITE || path.join(repo, "build/web/site");
+
+// The browser: $CHROMIUM, else chromium on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    const candidate = path.join(dir, "chromium");
+    if (dir && existsSync(candidate)) return candidate;
+  }
+  throw new Error("no chromium on PATH (scripts/web installs Debian's; or set CHROMIUM)");
+}
+
+// Serves the site on a free loopback port; resolves to { url, stop }.
+export function serveSite() {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", [path.join(repo, "tools/web/serve.py"), "--root", site, "--port", "0", "--quiet"],
+      { stdio: ["ignore", "pipe", "inherit"] });
+    let out = "";
+    server.on("error", reject);
+    server.on("exit", (code) => reject(new Error("the site's server ended with code " + code)));
+    server.stdout.on("data", (chunk) => {
+      out += chunk;
+      const m = out.match(/serving (http:\/\/\S+)/);
+      if (m) resolve({ url: m[1], stop: () => server.kill() });
+    });
+  });
+}
+
+// Headless Chromium on SwiftShader through ANGLE (this Chromium has no other software GL), with
+// the network features that would reach outside the machine turned off, in a profile of its own.
+export async function launchBrowser(extraArgs = []) {
+  const profile = mkdtempSync(path.join(tmpdir(), "tunnix-chromium-"));
+  const args = [
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--no-first-run", "--disable-quic", "--disable-features=Translate,MediaRouter",
+    "--autoplay-policy=no-user-gesture-required",
+    ...extraArgs,
+  ];
+  // Chromium refuses to start as root with its sandbox; a user's run keeps it.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(), headless: true, userDataDir: profile, args,
+    protocolTimeout: 600000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => { await close(); rmSync(profile, { recursive: true, force: true }); };
+  return browser;
+}
+
+// A phone-shaped touch screen.
+export const phone = { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+// The game in a page: its console lines, the trace lines among them, and waits on both.
+export class Game {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    this.trace = [];
+    this.waiters = [];
+    this.errors = [];
+    page.on("console", (message) => this.take(message.text()));
+    page.on("pageerror", (error) => this.errors.push(String(error)));
+  }
+
+  static async open(browser, url, { viewport = phone, intercept } = {}) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    if (intercept) {
+      await page.setRequestInterception(true);
+      page.on("request", (request) => intercept(request) || request.continue());
+    }
+    const game = new Game(page);
+    game.context = context;
+    game.client = await page.createCDPSession();
+    await page.goto(url, { waitUntil: "domcontentloaded" });
+    return game;
+  }
+
+  take(text) {
+    this.lines.push(text);
+    if (text.startsWith("{")) {
+      try {
+        this.trace.push(JSON.parse(text));
+      } catch {
+        // a console line that only looks like JSON
+      }
+    }
+    for (const w of [...this.waiters]) w();
+  }
+
+  // The trace lines of a kind (and name), from index `from` on.
+  named(kind, name, from = 0) {
+    return this.trace.slice(from).filter((t) => t.kind === kind && (name === undefined || t.name === name));
+  }
+
+  // Resolves with the first trace line from index `from` on that matches; fails naming `what`
+  // and the last lines seen when none comes within `seconds`.
+  waitFor(what, match, { from = 0, seconds = 60 } = {}) {
+    return new Promise((resolve, reject) => {
+      const check = () => {
+        const hit = this.trace.slice(from).find(match);
+        if (!hit) return false;
+        clearTimeout(timer);
+        this.waiters = this.waiters.filter((w) => w !== check);
+        resolve(hit);
+        return true;
+      };
+      const timer = setTimeout(() => {
+        this.waiters = this.waiters.filter((w) => w !== check);
+        reject(new Error(`no ${what} within ${seconds} s; last console lines:\n` + this.lines.slice(-15).join("\n") +
+          (this.errors.length ? "\npage errors:\n" + this.errors.join("\n") : "")));
+      }, seconds * 1000);
+      this.waiters.push(check);
+      check();
+    });
+  }
+
+  waitForLine(what, regex, { seconds = 60 } = {}) {
+    return new Promise((resolve, reject) => {
+      const check = () => {
+        const hit = this.lines.find((l) => regex.test(l));
+        if (!hit) return false;
+        clearTimeout(timer);
+        this.waiters = this.waiters.filter((w) => w !== check);
+        resolve(hit);
+        return true;
+      };
+      const timer = setTimeout(() => {
+        this.waiters = this.waiters.filter((w) => w !== check);
+        reject(new Error(`no ${what} within ${seconds} s; last console lines:\n` + this.lines.slice(-15).join("\n")));
+      }, seconds * 1000);
+      this.waiters.push(check);
+      check();
+    });
+  }
+
+  // Two animation frames: whatever was sent before is seen by the game's next frame.
+  frames() {
+    return this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  }
+
+  async touch(type, points) {
+    await this.client.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  }
+
+  async tap(x, y) {
+    await this.touch("touchStart", [[x, y]]);
+    await this.frames();
+    await this.touch("touchEnd", []);
+    await this.frames();
+  }
+
+  // A finger dragged from (x, y) by (dx, dy) CSS pixels over a few frames, as a swipe.
+  async drag(x, y, dx, dy, steps = 4) {
+    await this.touch("touchStart", [[x, y]]);
+    await this.frames();
+    for (let i = 1; i <= steps; ++i) {
+      await this.touch("touchMove", [[x + (dx * i) / steps, y + (dy * i) / steps]]);
+      await this.frames();
+    }
+    await this.touch("touchEnd", []);
+    await this.frames();
+  }
+
+  async close() {
+    await this.context.close();
+  }
+}

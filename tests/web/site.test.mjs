@@ -1,0 +1,187 @@
+// The browser build played in headless Chromium (scripts/test web): the site served on
+// 127.0.0.1, the page driven by touch as on a phone, the game's own trace read from the console.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { Game, launchBrowser, serveSite, phone } from "./browser.mjs";
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+const centre = () => [phone.width / 2, phone.height / 2];
+
+// The colours of a screenshot: a page that failed to draw is one colour (or two, with a bar).
+async function distinctColours(game) {
+  const png = await game.page.screenshot({ encoding: "base64" });
+  return game.page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const pixels = g.getImageData(0, 0, image.width, image.height).data;
+    const seen = new Set();
+    for (let i = 0; i < pixels.length; i += 4) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return seen.size;
+  }, png);
+}
+
+const shown = (name) => (t) => t.kind === "screen" && t.name === name && t.shown === true;
+
+test("the page draws the start screen", async () => {
+  const game = await Game.open(browser, server.url + "?trace=console");
+  try {
+    await game.waitFor("start screen shown", shown("StartScreen"));
+    await game.waitFor("a level built", (t) => t.kind === "level");
+    await game.frames();
+    await game.frames();
+    assert.ok(await distinctColours(game) > 32, "the screenshot has the picture's many colours, not one");
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+// The solver's answer for a level, from the browser build itself (?solve prints one JSON line).
+async function solve(level) {
+  const game = await Game.open(browser, server.url + "?solve=" + encodeURIComponent(level));
+  try {
+    const line = await game.waitForLine("the solver's answer", /"solvable"/);
+    const answer = JSON.parse(line);
+    assert.equal(answer.solvable, true, line);
+    return answer.path.split(" ");
+  } finally {
+    await game.close();
+  }
+}
+
+// Up, down, right, left on the screen: CSS pixels grow downwards.
+const swipes = { U: [0, -1], D: [0, 1], R: [1, 0], L: [-1, 0] };
+
+test("touch plays level 1 to its victory, the claim builds level 2, and a reload keeps it", async () => {
+  const path = await solve("content/levels/01.maze");
+  const game = await Game.open(browser, server.url + "?trace=console");
+  try {
+    const first = await game.waitFor("level 1 built", (t) => t.kind === "level");
+    await game.waitFor("start screen shown", shown("StartScreen"));
+    const [x, y] = centre();
+    let from = game.trace.length;
+    await game.tap(x, y);
+    await game.waitFor("the level started by the tap", (t) => t.kind === "hub" && t.name === "OnGameStart", { from });
+
+    for (const [i, swipe] of path.entries()) {
+      from = game.trace.length;
+      const [dx, dy] = swipes[swipe];
+      await game.drag(x, y, dx * 100, dy * 100);
+      await game.waitFor(`the slide of swipe ${i + 1} (${swipe}) ending`,
+        (t) => t.kind === "maze" && (t.name === "stop" || t.name === "stuck"), { from, seconds: 20 });
+    }
+    const end = await game.waitFor("the level's end", (t) => t.kind === "hub" && t.name === "OnGameEnd");
+    assert.equal(end.victory, true, "the solver's swipes, sent as touch drags, win level 1");
+
+    // The claim button sits at the bottom centre of the end screen: tap up from the bottom
+    // until a tap lands on it (taps beside it do nothing).
+    await game.waitFor("the end screen's reward", (t) => t.kind === "coins" && t.name === "reward");
+    let claimed = false;
+    for (let at = 0.95; at > 0.6 && !claimed; at -= 0.03) {
+      from = game.trace.length;
+      await game.tap(x, phone.height * at);
+      await game.frames();
+      claimed = game.named("coins", "collect", from).length > 0;
+    }
+    assert.ok(claimed, "a tap on the claim button collects the reward");
+    const next = await game.waitFor("level 2 built", (t) => t.kind === "level" && t.name !== first.name,
+      { from: game.trace.indexOf(first) + 1 });
+    await game.waitFor("the save written", (t) => t.kind === "save", { from: game.trace.indexOf(next) });
+
+    game.trace.length = 0;
+    await game.page.reload({ waitUntil: "domcontentloaded" });
+    const reloaded = await game.waitFor("the level built after the reload", (t) => t.kind === "level");
+    assert.equal(reloaded.name, next.name, "the saved level survives the reload (IndexedDB)");
+  } finally {
+    await game.close();
+  }
+});
+
+test("?lang=Japanese writes Japanese labels", async () => {
+  const game = await Game.open(browser, server.url + "?lang=Japanese&trace=console");
+  try {
+    const language = await game.waitFor("the language chosen", (t) => t.kind === "text" && t.name === "Language");
+    assert.equal(language.language, "Japanese");
+    assert.equal(language.source, "option");
+    const label = await game.waitFor("a Japanese label",
+      (t) => t.kind === "text" && typeof t.text === "string" && /[\u3040-\u30ff\u4e00-\u9fff]/.test(t.text));
+    assert.ok(label.name, "the label names its object");
+  } finally {
+    await game.close();
+  }
+});
+
+test("?autoplay=30 wins all thirty maze levels", { timeout: 900000 }, async () => {
+  const game = await Game.open(browser, server.url + "?autoplay=30&trace=console");
+  try {
+    for (let level = 1; level <= 30; ++level) {
+      const line = await game.waitFor(`autoplay level ${level}`,
+        (t) => t.kind === "autoplay" && t.level === level, { seconds: 120 });
+      assert.equal(line.won, true, JSON.stringify(line));
+    }
+  } finally {
+    await game.close();
+  }
+});
+
+// The page explains itself instead of leaving a blank canvas.
+async function problemText(game) {
+  await game.page.waitForSelector("#problem:not([hidden])", { timeout: 60000 });
+  return game.page.$eval("#problem", (e) => e.innerText);
+}
+
+test("the page explains a missing file, a bad option and a browser without WebGL 2", async (t) => {
+  await t.test("a file that fails to load is named", async () => {
+    const game = await Game.open(browser, server.url, {
+      intercept: (request) => request.url().endsWith("/tunnix.data") &&
+        (request.respond({ status: 404, contentType: "text/plain", body: "gone" }), true),
+    });
+    try {
+      const text = await problemText(game);
+      assert.match(text, /tunnix\.data/);
+      assert.match(text, /404/);
+    } finally {
+      await game.close();
+    }
+  });
+
+  await t.test("a bad option shows the command line's message", async () => {
+    const game = await Game.open(browser, server.url + "?lang=Klingon");
+    try {
+      const text = await problemText(game);
+      assert.match(text, /Klingon/);
+      assert.match(text, /exit code 2/);
+    } finally {
+      await game.close();
+    }
+  });
+
+  await t.test("no WebGL 2", async () => {
+    const plain = await launchBrowser(["--disable-webgl", "--disable-3d-apis"]);
+    try {
+      const game = await Game.open(plain, server.url);
+      const text = await problemText(game);
+      assert.match(text, /WebGL 2/);
+      assert.equal(await game.page.$eval("#canvas", (c) => c.hidden), true);
+      await game.close();
+    } finally {
+      await plain.close();
+    }
+  });
+});
