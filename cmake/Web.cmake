@@ -3,8 +3,27 @@
 # bindings, so the GL loader and the offscreen context stand empty.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(TEXT REQUIRED IMPORTED_TARGET freetype2 harfbuzz icu-uc)
-pkg_check_modules(HB_SUBSET REQUIRED IMPORTED_TARGET harfbuzz-subset)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 add_library(PkgConfig::OSMESA INTERFACE IMPORTED)
 
+
+# The font-subset tool runs at build time, so it is built for this machine with its own
+# HarfBuzz (scripts/setup installs it), outside the cross toolchain.
+find_program(TUNNIX_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+execute_process(
+  COMMAND env -u PKG_CONFIG_LIBDIR -u PKG_CONFIG_PATH -u PKG_CONFIG_SYSROOT_DIR
+          pkg-config --cflags --libs harfbuzz-subset harfbuzz freetype2
+  OUTPUT_VARIABLE host_subset_flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE host_subset_found)
+if(NOT host_subset_found EQUAL 0)
+  message(FATAL_ERROR "The native HarfBuzz subsetter is missing: run scripts/setup")
+endif()
+separate_arguments(host_subset_flags UNIX_COMMAND "${host_subset_flags}")
+set(TUNNIX_FONT_SUBSET ${CMAKE_BINARY_DIR}/host/tunnix_font_subset)
+add_custom_command(OUTPUT ${TUNNIX_FONT_SUBSET}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${TUNNIX_HOST_CXX} -std=c++20 -O2 -Wall -Wextra ${CMAKE_SOURCE_DIR}/tools/font_subset/FontSubset.cpp
+          -o ${TUNNIX_FONT_SUBSET} ${host_subset_flags}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/font_subset/FontSubset.cpp
+  COMMENT "Building the font-subset tool for this machine"
+  VERBATIM)

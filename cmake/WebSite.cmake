@@ -5,9 +5,6 @@
 set(TUNNIX_SITE ${CMAKE_BINARY_DIR}/site)
 set(TUNNIX_WEB_SOURCE ${CMAKE_SOURCE_DIR}/web)
 
-# Build-time tools run under node with the host's file system.
-target_link_options(tunnix_font_subset PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)
-
 # The data file's tree: /content (the content folder, its Latin faces cut to the characters of the
 # shipped texts like the CJK face), /generated (the generated content) and /icu (ICU's data cut to
 # the break iterators and the Thai dictionary).
@@ -24,7 +21,7 @@ set(data_stamp ${CMAKE_BINARY_DIR}/data-root.stamp)
 set(subset_commands)
 foreach(face ${latin_faces})
   list(APPEND subset_commands
-    COMMAND tunnix_font_subset --source content/fonts/${face}
+    COMMAND ${TUNNIX_FONT_SUBSET} --source content/fonts/${face}
             --out ${TUNNIX_WEB_DATA}/content/fonts/${face} --faces ${fallback_faces} --texts ${text_tables})
 endforeach()
 add_custom_command(OUTPUT ${data_stamp}
@@ -34,7 +31,7 @@ add_custom_command(OUTPUT ${data_stamp}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TUNNIX_GENERATED_CONTENT} ${TUNNIX_WEB_DATA}/generated
   COMMAND ${CMAKE_COMMAND} -E copy ${icu_subset} ${TUNNIX_WEB_DATA}/icu/${icu_subset_name}
   COMMAND ${CMAKE_COMMAND} -E touch ${data_stamp}
-  DEPENDS ${content_files} ${TUNNIX_CJK_SUBSET} ${icu_subset} tunnix_font_subset
+  DEPENDS ${content_files} ${TUNNIX_CJK_SUBSET} ${icu_subset} ${TUNNIX_FONT_SUBSET}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   COMMENT "Gathering the web data file's tree"
   VERBATIM)
