@@ -43,8 +43,10 @@ constexpr long long kMaxSide = 8192;
 bool ApplySize(Options& o, std::string_view v, std::string& error) {
     size_t x = v.find('x');
     long long w = 0, h = 0;
+    // The range depends on what the size is of (screen pixels, or --generate's grid cells), which
+    // a later option may say: ParseOptions checks it at the end.
     if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-        w < 16 || h < 16 || w > kMaxSide || h > kMaxSide)
+        w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
         return Fail(error, "option --size: \"" + std::string(v) + "\" is not WIDTHxHEIGHT in pixels (16.." +
                                std::to_string(kMaxSide) + " each)");
     o.width = int(w);
@@ -149,7 +151,9 @@ bool TraceOverwrites(const Options& o, std::string& error) {
 // they would ignore without a word.
 bool ModesConflict(const Options& o, std::string& error) {
     const std::pair<const char*, bool> tools[] = {
-        {"--solve", !o.solveFile.empty()}, {"--check-content", o.checkContent}, {"--dump-scene", !o.dumpScene.empty()}};
+        {"--solve", !o.solveFile.empty()},         {"--check-content", o.checkContent},
+        {"--dump-scene", !o.dumpScene.empty()},    {"--generate", !o.generateDir.empty()},
+        {"--level-sheet", !o.levelSheet.empty()}};
     const char* tool = nullptr;
     for (const auto& [name, given] : tools) {
         if (!given) continue;
@@ -160,9 +164,10 @@ bool ModesConflict(const Options& o, std::string& error) {
     const std::pair<const char*, bool> game[] = {
         {"--level", !o.levelFile.empty()}, {"--autoplay", o.autoplay != 0},        {"--input", !o.inputFile.empty()},
         {"--scene", !o.scene.empty()},     {"--screenshot", !o.screenshots.empty()}, {"--trace", !o.traceFile.empty()},
-        {"--frames", o.frames.has_value()}};
+        {"--frames", o.frames.has_value()}, {"--watch", o.watch}};
+    const bool sheetOfLevel = !o.levelSheet.empty();  // the sheet draws the --level file alone
     for (const auto& [name, given] : game)
-        if (given)
+        if (given && !(sheetOfLevel && std::string_view(name) == "--level"))
             return !Fail(error, std::string("option ") + name + ": " + tool + " runs no game, so " + name +
                                     " would be ignored; give one or the other");
     return false;
@@ -180,6 +185,44 @@ bool ApplyLanguage(Options& o, std::string_view v, std::string& error) {
                                "\" is not a language name (English, French, German, Spanish, Italian, Portuguese, "
                                "Russian, Turkish, Japanese, Korean, ChineseSimplified, ChineseTraditional, Thai, Arabic...)");
     o.language = v;
+    return true;
+}
+
+// "A-B" with 0 <= A <= B <= top, or a single number A for A-A.
+bool ApplyRange(std::string_view name, std::string_view v, long long top, int& lo, int& hi, std::string& error) {
+    const size_t dash = v.find('-');
+    long long a = 0, b = 0;
+    const bool parsed = dash == std::string_view::npos ? ParseNumber(v, a) && (b = a, true)
+                                                       : ParseNumber(v.substr(0, dash), a) &&
+                                                             ParseNumber(v.substr(dash + 1), b);
+    if (!parsed || a < 0 || b < a || b > top)
+        return Fail(error, "option " + std::string(name) + ": \"" + std::string(v) + "\" is not a range A-B (0 <= A <= B <= " +
+                               std::to_string(top) + ")");
+    lo = int(a);
+    hi = int(b);
+    return true;
+}
+
+bool ApplyCount(Options& o, std::string_view v, std::string& error) {
+    long long n;
+    if (!ParseNumber(v, n) || n < 1 || n > 999)
+        return Fail(error, "option --count: \"" + std::string(v) + "\" is not a number of levels (1..999)");
+    o.generateCount = int(n);
+    return true;
+}
+
+bool ApplySections(Options& o, std::string_view v, std::string& error) {
+    long long n;
+    if (!ParseNumber(v, n) || n < 1 || n > 32)
+        return Fail(error, "option --sections: \"" + std::string(v) + "\" is not a number of gated sections (1..32)");
+    o.generateSections = int(n);
+    return true;
+}
+
+bool ApplyAvatar(Options& o, std::string_view v, std::string& error) {
+    if (v != "Man" && v != "Ball" && v != "Finger")
+        return Fail(error, "option --avatar: \"" + std::string(v) + "\" is not one of Man, Ball, Finger");
+    o.avatar = v;
     return true;
 }
 
@@ -282,6 +325,45 @@ constexpr OptionRow kOptions[] = {
      "print scene NAME (or a template by content path,\n"
      "e.g. levels/01.maze) as loaded, in the content\nfile form, and exit",
      [](Options& o, std::string_view v, std::string&) { o.dumpScene = v; return true; }},
+    {"--watch", nullptr, nullptr,
+     "rebuild the level in place whenever one of its\n"
+     "files is written (the .maze file, or a template\n"
+     "and what it reads); errors stay on screen until\n"
+     "fixed (with --level FILE: the designer's loop)",
+     [](Options& o, std::string_view, std::string&) { o.watch = true; return true; }},
+    {"--generate", nullptr, "DIR",
+     "write new maze levels to DIR, each one solved\n"
+     "first: with --count N, --seed S, --size WxH (grid\n"
+     "cells), --sections K, --par A-B, --traps A-B,\n"
+     "--avatar NAME, --force (overwrite); exit 6 when\n"
+     "the ranges cannot be met, 2 if DIR is unwritable",
+     [](Options& o, std::string_view v, std::string& error) {
+         if (v.empty()) return Fail(error, "option --generate: the folder name is empty");
+         o.generateDir = v;
+         return true;
+     }},
+    {"--count", nullptr, "N", "with --generate: levels to write (default 1)", ApplyCount},
+    {"--sections", nullptr, "K", "with --generate: gated sections a level (default 2)", ApplySections},
+    {"--par", nullptr, "A-B", "with --generate: the fewest swipes that win",
+     [](Options& o, std::string_view v, std::string& error) { return ApplyRange("--par", v, 999, o.parMin, o.parMax, error); }},
+    {"--traps", nullptr, "A-B", "with --generate: positions that lose the level",
+     [](Options& o, std::string_view v, std::string& error) {
+         return ApplyRange("--traps", v, 9999, o.trapsMin, o.trapsMax, error);
+     }},
+    {"--avatar", nullptr, "NAME", "with --generate: Man, Ball or Finger (default Man)", ApplyAvatar},
+    {"--force", nullptr, nullptr, "with --generate: overwrite files already in DIR",
+     [](Options& o, std::string_view, std::string&) { o.force = true; return true; }},
+    {"--level-sheet", nullptr, "OUT.png",
+     "draw every maze level of the catalogue (or the\n"
+     "--level file) from above with its solution, name,\n"
+     "par and traps, and a chart of par and traps by\n"
+     "level, as one PNG; then exit",
+     [](Options& o, std::string_view v, std::string& error) {
+         if (v.size() < 5 || v.substr(v.size() - 4) != ".png")
+             return Fail(error, "option --level-sheet: \"" + std::string(v) + "\" must name a .png file");
+         o.levelSheet = v;
+         return true;
+     }},
     {"--version", nullptr, nullptr, "print the version and exit",
      [](Options& o, std::string_view, std::string&) { o.version = true; return true; }},
     {"--help", "-h", nullptr, "print this help and exit",
@@ -333,6 +415,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return Fail(error, "option --emit-input: it writes the win of --solve FILE; --solve is missing");
     if (o.autoplay && !o.inputFile.empty())
         return Fail(error, "option --autoplay: the game plays itself; an --input script would play against it");
+    if (o.generateDir.empty() && (o.width < 16 || o.height < 16))
+        return Fail(error, "option --size: \"" + std::to_string(o.width) + "x" + std::to_string(o.height) +
+                               "\" is not WIDTHxHEIGHT in pixels (16.." + std::to_string(kMaxSide) + " each)");
+    if (!o.generateDir.empty() && (o.width > 128 || o.height > 128) && o.sizeGiven)
+        return Fail(error, "option --size: with --generate it is the grid in cells, at most 128x128");
     if (ModesConflict(o, error) || TraceOverwrites(o, error)) return false;
     if (SameFile(o.solveFile, o.emitInput))
         return Fail(error, "option --emit-input: \"" + o.emitInput + "\" is the --solve level; the script would overwrite it");

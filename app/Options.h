@@ -38,6 +38,15 @@ struct Options {
     bool checkContent = false;       // load every content file, print the errors, exit
     std::string dumpScene;           // print this scene as loaded, exit
     std::string language;            // --lang NAME: the language to show; empty = the usual choice
+    bool watch = false;              // rebuild the level in place when one of its files is written
+    std::string generateDir;         // write new maze levels here, then exit
+    int generateCount = 1;           // with generateDir: how many
+    int generateSections = 2;        // gated sections per level
+    int parMin = 1, parMax = 999;    // the fewest swipes that win, both ends included
+    int trapsMin = 0, trapsMax = 9999;  // positions that lose, both ends included
+    std::string avatar;              // Man, Ball or Finger; empty = Man
+    bool force = false;              // --generate may overwrite files
+    std::string levelSheet;          // draw every maze level of the catalogue (or --level) here, exit
     bool help = false;
     bool version = false;
 };

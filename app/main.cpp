@@ -11,6 +11,8 @@
 #include "app/ContentErrorScreen.h"
 #include "app/ContentLocation.h"
 #include "app/ContentTools.h"
+#include "app/GenerateCommand.h"
+#include "app/LevelWatch.h"
 #include "app/Options.h"
 #include "app/SolveCommand.h"
 #include "app/GameSetup.h"
@@ -22,9 +24,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -35,8 +39,17 @@ int ContentFailure(engine::Engine& e) {
     return 3;
 }
 
-int RunHeadless(engine::Engine& e, const Options& o) {
+int RunHeadless(engine::Engine& e, const Options& o, LevelWatch* watch) {
+    // Watching, frames keep to real time (game time still steps exactly a frame), so that the
+    // designer's saves land between frames instead of after a run that took no time at all.
+    auto due = std::chrono::steady_clock::now();
     for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
+        if (watch) {
+            std::this_thread::sleep_until(due);
+            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(e.time().headlessStep()));
+            watch->Poll();
+        }
         e.StepHeadless();
         if (!e.scenes().failedLoad().empty()) return ContentFailure(e);
         if (e.app().quitRequested() || e.trace().failed()) break;
@@ -44,7 +57,8 @@ int RunHeadless(engine::Engine& e, const Options& o) {
     return 0;
 }
 
-int RunWindowed(engine::Engine& e, engine::Window& window, engine::RenderSystem& renderer, const Options& o) {
+int RunWindowed(engine::Engine& e, engine::Window& window, engine::RenderSystem& renderer, const Options& o,
+                LevelWatch* watch) {
     window.Pace(0);
     bool errorScreen = false;
     while (!e.app().quitRequested() && !(o.frames && e.time().frameCount() >= *o.frames)) {
@@ -56,6 +70,7 @@ int RunWindowed(engine::Engine& e, engine::Window& window, engine::RenderSystem&
         double dt = window.Pace(e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : 0);
         window.Fit();
         renderer.SetWindowPicture(window.picture(), window.drawableWidth(), window.drawableHeight());
+        if (watch) watch->Poll();
         e.Step(dt);  // the render phase draws into the window
         window.Present();
         if (!errorScreen && !e.scenes().failedLoad().empty()) {
@@ -119,6 +134,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (o.checkContent) return CheckContent(o.contentDir);
+    if (!o.generateDir.empty()) return GenerateLevels(o, o.contentDir);
     if (!o.dumpScene.empty()) return DumpScene(o.contentDir, o.dumpScene);
     if (!o.headless && !o.sizeGiven) {
         o.width = 540;
@@ -199,7 +215,12 @@ int main(int argc, char** argv) {
     GameSetup game;
     if (!game.Install(e, o.scene, o.contentDir, o.levelFile)) return 3;
 
-    int code = o.headless ? RunHeadless(e, o) : RunWindowed(e, *window, renderer, o);
+    std::unique_ptr<LevelWatch> watch;
+    if (o.watch && engine::FileWatcher::Supported()) watch = std::make_unique<LevelWatch>(e);
+    else if (o.watch)
+        std::fprintf(stderr, "tunnix: --watch is ignored: this build cannot watch files (in a browser, reload the "
+                             "page after changing a level)\n");
+    int code = o.headless ? RunHeadless(e, o, watch.get()) : RunWindowed(e, *window, renderer, o, watch.get());
     if (autoplay && code == 0) {
         if (autoplay->exitCode() != 0) {
             std::fprintf(stderr, "tunnix: autoplay: %s; exit %d\n", autoplay->message().c_str(), autoplay->exitCode());

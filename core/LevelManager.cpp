@@ -52,7 +52,7 @@ void LevelManager::CreateCurrentLevel(bool /*isVictory*/) {
         return;
     }
     DestroyPastLevel();
-    if (!tpl) tpl = levelSettings->GetLevel();
+    if (!tpl) tpl = LevelOverride::Latest(levelSettings->GetLevel());
     if (!tpl) {
         engine::Log::Warning("Empty level List in Level Settings");
         return;

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/base/SmallFile.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace engine {
@@ -85,6 +86,10 @@ bool AssetCache::ReadDocument(std::string_view path, JsonValue& doc, ContentErro
 // (loaded or failed); otherwise the caller loads it.
 AssetCache::Entry* AssetCache::Begin(const std::string& path, ContentErrors& errors, std::string& problem, bool& ready) {
     ready = false;
+    if (!loadingEntries_.empty()) {  // what the asset being loaded is built from
+        std::vector<std::string>& uses = loadingEntries_.back()->uses;
+        if (std::find(uses.begin(), uses.end(), path) == uses.end()) uses.push_back(path);
+    }
     auto it = entries_.find(path);
     if (it != entries_.end()) {
         Entry& e = it->second;
@@ -121,7 +126,9 @@ AssetCache::Entry* AssetCache::Fetch(const std::string& path, ContentErrors& err
     Entry* e = Begin(path, errors, problem, ready);
     if (!e || ready) return e;
     loading_.push_back(path);
+    loadingEntries_.push_back(e);
     (this->*load)(path, *e);
+    loadingEntries_.pop_back();
     loading_.pop_back();
     e->loading = false;
     e->failed = !e->errors.empty();
@@ -217,7 +224,9 @@ const GameObject* AssetCache::TemplateFromFile(const std::string& fsPath, Conten
     if (it == files_.end()) {
         Entry& e = files_[fsPath];
         if (const TemplateLoader* loader = LoaderFor(fsPath)) {
+            loadingEntries_.push_back(&e);
             LoadTemplateText(fsPath, fsPath, *loader, e);
+            loadingEntries_.pop_back();
         } else {
             std::string known;
             for (const auto& [ext, l] : loaders_) known += (known.empty() ? "" : ", ") + ext;
@@ -252,11 +261,74 @@ void AssetCache::LoadTemplate(const std::string& path, Entry& e) {
     if (loader.Build(list, roots)) e.root = std::move(roots.front());
 }
 
-std::string AssetCache::PathOf(const GameObject& templateRoot) const {
+const AssetCache::Entry* AssetCache::Find(const std::string& key, bool fromFile) const {
+    const auto& map = fromFile ? files_ : entries_;
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+void AssetCache::CollectSources(const Entry& e, std::vector<std::string>& out) const {
+    for (const std::string& use : e.uses) {
+        const std::string full = FullPath(use);
+        if (std::find(out.begin(), out.end(), full) != out.end()) continue;
+        out.push_back(full);
+        if (const Entry* u = Find(use, false)) CollectSources(*u, out);
+    }
+}
+
+std::vector<std::string> AssetCache::SourceFiles(const std::string& key, bool fromFile) const {
+    std::vector<std::string> out{fromFile ? key : FullPath(key)};
+    if (const Entry* e = Find(key, fromFile)) CollectSources(*e, out);
+    return out;
+}
+
+// True when the asset at content path `path` was built from a changed file; every such asset
+// found on the way is added to `stale` (once).
+bool AssetCache::Stale(const std::string& path, const std::vector<std::string>& changed, std::vector<std::string>& stale,
+                       std::vector<std::string>& seen) const {
+    if (std::find(seen.begin(), seen.end(), path) != seen.end())  // met before (or a cycle of a failed load)
+        return std::find(stale.begin(), stale.end(), path) != stale.end();
+    seen.push_back(path);
+    bool out = std::find(changed.begin(), changed.end(), FullPath(path)) != changed.end();
+    if (const Entry* e = Find(path, false))
+        for (const std::string& use : e->uses) out = Stale(use, changed, stale, seen) || out;
+    if (out) stale.push_back(path);
+    return out;
+}
+
+const GameObject* AssetCache::ReloadTemplate(const std::string& key, bool fromFile,
+                                             const std::vector<std::string>& changed, ContentErrors& errors) {
+    std::vector<std::string> stale, seen;
+    if (const Entry* e = Find(key, fromFile))
+        for (const std::string& use : e->uses) Stale(use, changed, stale, seen);
+    for (const std::string& path : stale) {
+        auto it = entries_.find(path);
+        if (it == entries_.end()) continue;
+        retired_.push_back(std::move(it->second));
+        entries_.erase(it);
+    }
+    // The template itself is built again whatever changed: that is what was asked.
+    auto& map = fromFile ? files_ : entries_;
+    if (auto it = map.find(key); it != map.end()) {
+        retired_.push_back(std::move(it->second));
+        map.erase(it);
+    }
+    if (fromFile) return TemplateFromFile(key, errors);
+    std::string problem;
+    const GameObject* root = Template(key, errors, problem);
+    if (!root && !problem.empty() && errors.empty()) errors.AddLine(DisplayPath(key) + ": " + problem);
+    return root;
+}
+
+std::string AssetCache::PathOf(const GameObject& templateRoot, bool* fromFile) const {
+    if (fromFile) *fromFile = false;
     for (const auto& [path, e] : entries_)
         if (e.root.get() == &templateRoot) return path;
     for (const auto& [path, e] : files_)
-        if (e.root.get() == &templateRoot) return path;
+        if (e.root.get() == &templateRoot) {
+            if (fromFile) *fromFile = true;
+            return path;
+        }
     return {};
 }
 

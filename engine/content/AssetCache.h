@@ -93,8 +93,23 @@ public:
     /// of its extension; loaded once. Null with the problems in `errors`.
     const GameObject* TemplateFromFile(const std::string& fsPath, ContentErrors& errors);
 
-    /// The content path of a template root held here; empty when not ours.
-    std::string PathOf(const GameObject& templateRoot) const;
+    /// The files a template was built from, as file system paths: its own file first, then every
+    /// template and settings asset it loaded, at any depth. `key` is a content path, or the file
+    /// system path of a TemplateFromFile template (`fromFile`). Those of a failed load are the
+    /// files read before it failed.
+    std::vector<std::string> SourceFiles(const std::string& key, bool fromFile) const;
+    /// Loads the template `key` (as SourceFiles) again after the files `changed` (file system
+    /// paths) were written: every asset it was built from that is one of them, or was built from
+    /// one, is loaded afresh; the rest is shared as before. The assets replaced stay alive (live
+    /// objects and fields may still point at them) until the engine shuts down. Returns the new
+    /// root, or null with the problems in `errors` (a later request gets the same errors, until
+    /// the next reload).
+    const GameObject* ReloadTemplate(const std::string& key, bool fromFile, const std::vector<std::string>& changed,
+                                     ContentErrors& errors);
+
+    /// The content path of a template root held here; empty when not ours. A TemplateFromFile
+    /// template gives its file system path, and `fromFile` (when given) is set to tell which.
+    std::string PathOf(const GameObject& templateRoot, bool* fromFile = nullptr) const;
     /// The registered type name of the settings asset loaded from `path`; empty when none is.
     std::string SettingsTypeOf(const std::string& path) const;
 
@@ -121,7 +136,13 @@ private:
         std::unique_ptr<SettingsAsset> settings;
         std::string settingsType;
         TemplateObject root;
+        /// Content paths of the assets requested while this one loaded, in order, once each.
+        std::vector<std::string> uses;
     };
+    const Entry* Find(const std::string& key, bool fromFile) const;
+    void CollectSources(const Entry& e, std::vector<std::string>& out) const;
+    bool Stale(const std::string& path, const std::vector<std::string>& changed, std::vector<std::string>& stale,
+               std::vector<std::string>& seen) const;
     Entry* Begin(const std::string& path, ContentErrors& errors, std::string& problem, bool& ready);
     Entry* Fetch(const std::string& path, ContentErrors& errors, std::string& problem,
                  void (AssetCache::*load)(const std::string&, Entry&));
@@ -138,6 +159,8 @@ private:
     std::unordered_map<std::string, Entry> files_;  // TemplateFromFile, by file system path
     std::vector<std::pair<std::string, TemplateLoader>> loaders_;
     std::vector<std::string> loading_;  // paths being loaded, outermost first
+    std::vector<Entry*> loadingEntries_;  // the entries being loaded (TemplateFromFile's too), outermost first
+    std::vector<Entry> retired_;          // replaced by ReloadTemplate; kept for what still points at them
 };
 
 }  // namespace engine
