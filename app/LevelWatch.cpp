@@ -143,7 +143,8 @@ void LevelWatch::Show(std::string text) {
         engine::GameObject& message = engine::GameObject::Create("Message", &strip.transform());
         Anchor(message, {0.0f, 0.0f}, {1.0f, 1.0f}, {30.0f, 24.0f});
         auto& label = message.AddComponent<engine::Label>();
-        label.fontSize = 30.0f;
+        label.maxSize = 30.0f;
+        label.minSize = 16.0f;
         label.alignment = engine::TextAlign::Left;
         label.verticalAlignment = engine::TextVerticalAlign::Top;
         label.color = {1.0f, 0.9f, 0.85f, 1.0f};
