@@ -1,6 +1,6 @@
 #include "app/GenerateCommand.h"
 
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "engine/content/AssetCache.h"
 #include "maze/MazeCompiler.h"
 #include "maze/MazeContent.h"
