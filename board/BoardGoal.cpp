@@ -3,6 +3,7 @@
 #include "board/BliskPlayer.h"
 #include "board/BubblesManager.h"
 #include "core/GameManager.h"
+#include "services/HapticManager.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -50,6 +51,8 @@ void BoardGoal::Update() {
     running_ = false;
     if (Vorrel::BliskPlayer* player = Vorrel::BliskPlayer::Instance.Get(); player && player->isActiveAndEnabled())
         player->CompleteLevel();
-    else if (Vorrel::GameManager* hub = Vorrel::GameManager::Instance.Get())
+    else if (Vorrel::GameManager* hub = Vorrel::GameManager::Instance.Get()) {
+        Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::Success);
         hub->EndGame(true);
+    }
 }

@@ -9,6 +9,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "services/HapticManager.h"
+#include "services/SoundManager.h"
 
 const engine::FieldTable& Bubble::Fields() {
     using F = engine::FieldsOf<Bubble>;
@@ -34,12 +35,14 @@ void Bubble::OnTriggerEnter(engine::Collider& other) {
     Pop(player->BubbleColor(), false);
 }
 
-void Bubble::Pop(const glm::vec4& color, bool byFill) {
+void Bubble::Pop(const glm::vec4& color, bool byFill, float pitchScale) {
     if (engine::Transform* p = pop.Get())
         engine::TweenScaleAxis(*p, engine::Axis::Y, -1.0f, timeForPop).WithEase(engine::Ease::OutBack);
     if (engine::Renderer* r = bubbleRenderer.Get()) engine::TweenMaterialColor(*r, color, timeForPop);
     if (engine::ParticleSystem* ps = particles.Get()) ps->Play();
-    Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::Selection);
+    Vorrel::Haptic::HapticManager::CallHapticOnRepeat(Vorrel::Haptic::HapticTypes::Selection,
+                                                      Vorrel::Haptic::HapticManager::kBurstRepeatDelay);
+    Vorrel::SoundManager::PlaySoundEffect("Pop", pitchScale);
     popped = true;
     if (!byFill) OnPopped.Raise(*this, color);
 }

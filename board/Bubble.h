@@ -47,8 +47,9 @@ public:
     bool Popped() const { return popped; }
     /// The local scale of `visual` (zero when the template has none).
     glm::vec3 Size() const;
-    /// Pops now. It does not test `popped`: callers do.
-    void Pop(const glm::vec4& color, bool byFill);
+    /// Pops now. It does not test `popped`: callers do. The pop sound plays at `pitchScale` (a
+    /// flood's later waves sound higher).
+    void Pop(const glm::vec4& color, bool byFill, float pitchScale = 1.0f);
 
     /// The cell the board put this bubble in; -1 when it is on no board.
     int column() const { return column_; }

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/Tweens.h"
+#include "services/SoundManager.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -208,7 +209,8 @@ bool BubblesManager::FillFrom(Bubble& bubble, const glm::vec4& color) { return F
 
 bool BubblesManager::FillCell(Bubble& bubble, const glm::vec4& color, int wave) {
     if (bubble.popped) return false;
-    bubble.Pop(color, true);
+    if (wave == 0) Vorrel::SoundManager::PlaySoundEffect("Fill");
+    bubble.Pop(color, true, Vorrel::SoundManager::SemitonesUp(wave));
     const int column = bubble.column(), row = bubble.row();
     if (At(column, row) != &bubble) return false;
     ++poppedCount_;

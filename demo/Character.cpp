@@ -1,6 +1,7 @@
 #include "demo/Character.h"
 
 #include "core/GameManager.h"
+#include "services/HapticManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
@@ -108,5 +109,6 @@ void Character::Crash(const glm::vec3& point) {
         const glm::vec3 p = transform().position();
         e->trace().Record("player", "defeat", {{"x", p.x}, {"z", p.z}});
     }
+    Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::Failure);
     if (GameManager* hub = GameManager::Instance.Get()) hub->EndGame(false);
 }

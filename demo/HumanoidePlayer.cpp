@@ -2,6 +2,7 @@
 
 #include "core/Controller.h"
 #include "core/GameManager.h"
+#include "services/HapticManager.h"
 #include "demo/GameCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
@@ -192,6 +193,7 @@ void HumanoidePlayer::Defeat() {
     isEnded = true;
     if (engine::CharacterMover* m = controller.Get()) m->SetEnabled(false);
     TraceEnd("defeat");
+    Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::Failure);
     if (GameManager* hub = GameManager::Instance.Get()) hub->EndGame(false);
 }
 
@@ -200,6 +202,7 @@ void HumanoidePlayer::CompleteLevel() {
     isEnded = true;
     if (engine::CharacterMover* m = controller.Get()) m->SetEnabled(false);
     TraceEnd("complete");
+    Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::Success);
     if (GameManager* hub = GameManager::Instance.Get()) hub->EndGame(true);
 }
 

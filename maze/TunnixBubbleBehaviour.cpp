@@ -7,6 +7,9 @@
 #include "engine/tween/Tweens.h"
 #include "maze/TunnixLevel.h"
 #include "maze/TunnixLevelPart.h"
+#include "maze/TunnixPlayer.h"
+#include "services/HapticManager.h"
+#include "services/SoundManager.h"
 
 #include <algorithm>
 
@@ -41,6 +44,11 @@ glm::vec4 TunnixBubbleBehaviour::CubeColor(const glm::vec4& c, float lerp) {
 }
 
 void TunnixBubbleBehaviour::Pop() {
+    // Heard before the count goes down: the last pop of a section sounds before its gate opens.
+    const int step = TunnixPlayer::Instance ? TunnixPlayer::Instance->TakePopStep() : 0;
+    Vorrel::SoundManager::PlaySoundEffect("Pop", Vorrel::SoundManager::SemitonesUp(step));
+    Vorrel::Haptic::HapticManager::CallHapticOnRepeat(Vorrel::Haptic::HapticTypes::Selection,
+                                                      Vorrel::Haptic::HapticManager::kBurstRepeatDelay);
     if (TunnixLevelPart* part = levelPart.Get()) part->SetBubbleCount();
     if (engine::Transform* dome = pop.Get())
         engine::TweenScaleAxis(*dome, engine::Axis::Y, -1.0f, timeForPop).WithEase(engine::Ease::OutBack);

@@ -8,6 +8,7 @@
 #include "maze/TunnixLevelPart.h"
 #include "maze/TunnixLocker.h"
 #include "maze/TunnixPlayer.h"
+#include "services/SoundManager.h"
 
 const engine::FieldTable& TunnixLevelPartCameraTarget::Fields() {
     using F = engine::FieldsOf<TunnixLevelPartCameraTarget>;
@@ -32,7 +33,10 @@ void TunnixLevelPartCameraTarget::OnTriggerEnter(engine::Collider& other) {
     TunnixLevel* level = TunnixLevel::Instance.Get();
     if (level) {
         TunnixLocker* last = level->lastLocker.Get();
-        if (last && last != locker) last->PlayerExitLevelPart();
+        if (last && last != locker) {
+            last->PlayerExitLevelPart();
+            Vorrel::SoundManager::PlaySoundEffect("Section");
+        }
     }
     if (locker) locker->PlayerEnterOnLevelPart();
     if (level) level->lastLocker = locker;

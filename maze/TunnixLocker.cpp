@@ -4,6 +4,8 @@
 #include "maze/MazeTrace.h"
 #include "maze/TunnixLevel.h"
 #include "maze/TunnixLevelPart.h"
+#include "services/HapticManager.h"
+#include "services/SoundManager.h"
 
 #include <cstdio>
 
@@ -58,6 +60,8 @@ void TunnixLocker::DoUnlock() {
     if (engine::ParticleSystem* burst = unlockParticle.Get()) burst->Play();
     if (engine::Collider* collider = wallCollider.Get()) collider->SetEnabled(false);
     MazeTrace::Record("gate", [&] { return nlohmann::json{{"section", SectionName()}}; });
+    Vorrel::SoundManager::PlaySoundEffect("Gate");
+    Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::MediumImpact);
 }
 
 void TunnixLocker::PlayerEnterOnLevelPart() {

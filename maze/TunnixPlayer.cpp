@@ -3,12 +3,14 @@
 #include "core/Controller.h"
 #include "core/GameManager.h"
 #include "engine/physics/Collider.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/sequence/SequenceWaits.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "services/HapticManager.h"
+#include "services/SoundManager.h"
 #include "maze/MazeModel.h"
 #include "maze/MazeTrace.h"
 #include "maze/TunnixLevel.h"
@@ -145,6 +147,8 @@ void TunnixPlayer::Swipe(const glm::vec2& pos) {
     if (!wall) return;
     onInputMovement = true;
     wallToGo = wall;
+    popsThisSlide_ = 0;
+    Vorrel::SoundManager::PlaySoundEffect("Swipe");
     const glm::vec3 w = wall->transform().position();
     positionTarget = {w.x - direction.x * kStopDistance, 0.0f, w.z - direction.z * kStopDistance};
     if (avatarType != eAvatarType::Ball) {
@@ -173,7 +177,13 @@ engine::Sequence TunnixPlayer::MovementOnTarget() {
     const TunnixWall* wall = wallToGo.Get();
     const bool arrival = wall && wall->isArrival;
     MazeTrace::Record("stop", [&] { return nlohmann::json{{"arrival", arrival}}; });
-    if (arrival && Vorrel::GameManager::Instance) Vorrel::GameManager::Instance->EndGame(true);
+    if (arrival) {
+        Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::Success);
+        if (Vorrel::GameManager::Instance) Vorrel::GameManager::Instance->EndGame(true);
+    } else if (!gameOver_) {
+        Vorrel::SoundManager::PlaySoundEffect("Wall");
+        Vorrel::Haptic::HapticManager::CallHaptic(Vorrel::Haptic::HapticTypes::LightImpact);
+    }
     MazeCell cell;
     TunnixLevel* level = TunnixLevel::Instance.Get();
     if (!arrival && !gameOver_ && level && level->Trapped(transform().position(), cell)) {
@@ -190,7 +200,39 @@ engine::Sequence TunnixPlayer::MovementOnTarget() {
     wallToGo = nullptr;
 }
 
+int TunnixPlayer::TakePopStep() { return popsThisSlide_++; }
+
+std::optional<glm::vec2> TunnixPlayer::KeySwipe() {
+    // A swipe's drag in normalised screen units: any length works, only the larger axis counts.
+    using engine::Key;
+    struct Binding {
+        Key key;
+        glm::vec2 drag;
+    };
+    static constexpr Binding kBindings[] = {
+        {Key::Up, {0.0f, 0.1f}},   {Key::W, {0.0f, 0.1f}},   {Key::Down, {0.0f, -0.1f}}, {Key::S, {0.0f, -0.1f}},
+        {Key::Left, {-0.1f, 0.0f}}, {Key::A, {-0.1f, 0.0f}}, {Key::Right, {0.1f, 0.0f}}, {Key::D, {0.1f, 0.0f}},
+    };
+    const engine::Input& input = engine::Input::Get();
+    for (const Binding& b : kBindings)
+        if (input.GetKeyDown(b.key)) return b.drag;
+    return std::nullopt;
+}
+
+void TunnixPlayer::ReadKeys() {
+    // Keys take the touch path's own gate: only while the controller lets touches through (the
+    // game runs) and the avatar is at rest, exactly when a drag would swipe.
+    const Vorrel::Controller* controller = Vorrel::Controller::Instance.Get();
+    if (!controller || !controller->isInputEnabled || onInputMovement || gameOver_) return;
+    if (std::optional<glm::vec2> drag = KeySwipe()) {
+        const glm::vec2 from = lastUpdateTouchPosition;
+        Swipe(from + *drag);
+        lastUpdateTouchPosition = from;
+    }
+}
+
 void TunnixPlayer::Update() {
+    ReadKeys();
     const glm::vec3 here = transform().position();
     isWalking = glm::distance(lastPosition, here) > 0.01f;
     lastPosition = here;

@@ -6,12 +6,16 @@
 // arrival wall ends the game with victory. Coming to rest where the level can no longer be won
 // (TunnixLevel::Trapped) loses it: touches stay ignored, the model sags and springs back and a
 // failure haptic plays, and `kStuckSeconds` later the game ends in defeat (unless it has ended
-// meanwhile). Shown as a man, a ball or a finger.
+// meanwhile). Shown as a man, a ball or a finger. On the desktop the arrow keys and WASD swipe
+// too, through the same swipe path (same gate, same trace, same rules) as a drag.
+// Feedback: "Swipe" as a slide starts; "Pop" for each bubble it pops, a semitone higher for each
+// one along the same slide (up to an octave); "Wall" with a LightImpact as it stops at a wall;
+// Success as it arrives.
 //
 // Lifecycle:
 //   1. Awake: becomes `Instance`; subscribes to the game start and end.
 //   2. Start: subscribes to the touch events, then shows the chosen model.
-//   3. Update: walking flag, trail and the ball's roll.
+//   3. Update: swipe keys, walking flag, trail and the ball's roll.
 //   4. Game end: touch handlers off, turn to the camera (not the ball), and "dance" on a win
 //      only. A slide in progress still finishes.
 //   5. OnDestroy: every subscription off.
@@ -29,6 +33,7 @@
 #include "engine/sequence/Sequence.h"
 
 #include <glm/vec2.hpp>
+#include <optional>
 #include <glm/vec3.hpp>
 
 class TunnixWall;
@@ -81,6 +86,9 @@ public:
     static glm::vec3 SwipeDirection(const glm::vec2& delta);
 
     engine::Sequence MovementOnTarget();
+    /// The place of the next popped bubble along the current slide (0 for the first): the pops
+    /// of one slide rise in pitch.
+    int TakePopStep();
 
     static const engine::FieldTable& Fields();
 
@@ -92,6 +100,9 @@ protected:
 
 private:
     void Swipe(const glm::vec2& pos);
+    /// Arrow keys and WASD swipe like a drag in their direction (up = away from the player).
+    void ReadKeys();
+    static std::optional<glm::vec2> KeySwipe();
     bool SpeedUsable();
     TunnixWall* WallAhead();
     void SelectAvatar();
@@ -100,4 +111,5 @@ private:
     bool warnedSpeed_ = false;
     bool warnedWall_ = false;
     bool gameOver_ = false;
+    int popsThisSlide_ = 0;
 };

@@ -13,6 +13,9 @@ public:
     /// Game time (seconds) of the last throttled request that passed; 0 at program start, shared
     /// by every kind.
     static float lastTimeUsed;
+    /// The repeat delay for feedback that comes in bursts (pops along a slide, coins arriving):
+    /// a tenth of a second lets a run of them be felt as a run, not as one long buzz.
+    static constexpr float kBurstRepeatDelay = 0.1f;
 
     /// Plays `_hapticType` now. Neither reads nor moves `lastTimeUsed`.
     static void CallHaptic(HapticTypes _hapticType);

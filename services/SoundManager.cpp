@@ -2,7 +2,11 @@
 
 #include "core/SaveManager.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiSystem.h"
 #include "services/SoundSettings.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Vorrel {
 
@@ -37,19 +41,34 @@ void SoundManager::Awake() {
     }
     Instance = this;
     if (!AuS_SoundsEffects) AuS_SoundsEffects = GetComponent<engine::AudioSource>();
+    engine::Engine::Instance->Module<engine::UiSystem>().onControlUsed.Add(this, &SoundManager::PlaySoundUIButton);
+    listening_ = true;
 }
 
-void SoundManager::PlaySoundEffect(std::string_view _SoundName) {
-    if (!SaveManager::saveContainer || !SaveManager::saveContainer->settings.isSoundsOn) return;
-    if (SoundManager* manager = Instance.Get()) manager->Play(_SoundName);
+void SoundManager::OnDestroy() {
+    if (listening_) engine::Engine::Instance->Module<engine::UiSystem>().onControlUsed.Remove(this, &SoundManager::PlaySoundUIButton);
 }
+
+void SoundManager::PlaySoundEffect(std::string_view _SoundName, float pitchScale) {
+    if (!SaveManager::saveContainer || !SaveManager::saveContainer->settings.isSoundsOn) return;
+    if (SoundManager* manager = Instance.Get()) manager->Play(_SoundName, pitchScale);
+}
+
+float SoundManager::SemitonesUp(int step) { return std::exp2(float(std::clamp(step, 0, 12)) / 12.0f); }
 
 void SoundManager::PlaySoundUIButton() { PlaySoundEffect("Button"); }
 
-void SoundManager::Play(std::string_view name) {
+float SoundManager::PitchOf(const SoundEffect& effect) {
+    if (!effect.hasVariablePitch) return 1.0f;
+    return pitches_.Range(effect.pitchMin, effect.pitchMax);
+}
+
+void SoundManager::Play(std::string_view name, float pitchScale) {
     if (!soundSettings || !AuS_SoundsEffects) return;
     for (const SoundEffect& effect : soundSettings->Li_SoundEffects)
-        if (effect.s_SoundEffectName == name) AuS_SoundsEffects->PlayOneShot(effect.Audio_Clip.path, effect.volume);
+        if (effect.s_SoundEffectName == name)
+            AuS_SoundsEffects->PlayOneShot(effect.Audio_Clip.path, effect.volume, PitchOf(effect) * pitchScale,
+                                           effect.s_SoundEffectName);
 }
 
 }  // namespace Vorrel

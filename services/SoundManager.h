@@ -9,10 +9,17 @@
 // registered manager that has since been destroyed counts as absent.
 //
 // Requests made before the save record is loaded, or while no manager lives, play nothing.
+//
+// Pitch: an entry with hasVariablePitch plays at a pitch drawn uniformly in pitchMin..pitchMax
+// (from the manager's own generator, so sounds never shift the game's seeded draws); others at
+// 1. A request may scale that (the maze's pops rise a semitone a bubble along one slide).
+// Every UI control used (a button clicked, a switch flipped) plays "Button": the manager listens
+// to the UI's control hook, so no control needs its own wiring.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/content/AssetPath.h"
 #include "engine/content/FieldTable.h"
+#include "engine/platform/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -33,7 +40,7 @@ public:
         engine::AssetPath Audio_Clip;
         /// Volume scale of the one-shot play.
         float volume = 1.0f;
-        // Kept with every entry for the editor; playback plays clips at their own pitch.
+        /// Each play draws its pitch in pitchMin..pitchMax (1 = as recorded).
         bool hasVariablePitch = false;
         float pitchMin = 1.0f;
         float pitchMax = 1.0f;
@@ -48,8 +55,11 @@ public:
     engine::Ref<engine::AudioSource> AuS_SoundsEffects;
     const SoundSettings* soundSettings = nullptr;
 
-    /// Plays once every entry named `_SoundName`, in list order, all at the same moment.
-    static void PlaySoundEffect(std::string_view _SoundName);
+    /// Plays once every entry named `_SoundName`, in list order, all at the same moment, each at
+    /// its own pitch times `pitchScale`.
+    static void PlaySoundEffect(std::string_view _SoundName, float pitchScale = 1.0f);
+    /// The pitch scale of the `step`-th note up a semitone scale (0 = 1), held at an octave.
+    static float SemitonesUp(int step);
     /// The effect "Button"; for UI buttons to bind in content.
     void PlaySoundUIButton();
 
@@ -57,9 +67,14 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
-    void Play(std::string_view name);
+    void Play(std::string_view name, float pitchScale);
+    float PitchOf(const SoundEffect& effect);
+
+    engine::Random pitches_{0x50F7u};
+    bool listening_ = false;
 };
 
 }  // namespace Vorrel

@@ -98,6 +98,63 @@ def swipe(n):
     return out
 
 
+def wall(n):
+    # A soft low thud: a falling sine with a short noise knock on top.
+    rng, out, phase = random.Random(13), [], 0.0
+    for i in range(n):
+        t = i / RATE
+        freq = 140 * math.exp(-t * 12) + 55
+        phase += 2 * math.pi * freq / RATE
+        knock = rng.uniform(-1, 1) * envelope(t, 0.0005, 0.006)
+        out.append(math.sin(phase) * envelope(t, 0.002, 0.05) + 0.3 * knock)
+    return out
+
+
+def gate(n):
+    # The lock gives: a quick rising pair of notes (G5, D6) over a metallic click.
+    out = []
+    for i in range(n):
+        t = i / RATE
+        v = 0.3 * math.sin(2 * math.pi * 3100 * t) * envelope(t, 0.0005, 0.01)
+        for start, freq in ((0.0, 783.99), (0.08, 1174.66)):
+            if t >= start:
+                v += 0.6 * tone(freq, t) * envelope(t - start, 0.003, 0.12)
+        out.append(v)
+    return out
+
+
+def section(n):
+    # A new section: a soft airy chime (E5 with an octave above), slow attack.
+    out = []
+    for i in range(n):
+        t = i / RATE
+        v = math.sin(2 * math.pi * 659.25 * t) + 0.35 * math.sin(2 * math.pi * 1318.5 * t)
+        out.append(v * envelope(t, 0.03, 0.16))
+    return out
+
+
+def cointick(n):
+    # One step of the counter: a very short bright blip.
+    out = []
+    for i in range(n):
+        t = i / RATE
+        out.append(tone(1760, t) * envelope(t, 0.001, 0.012))
+    return out
+
+
+def fill(n):
+    # A loop floods: a bubbly upward sweep with a slow tremolo.
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        x = t / (n / RATE)
+        freq = 300 * 2 ** (2 * x)  # two octaves up over the clip
+        phase += 2 * math.pi * freq / RATE
+        wobble = 0.6 + 0.4 * math.sin(2 * math.pi * 18 * t)
+        out.append(math.sin(phase) * wobble * math.sin(math.pi * x) ** 0.5)
+    return out
+
+
 SOUNDS = {  # name: (maker, seconds)
     "pop": (pop, 0.14),
     "click": (click, 0.05),
@@ -105,12 +162,20 @@ SOUNDS = {  # name: (maker, seconds)
     "win": (win, 0.9),
     "lose": (lose, 0.8),
     "swipe": (swipe, 0.25),
+    "wall": (wall, 0.18),
+    "gate": (gate, 0.45),
+    "section": (section, 0.5),
+    "cointick": (cointick, 0.04),
+    "fill": (fill, 0.6),
 }
+
+
+PEAK = 0.85  # every clip peaks here; SoundSettings' volumes then set the balance between them
 
 
 def write(path, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
-    gain = 0.85 / peak
+    gain = PEAK / peak
     fade = int(RATE * 0.004)  # no click at the end
     frames = bytearray()
     for i, s in enumerate(samples):

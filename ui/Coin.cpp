@@ -6,6 +6,7 @@
 #include "engine/sequence/SequenceWaits.h"
 #include "engine/time/Time.h"
 #include "services/HapticManager.h"
+#include "services/SoundManager.h"
 #include "ui/CoinManager.h"
 #include "ui/ScreenHUDLow.h"
 #include "ui/UIManager.h"
@@ -59,7 +60,8 @@ void Coin::Arrive() {
     CoinManager::totalCoinsNumber = Coins::Add(CoinManager::totalCoinsNumber, 1);
     if (UIManager* ui = UIManager::Instance.Get(); ui && ui->hudLowScreen)
         ui->hudLowScreen->SetTotalCoins(CoinManager::totalCoinsNumber);
-    Haptic::HapticManager::CallHaptic(Haptic::HapticTypes::LightImpact);
+    SoundManager::PlaySoundEffect("Coin");
+    Haptic::HapticManager::CallHapticOnRepeat(Haptic::HapticTypes::LightImpact, Haptic::HapticManager::kBurstRepeatDelay);
     engine::Destroy(gameObject());
 }
 

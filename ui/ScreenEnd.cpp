@@ -23,6 +23,8 @@ namespace Vorrel {
 namespace {
 constexpr float kCountSeconds = 1.0f;
 constexpr float kCountStep = 0.02f;
+// The count ticks at most this often: a tick a step would buzz, not count.
+constexpr float kTickSeconds = 0.05f;
 
 void TraceCoins(const char* name, const nlohmann::json& fields) {
     if (engine::Engine* e = engine::Engine::Instance) e->trace().Record("coins", name, fields);
@@ -79,7 +81,6 @@ void ScreenEnd::OnClickCollectEndScreen() {
     if (collectBtn) collectBtn->gameObject().SetActive(false);
     if (collecting_) return;
     collecting_ = true;
-    SoundManager::PlaySoundEffect("Button");
     UIManager::StartCollection(*this, isSessionSucces);
 }
 
@@ -98,12 +99,17 @@ engine::Sequence ScreenEnd::CollectCoinsCoutdownEnd() {
     TraceCoins("collect", {{"amount", amount}, {"before", before}, {"after", after}});
     int64_t shown = before;
     const int64_t step = std::max<int64_t>(1, amount / 100);
+    float lastTick = -kTickSeconds;
     while (self && engine::Time::Get().timeSinceLevelLoad() < start + kCountSeconds && collectedCoins >= 1) {
         const int64_t take = std::min(step, collectedCoins);
         shown = Coins::Add(shown, take);
         collectedCoins -= take;
         WriteReward();
         if (UIManager* ui = UIManager::Instance.Get(); ui && ui->hudLowScreen) ui->hudLowScreen->SetTotalCoins(shown);
+        if (const float now = engine::Time::Get().timeSinceLevelLoad(); now - lastTick >= kTickSeconds - 1e-4f) {
+            SoundManager::PlaySoundEffect("CoinTick");
+            lastTick = now;
+        }
         co_await engine::WaitSeconds(kCountStep);
     }
     if (!self) co_return;

@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/sequence/SequenceWaits.h"
 #include "engine/time/Time.h"
+#include "services/HapticManager.h"
+#include "services/SoundManager.h"
 
 #include <algorithm>
 #include <string>
@@ -94,9 +96,15 @@ engine::Sequence ScreenHUDLow::AppearCoin(size_t index) {
     if (rect) rect->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
 }
 
+void ScreenHUDLow::CoinArrived() {
+    SoundManager::PlaySoundEffect("Coin");
+    Haptic::HapticManager::CallHapticOnRepeat(Haptic::HapticTypes::LightImpact, Haptic::HapticManager::kBurstRepeatDelay);
+}
+
 engine::Sequence ScreenHUDLow::MoveCoin(size_t index) {
     const engine::Ref<engine::RectTransform> rect = liCurrentCoin[index].CoinRect;
     const float start = engine::Time::Get().time();
+    bool arrived = false;
     for (float now = start; rect && now < start + maxMoveDurationSpeed; now = engine::Time::Get().time()) {
         const CurrentCoin& coin = liCurrentCoin[index];
         // A flight of no length is over at once: no division by zero, no NaN position.
@@ -107,8 +115,13 @@ engine::Sequence ScreenHUDLow::MoveCoin(size_t index) {
         rect->transform().SetPosition(coin.StartPosition + (target - coin.StartPosition) * f);
         const float s = 1.0f + (0.5f - 1.0f) * f;
         rect->transform().SetLocalScale({s, s, s});
+        if (f >= 1.0f && !arrived) {
+            arrived = true;
+            CoinArrived();
+        }
         co_await engine::NextFrame();
     }
+    if (rect && !arrived) CoinArrived();
     if (rect) rect->gameObject().SetActive(false);
 }
 

@@ -23,7 +23,9 @@
 // MoveCoin: every frame until `maxMoveDurationSpeed` (the same end for every coin):
 //   f = clamp(animCurveMove(elapsed / MoveDuration), 0, 1) (a MoveDuration <= 0 is at the target
 //   at once), position = StartPosition + (target's current position - StartPosition) * f,
-//   scale = 1 - 0.5 f; then the image is hidden.
+//   scale = 1 - 0.5 f; then the image is hidden. The first frame f reaches 1 (or, for a coin
+//   whose curve never gets there, the end of its flight) the coin has arrived: "Coin" sounds and
+//   a throttled LightImpact plays.
 
 #include "engine/content/Curve.h"
 #include "engine/content/FieldTable.h"
@@ -85,6 +87,7 @@ protected:
 
 private:
     void PrepareCoin(CurrentCoin& coin);
+    static void CoinArrived();
 };
 
 }  // namespace Vorrel

@@ -6,7 +6,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
-#include "services/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace Vorrel {
@@ -59,7 +58,6 @@ void ScreenSettings::EnableVibration(bool on) {
 }
 
 void ScreenSettings::OpenRateTheGame() {
-    SoundManager::PlaySoundEffect("Button");
     if (buildSettings && !buildSettings->storePageLink.empty())
         engine::Application::Get().OpenURL(buildSettings->storePageLink);
     else

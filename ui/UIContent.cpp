@@ -14,6 +14,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/UIButtonAction.h"
 #include "ui/UIIdleAnimation.h"
+#include "ui/UIKeyboard.h"
 #include "ui/UIManager.h"
 #include "ui/UITutoHand.h"
 
@@ -33,6 +34,7 @@ void UIContent::Register(engine::ContentRegistry& registry) {
     registry.AddComponent<LevelProgressionStep>();
     registry.AddComponent<UIButtonAction>();
     registry.AddComponent<UIIdleAnimation>();
+    registry.AddComponent<UIKeyboard>();
     registry.AddComponent<UITutoHand>();
     registry.AddComponent<LanguageManager>();
     registry.AddComponent<LanguageClient>();

@@ -10,6 +10,7 @@
 #include "engine/sequence/SequenceWaits.h"
 #include "engine/time/Time.h"
 #include "services/AnalyticsManager.h"
+#include "services/SoundManager.h"
 #include "core/Coins.h"
 #include "engine/platform/Log.h"
 #include "ui/ScreenEnd.h"
@@ -104,6 +105,7 @@ void UIManager::UIEndGame(bool victory) {
             hudHighScreen)
             hudHighScreen->SetCompleteCurrentStep();
     }
+    SoundManager::PlaySoundEffect(victory ? "Win" : "Lose");
     ShowScreen("EndScreen");
     ShowScreen("HUDLow");
     HideScreen("HUDHigh");

@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/ui/UiSystem.h"
+
 namespace engine {
 
 void Toggle::SetIsOn(bool on) {
@@ -22,7 +24,9 @@ void Toggle::ShowState() {
 void Toggle::OnEnable() { ShowState(); }
 
 void Toggle::PointerUp(const UiPointer&, bool inside) {
-    if (inside && IsInteractable()) SetIsOn(!isOn_);
+    if (!inside || !IsInteractable()) return;
+    Engine::Instance->Module<UiSystem>().onControlUsed.Raise();
+    SetIsOn(!isOn_);
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@
 //
 // Steady state allocates nothing: the draw list and pointer lists keep their memory.
 
+#include "engine/event/Event.h"
 #include "engine/render/RenderOverlay.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Graphic.h"
@@ -49,6 +50,11 @@ public:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
     size_t canvasCount() const { return canvases_.size(); }
+
+    // ---- feedback -----------------------------------------------------------------------------
+    /// Raised whenever a control is used: a button clicked (by a finger or Button::Click), a
+    /// toggle flipped by a finger. A click sound hangs here, so no control needs its own wiring.
+    Event<> onControlUsed;
 
     // ---- hit testing ------------------------------------------------------------------------
     /// The top-most raycast-target graphic under screen position `pixels`, or null.

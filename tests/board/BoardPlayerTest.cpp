@@ -10,6 +10,7 @@
 #include "core/LevelManager.h"
 #include "demo/DemoFixture.h"
 #include "engine/physics/SphereCollider.h"
+#include "services/HapticManager.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct BoardPlayerFixture : DemoFixture {
     }
 
     BoardPlayerFixture() {
+        Vorrel::Haptic::HapticManager::lastTimeUsed = 0.0f;
         Floor();
         // As the game scene has it: the origin follows the finger within reach.
         engine::GameObject::Create("Controller").AddComponent<Vorrel::Controller>().maxDistanceStartToDrag = 0.08f;
@@ -80,9 +82,14 @@ TEST_F(BoardPlayerFixture, WalkingPopsInThePlayersColourAndASquareFloodsItsInsid
     EXPECT_EQ(loops, 1) << "the square closes once";
     EXPECT_TRUE(Cell(8, 8).popped) << "inside the square";
     EXPECT_LT(Popped(), 40) << "the fill stays inside";
-    int selections = 0;
-    for (const auto& l : trace) selections += l["kind"] == "haptic" && l["name"] == "Selection";
-    EXPECT_EQ(selections, Popped()) << "every pop, walked or filled, asks for one Selection haptic";
+    // Pops ask for a Selection haptic through the burst throttle: at most one a tenth of a second.
+    std::vector<double> selections;
+    for (const auto& l : trace)
+        if (l["kind"] == "haptic" && l["name"] == "Selection") selections.push_back(l["time"].get<double>());
+    EXPECT_GE(selections.size(), 3u);
+    EXPECT_LT(int(selections.size()), Popped());
+    for (size_t i = 1; i < selections.size(); ++i)
+        EXPECT_GT(selections[i] - selections[i - 1], Vorrel::Haptic::HapticManager::kBurstRepeatDelay - 1e-4);
 }
 
 TEST_F(BoardPlayerFixture, ADisabledPlayerIsOnlyAMarker) {

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 #include "services/HapticLibrary.h"
+#include "services/HapticManager.h"
 #include "ui/CoinManager.h"
 #include "ui/ScreenHUDLow.h"
 
@@ -32,6 +33,7 @@ struct Rewards : ScreensFixture {
 
     void SetUp() override {
         Haptic::HapticLibrary::SetInstance(&haptics);
+        Haptic::HapticManager::lastTimeUsed = 0.0f;  // the throttle's clock is the program's, not this engine's
         coinTemplate->AddComponent<engine::BoxCollider>();
         coinTemplate->AddComponent<engine::Body>();
         coinTemplate->AddComponent<Coin>();
@@ -86,7 +88,7 @@ TEST_F(Rewards, CoinsAreThrownUpwardsFromTheManager) {
     }
 }
 
-TEST_F(Rewards, CollectingTwelveCreditsAtOnceThenCountsEachArrivalWithALightHaptic) {
+TEST_F(Rewards, CollectingTwelveCreditsAtOnceThenCountsEachArrivalWithAThrottledLightHaptic) {
     SaveManager::saveContainer->progression.coins = 40;
     coins->CreateNewCoins(12);
     Frames(5);
@@ -101,7 +103,10 @@ TEST_F(Rewards, CollectingTwelveCreditsAtOnceThenCountsEachArrivalWithALightHapt
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "52") << "the last coin landed within 1.25 s";
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(std::stoll(seen[i]), std::stoll(seen[i - 1]));
-    EXPECT_EQ(haptics.calls, std::vector<Haptic::HapticTypes>(12, Haptic::HapticTypes::LightImpact));
+    // Arrivals come faster than the burst throttle lets through: some, not all, are felt.
+    EXPECT_GE(haptics.calls.size(), 2u);
+    EXPECT_LT(haptics.calls.size(), 12u);
+    EXPECT_EQ(haptics.calls, std::vector<Haptic::HapticTypes>(haptics.calls.size(), Haptic::HapticTypes::LightImpact));
     EXPECT_EQ(coins->transform().children().size(), 0u) << "arrived coins are destroyed";
     EXPECT_FALSE(handle.running());
     EXPECT_EQ(CoinManager::totalCoinsNumber, 52);
