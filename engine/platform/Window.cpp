@@ -1,11 +1,10 @@
 #include "engine/platform/Window.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Gl.h"
 #include "engine/platform/Log.h"
 
 #include "engine/platform/SdlLibrary.h"
-
-#include <epoxy/gl.h>
 
 // The icon is the only picture the platform reads; a private PNG-only decoder keeps it apart
 // from the UI's sprite library.
@@ -21,6 +20,12 @@
 namespace engine {
 
 namespace {
+
+#if defined(__EMSCRIPTEN__)
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 bool IsSoftwareRenderer() {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -54,11 +59,13 @@ Window::~Window() {
 }
 
 bool Window::Open(const WindowSettings& settings, std::string& error) {
+#if !defined(__EMSCRIPTEN__)  // a page always has its canvas
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
         error = "cannot open a window (no display: DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run "
                 "without one";
         return false;
     }
+#endif
     std::string library;
     if (!SdlLibrary::Open(library)) {
         error = "cannot open a window (" + library + "); use --headless to run without one";
@@ -72,7 +79,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     // run forever, so that is a failure unless someone asked for such a driver by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool invisible = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
-    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+    if (invisible && !std::getenv("SDL_VIDEODRIVER") && !kBrowser) {
         error = "cannot open a window (no display found); use --headless to run without one";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -80,7 +87,8 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     letterbox_ = Letterbox(settings.pictureWidth, settings.pictureHeight);
     if (!Create(settings, error)) return false;
     SetIcon(settings.iconFile);
-    SDL_GL_SetSwapInterval(1);
+    // The browser paces frames itself (requestAnimationFrame); asking SDL would only warn.
+    if (!kBrowser) SDL_GL_SetSwapInterval(1);
     int x = 0, y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
@@ -94,9 +102,10 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
 
 bool Window::Create(const WindowSettings& settings, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches come as fingers, not as a mouse
+    // Desktop OpenGL 3.3 core; in the browser WebGL2, which is OpenGL ES 3.0.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kBrowser ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kBrowser ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -134,7 +143,8 @@ bool Window::Create(const WindowSettings& settings, std::string& error) {
         return false;
     }
     if (!gl_) {
-        error = std::string("cannot create an OpenGL 3.3 context (") + SDL_GetError() +
+        error = std::string(kBrowser ? "cannot create a WebGL2 context (" : "cannot create an OpenGL 3.3 context (") +
+                SDL_GetError() +
                 "); use --headless to run without one";
         return false;
     }
@@ -210,7 +220,7 @@ void Window::Present() { SDL_GL_SwapWindow(window_); }
 
 double Window::Pace(int targetFps) {
     const double freq = double(SDL_GetPerformanceFrequency());
-    if (targetFps > 0) {
+    if (targetFps > 0 && !kBrowser) {  // a page's frames come at the display's pace; a sleep would spin
         double frame = 1.0 / targetFps;
         double elapsed = double(SDL_GetPerformanceCounter() - lastTicks_) / freq;
         if (elapsed < frame) SDL_Delay(Uint32((frame - elapsed) * 1000.0));

@@ -7,6 +7,8 @@
 namespace engine {
 
 /// The linked program, or 0 with the compiler's or linker's log in `error` (nothing is leaked).
+/// Sources start without a `#version` line: the platform's (kGlslPrelude, engine/platform/Gl.h)
+/// goes before each.
 unsigned BuildGlProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/platform/Gl.h"
 #include "engine/render/GlProgram.h"
 #include "engine/text/GlyphAtlas.h"
 
-#include <epoxy/gl.h>
 #include <algorithm>
 #include <cstring>
 #include <glm/exponential.hpp>
@@ -16,8 +16,7 @@ namespace engine {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 iModel;
@@ -47,8 +46,7 @@ void main() {
 
 // Lighting runs in linear light: colours are authored as seen, converted, lit and converted back.
 // The scene's own colours arrive converted (once a frame, not once a pixel).
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kLitFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vBase;
@@ -96,8 +94,7 @@ void main() {
 }
 )";
 
-const char* kUnlitFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kUnlitFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 out vec4 outColor;
@@ -106,8 +103,7 @@ void main() { outColor = vColor; }
 
 // Distance-field text: 0.5 in the atlas is the outline of the glyph; the edge is smoothed over
 // about a pixel whatever the size on screen.
-const char* kTextFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kTextFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec2 vUv;
@@ -122,8 +118,7 @@ void main() {
 }
 )";
 
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
+const char* kDepthFragment = R"(void main() {}
 )";
 
 // Colours are authored as seen on screen; light adds up in linear light (as the shaders convert).
@@ -349,7 +344,7 @@ void MakeDepthTarget(unsigned& texture, unsigned& fbo, bool forLookups) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, GlRenderer::kShadowSize, GlRenderer::kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);  // ES takes 24-bit depth only as integers
     const GLint filter = forLookups ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -362,7 +357,8 @@ void MakeDepthTarget(unsigned& texture, unsigned& fbo, bool forLookups) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);  // ES has no glDrawBuffer
     glReadBuffer(GL_NONE);
 }
 

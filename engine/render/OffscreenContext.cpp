@@ -1,7 +1,10 @@
 #include "engine/render/OffscreenContext.h"
 
+#include "engine/platform/Gl.h"
+
+#if !defined(__EMSCRIPTEN__)
 #include <epoxy/egl.h>
-#include <epoxy/gl.h>
+#endif
 
 #include "engine/render/PngWriter.h"
 
@@ -13,6 +16,7 @@
 namespace engine {
 
 OffscreenContext::~OffscreenContext() {
+#if !defined(__EMSCRIPTEN__)
     if (context_) {
         FreeTargets();
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -21,9 +25,16 @@ OffscreenContext::~OffscreenContext() {
     // The display stays initialised for the rest of the process: terminating it unloads the
     // driver, which leaves its allocations behind, and the next capture would load it again.
     if (display_) eglReleaseThread();
+#endif
 }
 
 bool OffscreenContext::Open(int width, int height, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+    (void)width;
+    (void)height;
+    error = "a browser page draws only into its canvas (there is no offscreen context)";
+    return false;
+#else
     display_ = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (!display_ || !eglInitialize(display_, &major, &minor)) {
@@ -58,6 +69,7 @@ bool OffscreenContext::Open(int width, int height, std::string& error) {
         }
     }
     return true;
+#endif
 }
 
 void OffscreenContext::MakeTargets() {

@@ -2,6 +2,7 @@
 // OffscreenContext: an OpenGL 3.3 core context with no window and no display (surfaceless EGL,
 // software rendering when there is no GPU), drawing into a 4x multisampled framebuffer that is
 // resolved for reading back; frames past kMultisamplePixels are drawn without multisampling.
+// Desktop and headless only: a browser page has its canvas alone, and Open says so.
 
 #include <cstdint>
 #include <string>

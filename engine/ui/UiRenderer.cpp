@@ -1,11 +1,10 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/platform/Gl.h"
 #include "engine/platform/Log.h"
 #include "engine/render/GlProgram.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Sprite.h"
-
-#include <epoxy/gl.h>
 
 #include <cstddef>
 #include <string>
@@ -14,8 +13,7 @@ namespace engine {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kVertexShader = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColor;
@@ -42,8 +40,7 @@ void main() {
 
 // Distances are in shape units (text: atlas pixels); fwidth turns them into screen pixels so
 // every edge gets one pixel of antialiasing at any scale.
-const char* kFragmentShader = R"(#version 330 core
-uniform sampler2D uTexture;
+const char* kFragmentShader = R"(uniform sampler2D uTexture;
 uniform int uGlyphs;
 in vec2 vUv;
 in vec2 vLocal;
