@@ -68,7 +68,7 @@ Whole ReadWhole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
         }
     }
     double d = 0;
-    auto [q, ed] = std::from_chars(t.data(), t.data() + t.size(), d);
+    auto [q, ed] = engine::stdx::from_chars(t.data(), t.data() + t.size(), d);
     if (q != t.data() + t.size() || !std::isfinite(d)) return Whole::Bad;
     // Compared as doubles first: a real past the 64-bit range has no integer to convert to.
     if (d <= double(lo)) out = lo;

@@ -1,5 +1,6 @@
 #include "maze/MazeCompiler.h"
 
+#include "engine/base/StdCompat.h"
 #include "engine/base/Utf8.h"
 
 #include <algorithm>
@@ -179,7 +180,7 @@ private:
 
     void ReadSpeed(std::string_view v, uint32_t line, uint32_t col) {
         float speed = 0.0f;
-        if (IsDecimal(v, true)) std::from_chars(v.data(), v.data() + v.size(), speed);
+        if (IsDecimal(v, true)) engine::stdx::from_chars(v.data(), v.data() + v.size(), speed);
         // Below the least speed a slide would take minutes, or never end once a frame's step is
         // lost in the float's rounding.
         if (!(speed >= MazeModel::kMinSpeed && speed <= MazeModel::kMaxSpeed)) {
