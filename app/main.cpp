@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -99,6 +100,21 @@ void SavePlacement(engine::Engine& e, const engine::Window& window) {
     std::string error;
     if (!folder.empty() && !window.placement().Save(folder + "/" + engine::WindowPlacement::kFileName, error))
         engine::Log::Warning("The window's place was not kept: " + error + ".");
+}
+
+/// Ends a game run once everything it writes is written (save, trace, window place): tearing the
+/// world down object by object would take longer than the run's first frame, and the system takes
+/// the memory back whole. Builds with AddressSanitizer tear down as usual, so leaks still show.
+int EndRun(int code) {
+#if defined(__SANITIZE_ADDRESS__)
+    return code;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return code;
+#endif
+#endif
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 }  // namespace
@@ -244,5 +260,5 @@ int main(int argc, char** argv) {
                      missing, int(o.screenshots.size()), e.time().frameCount());
         code = 4;
     }
-    return code;
+    return EndRun(code);
 }
