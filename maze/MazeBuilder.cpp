@@ -8,6 +8,7 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/WorldText.h"
 #include "engine/platform/Log.h"
+#include "maze/MazeFraming.h"
 #include "maze/MazeSolver.h"
 #include "maze/TunnixArrival.h"
 #include "maze/TunnixBubbleBehaviour.h"
@@ -158,7 +159,8 @@ struct Builder {
         locker.unlockParticle = &particles;
     }
 
-    void CameraTrigger(GameObject& section, const MazeSection& sec, const MazeCameraPose& pose) {
+    void CameraTrigger(GameObject& section, const MazeSection& sec, const std::vector<glm::vec3>& points) {
+        const MazeCameraPose pose = MazeFraming::Frame(points, s.cameraPitch, BuildView());
         GameObject& o = Child(section, "Camera Trigger", At(sec.entry));
         auto& box = o.AddComponent<engine::BoxCollider>();
         box.SetIsTrigger(true);
@@ -168,6 +170,9 @@ struct Builder {
         target.transform().SetPosition(pose.position);
         target.transform().SetRotation(pose.rotation);
         trigger.cameraTarget = &target.transform();
+        for (const glm::vec3& p : points) trigger.framedPoints.push_back(p - At(sec.entry));
+        trigger.cameraPitch = s.cameraPitch;
+        trigger.hudBands = MazeFraming::Bands::Of(s);
     }
 
     void Section(GameObject& root, const MazeSection& sec, int index, bool last) {
@@ -183,20 +188,65 @@ struct Builder {
             framed.insert(framed.end(), m.arrivalRegion.begin(), m.arrivalRegion.end());
             framed.push_back(m.arrivalWall);
         }
-        CameraTrigger(o, sec, FrameCells(framed, 1.0f));
+        std::vector<glm::vec3> points;
+        CellPoints(framed, points);
+        MazeFraming::CounterPoints(At(sec.exit) + glm::vec3(0.0f, s.labelHeight, 0.0f), s, points);
+        CameraTrigger(o, sec, points);
     }
 
     // ----------------------------------------------------------------------------------------
     // Framing
 
-    MazeCameraPose FrameCells(const std::vector<MazeCell>& cells, float closeness) const {
+    // The poses stored in the level are for the 9:16 reference screen; the rig frames again for
+    // the screen it runs on (TunnixLevelPartCameraTarget, TunnixLevel).
+    MazeFraming::View BuildView() const {
+        return MazeFraming::ViewFor(1080, 1920, {}, false, MazeFraming::Bands::Of(s), s.cameraFieldOfView);
+    }
+
+    void CellPoints(const std::vector<MazeCell>& cells, std::vector<glm::vec3>& out) const {
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (const MazeCell& c : cells) {
             const glm::vec3 p = At(c);
             lo = glm::min(lo, glm::vec2(p.x, p.z) - kCell * 0.5f);
             hi = glm::max(hi, glm::vec2(p.x, p.z) + kCell * 0.5f);
         }
-        MazeCameraPose pose = MazeBuilder::Frame(lo, hi, s);
+        MazeFraming::BoxPoints(lo, hi, s, out);
+    }
+
+    // What the start screen frames: the whole level (every section, its gates' counters and the
+    // arrival), and the start section with the way out of it (its exit and the cells past it).
+    void StartFraming(TunnixLevel& level) const {
+        std::vector<MazeCell> all, start;
+        for (const MazeSection& sec : m.sections) {
+            all.insert(all.end(), sec.cells.begin(), sec.cells.end());
+            all.push_back(sec.exit);
+            if (sec.isStart) {
+                start = sec.cells;
+                start.push_back(sec.exit);
+                start.push_back(sec.entry);
+            }
+        }
+        all.insert(all.end(), m.arrivalRegion.begin(), m.arrivalRegion.end());
+        all.push_back(m.arrivalWall);
+        for (size_t i = 0; i + 1 < m.sections.size(); ++i)
+            if (m.sections[i].isStart) start.push_back(m.sections[i + 1].entry);  // the first cell past the exit
+        CellPoints(all, level.levelPoints);
+        for (const MazeSection& sec : m.sections)
+            if (!sec.isStart)
+                MazeFraming::CounterPoints(At(sec.exit) + glm::vec3(0.0f, s.labelHeight, 0.0f), s, level.levelPoints);
+        if (!start.empty()) CellPoints(start, level.startPoints);
+        level.cellSize = kCell;
+        level.cameraPitch = s.cameraPitch;
+        level.hudBands = MazeFraming::Bands::Of(s);
+        level.startCellPixels = s.startCellPixels;
+    }
+
+    MazeCameraPose FrameCells(const std::vector<MazeCell>& cells, float closeness) const {
+        std::vector<glm::vec3> points;
+        CellPoints(cells, points);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const glm::vec3& p : points) lo = glm::min(lo, glm::vec2(p.x, p.z)), hi = glm::max(hi, glm::vec2(p.x, p.z));
+        MazeCameraPose pose = MazeFraming::Frame(points, s.cameraPitch, BuildView());
         if (closeness != 1.0f) {
             const glm::vec3 centre((lo.x + hi.x) * 0.5f, 0.0f, (lo.y + hi.y) * 0.5f);
             pose.position = centre + (pose.position - centre) * closeness;
@@ -273,6 +323,7 @@ engine::TemplateObject MazeBuilder::Build(const MazeModel& model, const MazeSett
     for (size_t i = 0; i < model.sections.size(); ++i)
         b.Section(*root, model.sections[i], int(i), i + 1 == model.sections.size());
     b.Arrival(*root);
+    b.StartFraming(level);
     engine::TemplateObject copy = engine::InstantiateTemplate(*avatar);
     copy->transform().SetParent(&root->transform(), false);
     copy->transform().SetLocalPosition(model.WorldPosition(model.start));
@@ -281,28 +332,4 @@ engine::TemplateObject MazeBuilder::Build(const MazeModel& model, const MazeSett
     player->speed = model.speed;
     copy.release();
     return root;
-}
-
-MazeCameraPose MazeBuilder::Frame(const glm::vec2& min, const glm::vec2& max, const MazeSettings& s) {
-    MazeCameraPose pose;
-    pose.rotation = engine::Transform::EulerToQuat({s.cameraPitch, 0.0f, 0.0f});
-    const glm::vec3 forward = pose.rotation * glm::vec3(0, 0, 1);
-    const glm::vec3 up = pose.rotation * glm::vec3(0, 1, 0);
-    const glm::vec3 right = pose.rotation * glm::vec3(1, 0, 0);
-    const float tanV = std::tan(glm::radians(std::clamp(s.cameraFieldOfView, 1.0f, 170.0f)) * 0.5f);
-    const float tanTop = tanV * (1.0f - 2.0f * std::clamp(s.cameraTopInset, 0.0f, 0.45f));
-    const float tanH = tanV * std::max(s.cameraAspect, 0.01f);
-    const glm::vec2 lo = min - s.cameraMargin, hi = max + s.cameraMargin;
-    const glm::vec3 centre((lo.x + hi.x) * 0.5f, 0.0f, (lo.y + hi.y) * 0.5f);
-    // Each corner must lie inside the view: |x| <= z tanH, -z tanV <= y <= z tanTop, with z the
-    // depth along the view; solved for the distance back from the centre.
-    float d = 1.0f;
-    for (int k = 0; k < 4; ++k) {
-        const glm::vec3 q = glm::vec3(k & 1 ? hi.x : lo.x, 0.0f, k & 2 ? hi.y : lo.y) - centre;
-        const float x = glm::dot(q, right), y = glm::dot(q, up), z = glm::dot(q, forward);
-        d = std::max(d, std::fabs(x) / tanH - z);
-        d = std::max(d, y > 0.0f ? y / tanTop - z : -y / tanV - z);
-    }
-    pose.position = centre - forward * d;
-    return pose;
 }

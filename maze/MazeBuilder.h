@@ -35,8 +35,4 @@ public:
     /// template is an error there).
     static engine::TemplateObject Build(const MazeModel& model, const MazeSettings& settings, const std::string& file,
                                         engine::ContentErrors& errors);
-
-    /// A rig pose at the settings' tilt from which the floor rectangle `min`..`max` (world x, z),
-    /// widened by the margin, is in view for the settings' field of view and aspect.
-    static MazeCameraPose Frame(const glm::vec2& min, const glm::vec2& max, const MazeSettings& settings);
 };

@@ -17,9 +17,11 @@ const engine::FieldTable& MazeSettings::Fields() {
         F::Member<&MazeSettings::labelSize>("labelSize"),
         F::Member<&MazeSettings::cameraPitch>("cameraPitch"),
         F::Member<&MazeSettings::cameraFieldOfView>("cameraFieldOfView"),
-        F::Member<&MazeSettings::cameraAspect>("cameraAspect"),
         F::Member<&MazeSettings::cameraMargin>("cameraMargin"),
-        F::Member<&MazeSettings::cameraTopInset>("cameraTopInset"),
+        F::Member<&MazeSettings::cameraHudTop>("cameraHudTop"),
+        F::Member<&MazeSettings::cameraHudBottom>("cameraHudBottom"),
+        F::Member<&MazeSettings::cameraSideMargin>("cameraSideMargin"),
+        F::Member<&MazeSettings::startCellPixels>("startCellPixels"),
         F::Member<&MazeSettings::finishCloseness>("finishCloseness"),
     });
     return table;

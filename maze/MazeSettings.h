@@ -1,8 +1,8 @@
 #pragma once
 // MazeSettings: how compiled .maze levels look and are framed (content/settings/MazeSettings.json):
 // the avatar template, the materials of every cell kind, the default bubble palette, and the rig's
-// framing of a section: a fixed tilt, the field of view and aspect the poses are computed for, and
-// a margin around the framed cells.
+// framing of a section (MazeFraming): a fixed tilt, the field of view, a margin around the framed
+// cells and the bands of the screen the HUD keeps.
 
 #include "engine/content/FieldTable.h"
 #include "engine/content/Gradient.h"
@@ -37,13 +37,18 @@ public:
 
     /// The rig's tilt below the horizon (degrees), looking along +Z.
     float cameraPitch = 60.0f;
-    /// Vertical field of view (degrees) and width / height of the screen the poses frame.
+    /// Vertical field of view (degrees) the poses are computed for.
     float cameraFieldOfView = 60.0f;
-    float cameraAspect = 0.5625f;
     /// Units of floor kept visible around the framed cells.
     float cameraMargin = 1.5f;
-    /// Units left free at the top of the view (under the progress bar), as a fraction of the height.
-    float cameraTopInset = 0.12f;
+    /// Canvas units below the safe rect's top that the upper HUD covers (progress bar, coins),
+    /// above its bottom kept free, and at each side kept as a margin: the framing stays inside.
+    float cameraHudTop = 430.0f;
+    float cameraHudBottom = 60.0f;
+    float cameraSideMargin = 30.0f;
+    /// The start screen shows the whole level while its cells are at least this many pixels
+    /// wide on a 1080-pixel-wide screen, else the start section and the way out of it.
+    float startCellPixels = 40.0f;
     /// Finish framing: the arrival's distance as a share of the framing distance.
     float finishCloseness = 0.8f;
 

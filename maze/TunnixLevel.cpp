@@ -43,6 +43,36 @@ void TunnixLevel::Start() {
         rig->StopGlides();
         rig->ResetCamera();
     }
+    FrameStart();
+}
+
+void TunnixLevel::FrameStart() {
+    Vorrel::CameraController* rig = Vorrel::CameraManager::CurrentCameraController.Get();
+    if (!rig || levelPoints.empty()) return;
+    const engine::Camera* cam = rig->cam.Get();
+    const MazeFraming::View view = MazeFraming::ScreenView(hudBands, cam ? cam->fieldOfView : 60.0f);
+    auto world = [&](const std::vector<glm::vec3>& local) {
+        std::vector<glm::vec3> out(local.size());
+        for (size_t i = 0; i < local.size(); ++i) out[i] = transform().TransformPoint(local[i]);
+        return out;
+    };
+    std::vector<glm::vec3> points = world(levelPoints);
+    MazeCameraPose pose = MazeFraming::Frame(points, cameraPitch, view);
+    // The smallest cell on screen is at the far edge of the floor.
+    glm::vec3 far = points[0];
+    for (const glm::vec3& p : points)
+        if (p.y <= far.y && p.z >= far.z) far = p;
+    const glm::vec3 across = far + glm::vec3(cellSize, 0.0f, 0.0f);
+    const glm::vec4 a = MazeFraming::Project(std::span(&far, 1), pose, view);
+    const glm::vec4 b = MazeFraming::Project(std::span(&across, 1), pose, view);
+    const bool whole = std::fabs(b.x - a.x) * 1080.0f >= startCellPixels || startPoints.empty();
+    if (!whole) {
+        points = world(startPoints);
+        pose = MazeFraming::Frame(points, cameraPitch, view);
+    }
+    rig->MoveCamera(pose.position, false, 0.0f, true, true);
+    rig->RotateCamera(pose.rotation, false, 0.0f, true, true);
+    MazeFraming::Trace(whole ? "level" : "start", MazeFraming::Project(points, pose, view), view);
 }
 
 void TunnixLevel::FileBubbles() {

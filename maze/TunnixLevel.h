@@ -8,7 +8,10 @@
 //   1. Awake: becomes `Instance`, collects the active sections (depth first), subscribes to the
 //      game end.
 //   2. Start: sums the sections' counts into `totalBubble`; stops the current rig's glides (a
-//      finish glide of the level before must not pull this one's camera) and resets it.
+//      finish glide of the level before must not pull this one's camera) and resets it, then
+//      frames the start screen (MazeFraming, traced as camera "framed"): the whole level
+//      (`levelPoints`) while its cells stay at least `startCellPixels` wide on a 1080-pixel-wide
+//      screen, else the start section and the way out of it (`startPoints`).
 //   3. Update, every frame (also before the start and after the end): progressionLerp moves
 //      clamp(frame time × 12, 0, 1) of the way to `progression`; the progress bar shows it.
 //   4. Game end: the section the player is in closes behind the player (lastLocker's exit).
@@ -24,6 +27,7 @@
 #include "engine/content/Gradient.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "maze/MazeFraming.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -54,6 +58,14 @@ public:
     /// The positions this level can no longer be won from (shared by every copy of the level);
     /// null when there are none.
     std::shared_ptr<const MazeTraps> traps;
+    /// Start-screen framing (set by the maze builder): points relative to the level's root, the
+    /// size of a cell, the rig's tilt, the HUD's bands and the smallest cell width in pixels.
+    std::vector<glm::vec3> levelPoints;
+    std::vector<glm::vec3> startPoints;
+    float cellSize = 1.5f;
+    float cameraPitch = 60.0f;
+    MazeFraming::Bands hudBands;
+    float startCellPixels = 40.0f;
 
     /// The gradient colour of the current pop count: frac(totalBubblePopped / gradientStep).
     glm::vec4 GetColorBubbleColor();
@@ -63,6 +75,8 @@ public:
     /// True when the avatar, at rest at `worldPosition`, can no longer win; `cell` is then its
     /// grid cell.
     bool Trapped(const glm::vec3& worldPosition, MazeCell& cell);
+    /// Puts the current rig where it frames the start screen for this screen (see Start).
+    void FrameStart();
 
     static const engine::FieldTable& Fields();
 

@@ -23,12 +23,21 @@ void TunnixLevelPartCameraTarget::Start() { levelPart = GetComponentInParent<Tun
 void TunnixLevelPartCameraTarget::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().GetComponent<TunnixPlayer>()) return;
     Vorrel::CameraController* rig = Vorrel::CameraManager::CurrentCameraController.Get();
-    engine::Transform* pose = cameraTarget.Get();
-    if (rig && pose) {
+    TunnixLevelPart* part = levelPart.Get();
+    if (rig && !framedPoints.empty()) {
+        const engine::Camera* cam = rig->cam.Get();
+        const MazeFraming::View view = MazeFraming::ScreenView(hudBands, cam ? cam->fieldOfView : 60.0f);
+        std::vector<glm::vec3> points(framedPoints.size());
+        const glm::vec3 at = transform().position();
+        for (size_t i = 0; i < points.size(); ++i) points[i] = at + framedPoints[i];
+        const MazeCameraPose pose = MazeFraming::Frame(points, cameraPitch, view);
+        rig->MoveCamera(pose.position, true, 2.0f, true, true);
+        rig->RotateCamera(pose.rotation, true, 2.0f, true, true);
+        MazeFraming::Trace(part ? part->name() : name(), MazeFraming::Project(points, pose, view), view);
+    } else if (engine::Transform* pose = cameraTarget.Get(); rig && pose) {
         rig->MoveCamera(pose->position(), true, 2.0f, true, true);
         rig->RotateCamera(pose->rotation(), true, 2.0f, true, true);
     }
-    TunnixLevelPart* part = levelPart.Get();
     TunnixLocker* locker = part ? part->locker.Get() : nullptr;
     TunnixLevel* level = TunnixLevel::Instance.Get();
     if (level) {

@@ -256,7 +256,7 @@ TEST_F(MazePlay, TheCountLabelBouncesFromFourFifths) {
 
 TEST_F(MazePlay, ANewLevelStopsTheLastLevelsFinishGlide) {
     Build(kCorridor);
-    const glm::vec3 start = rig->startPosition;
+    const glm::vec3 start = rig->transform().position();  // the start screen's framing
     Hub().EndGame(true);  // the arrival starts its 2 s glide to the finish
     Frames(10);
     EXPECT_NE(rig->transform().position(), start);
