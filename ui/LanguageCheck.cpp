@@ -7,6 +7,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/TextIds.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -53,6 +54,31 @@ bool Unbalanced(std::string_view cell) {
     return rest.find_first_of("{}") != std::string::npos;
 }
 
+// Every cell holding a byte no label can show, by line and column; past a screenful the rest
+// are counted, not listed.
+void ReportBadBytes(const std::string& shown, std::string_view text, const Table& t, engine::ContentErrors& errors) {
+    constexpr size_t kListed = 20;
+    const std::vector<LanguageManager::BadByte> bad = LanguageManager::FindBadBytes(text, char(t.row), char(t.column), kListed + 1);
+    const std::string_view head = text.substr(0, text.find(char(t.row)));
+    std::vector<std::string_view> header;
+    for (size_t start = 0;;) {
+        const size_t end = std::min(head.find(char(t.column), start), head.size());
+        header.push_back(head.substr(start, end - start));
+        if (end == head.size()) break;
+        start = end + 1;
+    }
+    for (size_t k = 0; k < std::min(bad.size(), kListed); ++k) {
+        const LanguageManager::BadByte& b = bad[k];
+        std::optional<engine::SystemLanguage> language;
+        if (b.cell < header.size()) language = LanguageManager::HeaderLanguage(header[b.cell]);
+        const std::string cell = language ? std::string(engine::SystemLanguageName(*language)) + " text id " + std::to_string(b.row)
+                                          : "cell " + std::to_string(b.cell + 1) + " of row " + std::to_string(b.row);
+        errors.Add(shown, {b.line, b.column}, "", cell + " holds " + b.what + "; write the table as UTF-8 text");
+    }
+    if (bad.size() > kListed) errors.Add(shown, {}, "", "more cells hold bytes that are not UTF-8 text (the first " +
+                                                        std::to_string(kListed) + " are listed)");
+}
+
 void CheckTable(engine::AssetCache& assets, const Table& t, const UsedIds& used, engine::ContentErrors& errors) {
     const std::string shown = engine::AssetCache::DisplayPath(t.path);
     std::string text;
@@ -61,6 +87,11 @@ void CheckTable(engine::AssetCache& assets, const Table& t, const UsedIds& used,
         errors.Add(shown, {}, "", "cannot read the localisation table (" + r.error + ")");
         return;
     }
+    if (const std::string problem = LanguageManager::SeparatorProblem(t.row, t.column); !problem.empty()) {
+        errors.Add(shown, {}, "", "cannot split the localisation table: " + problem);
+        return;
+    }
+    ReportBadBytes(shown, text, t, errors);
     const std::vector<LanguageSupported> languages = LanguageManager::Parse(text, char(t.row), char(t.column));
     if (languages.empty()) {
         errors.Add(shown, {1, 1}, "", "the header names no language (cells such as English or French, or numbers 0 to 42)");

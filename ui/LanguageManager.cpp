@@ -1,5 +1,6 @@
 #include "ui/LanguageManager.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/content/AssetCache.h"
 #include "engine/platform/Log.h"
 #include "engine/base/SmallFile.h"
@@ -57,6 +58,46 @@ std::optional<engine::SystemLanguage> LanguageManager::HeaderLanguage(std::strin
         return engine::SystemLanguage(n);
     }
     return engine::SystemLanguageFromName(cell);
+}
+
+std::string LanguageManager::SeparatorProblem(int32_t rowSeparator, int32_t columnSeparator) {
+    // A code past 255 would be cut to a char: 265 splits at tabs.
+    for (auto [name, code] : {std::pair{"rowSeparator", rowSeparator}, std::pair{"columnSeparator", columnSeparator}})
+        if (code < 1 || code > 255)
+            return std::string(name) + " " + std::to_string(code) + " is not a character code from 1 to 255";
+    if (rowSeparator == columnSeparator)
+        return "rowSeparator and columnSeparator are both " + std::to_string(rowSeparator) + "; rows and cells need two characters";
+    return {};
+}
+
+std::vector<LanguageManager::BadByte> LanguageManager::FindBadBytes(std::string_view table, char rowSeparator,
+                                                                    char columnSeparator, size_t max) {
+    std::vector<BadByte> out;
+    uint32_t line = 1, column = 1;
+    size_t row = 0, cell = 0;
+    bool cellReported = false;
+    for (size_t i = 0; i < table.size() && out.size() < max;) {
+        const char c = table[i];
+        size_t n = 1;
+        std::string what;
+        if (c == '\0') what = "a NUL byte";
+        else if ((n = engine::Utf8SequenceLength(table, i)) == 0) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            const unsigned char b = static_cast<unsigned char>(c);
+            what = std::string("the byte 0x") + kHex[b >> 4] + kHex[b & 15] + ", which is not UTF-8";
+            n = 1;
+        }
+        if (!what.empty() && !cellReported) {
+            out.push_back({line, column, row, cell, std::move(what)});
+            cellReported = true;
+        }
+        if (c == rowSeparator) ++row, cell = 0, cellReported = false;
+        else if (c == columnSeparator) ++cell, cellReported = false;
+        if (c == '\n') ++line, column = 1;
+        else ++column;
+        i += n;
+    }
+    return out;
 }
 
 namespace {
@@ -172,6 +213,12 @@ void LanguageManager::Awake() {
             engine::Log::Error("Localisation table content/" + localizationText.path + " could not be read (" +
                                r.error + "): every text shows empty.");
     }
+    if (const std::string problem = SeparatorProblem(rowSeparator, columnSeparator); !problem.empty()) {
+        engine::Log::Error("LanguageManager on \"" + gameObject().name + "\": " + problem +
+                           ", so the table is not read: every text shows empty.");
+        table_.clear();
+    }
+    WarnOfBadBytes();
     CheckAvailableLocalizations();
     if (languagesSupported.empty() && !table_.empty())
         engine::Log::Error("Localisation table content/" + localizationText.path +
@@ -179,6 +226,15 @@ void LanguageManager::Awake() {
     ChooseLanguage();
     Prewarm();
     engine::DontDestroyOnLoad(gameObject());
+}
+
+void LanguageManager::WarnOfBadBytes() const {
+    const std::vector<BadByte> bad = FindBadBytes(table_, char(rowSeparator), char(columnSeparator), 1);
+    if (bad.empty()) return;
+    // Once: the content check lists every such cell.
+    engine::Log::Warning("Localisation table content/" + localizationText.path + ":" + std::to_string(bad[0].line) + ":" +
+                         std::to_string(bad[0].column) + ": text id " + std::to_string(bad[0].row) + " holds " +
+                         bad[0].what + "; it shows as a replacement box (tunnix --check-content lists every such cell).");
 }
 
 void LanguageManager::OnDestroy() {

@@ -87,6 +87,19 @@ public:
     /// The language a header cell names, if any (white space around it ignored).
     static std::optional<engine::SystemLanguage> HeaderLanguage(std::string_view cell);
 
+    /// Why the two separator codes cannot split a table ("" when they can): each must be a
+    /// character code 1..255, and they must differ.
+    static std::string SeparatorProblem(int32_t rowSeparator, int32_t columnSeparator);
+
+    /// A cell holding a byte no label can show: a NUL, or a byte that is not well-formed UTF-8.
+    struct BadByte {
+        uint32_t line = 0, column = 0;  // of the byte in the file, 1-based (column in characters)
+        size_t row = 0, cell = 0;       // the cell: row (= text id) and column of the table
+        std::string what;               // "a NUL byte", "the byte 0xFF, which is not UTF-8"
+    };
+    /// The first bad byte of each cell, in file order, at most `max` of them.
+    static std::vector<BadByte> FindBadBytes(std::string_view table, char rowSeparator, char columnSeparator, size_t max);
+
     static const engine::FieldTable& Fields();
 
 protected:
@@ -98,6 +111,7 @@ private:
     const std::string& Lookup(int id);
     void ChooseLanguage();
     void Prewarm() const;
+    void WarnOfBadBytes() const;
 
     std::string table_;
     std::set<std::pair<int, int>> reported_;  // (languageID, id) already logged

@@ -326,3 +326,78 @@ TEST_F(Localisation, AWordTooWideForItsLabelIsShrunkAndWarnedOnce) {
     EXPECT_EQ(traced[4]["size"].get<double>(), 60.0);
     EXPECT_EQ(title.layoutBuilds(), 1) << "the same text and box are laid out once";
 }
+
+// Separators that cannot split the table are refused where they are set: a code past 255 once
+// became another character (265 is a tab) and equal separators left only "no language".
+TEST_F(Localisation, SeparatorsOutsideOneToTwoFiftyFiveOrEqualAreRefused) {
+    struct Case {
+        int row, column;
+        const char* problem;  // "" when the table is read
+    } cases[] = {
+        {10, 9, ""},
+        {10, 265, "columnSeparator 265 is not a character code from 1 to 255"},
+        {0, 9, "rowSeparator 0 is not a character code from 1 to 255"},
+        {-1, 9, "rowSeparator -1 is not a character code from 1 to 255"},
+        {10, 10, "rowSeparator and columnSeparator are both 10"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LanguageManager::SeparatorProblem(c.row, c.column).rfind(c.problem, 0), 0u) << c.row << "," << c.column;
+        errors.clear();
+        LanguageManager& m = Manager("Key\tEnglish\nk\tHello", [&](LanguageManager& m) {
+            m.rowSeparator = c.row;
+            m.columnSeparator = c.column;
+        });
+        if (*c.problem) {
+            EXPECT_TRUE(m.languagesSupported.empty()) << c.column;
+            ASSERT_FALSE(errors.empty());
+            EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+        } else {
+            EXPECT_EQ(Languages(m), std::vector<SystemLanguage>{SystemLanguage::English});
+        }
+    }
+}
+
+TEST_F(Localisation, ATextThatIsNotUtf8IsWarnedOfOnceWithItsLineAndColumn) {
+    std::vector<std::string> warnings;
+    e.log().AddListener([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    Manager(std::string("Key,English\nk,Caf\xC3\xA9\nk,A\xFF\xFE\nk,B") + std::string(1, '\0') + "\n");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("content/text/T.txt:3:4: text id 2 holds the byte 0xFF, which is not UTF-8"), std::string::npos)
+        << warnings[0];
+}
+
+TEST(LanguageCheckTest, EveryCellWithANulOrABrokenSequenceIsReportedByLineAndColumn) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "scenes");
+    std::filesystem::create_directories(dir.path / "text");
+    dir.Write("scenes/build.json", R"(["Only"])");
+    auto scene = [&](int column) {
+        dir.Write("scenes/Only.json", R"({"objects": [{"id": 1, "name": "Texts", "components": [{"type": "LanguageManager",
+            "localizationText": "text/T.tsv", "columnSeparator": )" + std::to_string(column) + "}]}]}");
+    };
+    auto check = [&] {
+        engine::Engine e;
+        e.log().echoProblems = false;
+        GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
+        e.Module<engine::AssetCache>().SetRoot(dir.path.string());
+        engine::ContentErrors errors;
+        EXPECT_FALSE(Vorrel::LanguageCheck::Run(e.Module<engine::AssetCache>(), errors));
+        std::vector<std::string> bytes;  // the table is short of ids too: those lines are another test's
+        for (const std::string& l : errors.lines())
+            if (l.find(" holds ") != std::string::npos || l.find("cannot split") != std::string::npos) bytes.push_back(l);
+        return bytes;
+    };
+    scene(9);
+    // \xE2\x82 is a cut-short euro sign; the key column is no language.
+    dir.Write("text/T.tsv", std::string("Key\tEnglish\tFrench\nk\t\xC3\xA9t\xC3\xA9 ok\t\xE2\x82\nk") + std::string(1, '\0') +
+                                "\tA" + std::string(1, '\0') + "B\tfine\n");
+    EXPECT_EQ(check(), (std::vector<std::string>{
+                           "content/text/T.tsv:2:10: French text id 1 holds the byte 0xE2, which is not UTF-8; write the table as UTF-8 text",
+                           "content/text/T.tsv:3:2: cell 1 of row 2 holds a NUL byte; write the table as UTF-8 text",
+                           "content/text/T.tsv:3:5: English text id 2 holds a NUL byte; write the table as UTF-8 text"}));
+    scene(265);
+    EXPECT_EQ(check(), (std::vector<std::string>{"content/text/T.tsv: cannot split the localisation table: columnSeparator 265 "
+                                                 "is not a character code from 1 to 255"}));
+}
