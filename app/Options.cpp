@@ -251,7 +251,12 @@ constexpr OptionRow kOptions[] = {
      "scripted touches and keys, one event a line:\n"
      "FRAME down|move|up FINGER X Y, FRAME cancel FINGER,\n"
      "FRAME key NAME",
-     [](Options& o, std::string_view v, std::string&) { o.inputFile = v; return true; }},
+     [](Options& o, std::string_view v, std::string& error) {
+         // An empty name would run the game with no script at all, which is never what was meant.
+         if (v.empty()) return Fail(error, "option --input: the file name is empty");
+         o.inputFile = v;
+         return true;
+     }},
     {"--trace", nullptr, "FILE|-",
      "write a JSON-lines trace of the run (- for stdout);\n"
      "a failed write ends the run with exit code 5",

@@ -36,6 +36,7 @@ TEST(Cli, BadOptionsNameTheOptionAndExit2) {
          "tunnix: option --safe-area: \"10,20,30,-4\" is not TOP,BOTTOM,LEFT,RIGHT in pixels (four whole numbers, 0..8192)"},
         {{"--data-dir", ""}, "tunnix: option --data-dir: the folder name is empty"},
         {{"--trace", ""}, "tunnix: option --trace: the file name is empty (give a file, or - for stdout)"},
+        {{"--input", ""}, "tunnix: option --input: the file name is empty"},
         {{"--input", "in.txt", "--trace", "./in.txt"},
          "tunnix: option --trace: \"./in.txt\" is the --input script; the trace would overwrite it"},
         {{"--autoplay", "0"}, "tunnix: option --autoplay: \"0\" is not a number of levels (1..1000000)"},
