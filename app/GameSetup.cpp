@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "board/BliskPlayer.h"
 #include "board/BoardGoal.h"
 #include "board/Bubble.h"
 #include "board/BubblesManager.h"
@@ -35,6 +36,7 @@
 #include "services/MonetizationSettings.h"
 #include "services/PoolManager.h"
 #include "services/PoolManagerSettings.h"
+#include "services/SdkManager.h"
 #include "services/SoundManager.h"
 #include "services/SoundSettings.h"
 #include "ui/UIContent.h"
@@ -44,6 +46,8 @@
 void GameSetup::RegisterContent(engine::Engine& engine) {
     RegisterContentTypes(engine.Module<engine::ContentRegistry>());
     MazeContent::RegisterLoader(engine.Module<engine::AssetCache>());
+    // core/ knows no SDK: the boot's hooks are filled here (analytics then joins the hub).
+    Vorrel::SDKs::Manager::ListenToBoot();
 }
 
 void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
@@ -78,6 +82,7 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<::Cameras>();
     // The bubble board.
     registry.AddComponent<::Bubble>();
+    registry.AddComponent<Vorrel::BliskPlayer>();
     registry.AddComponent<::BubblesManager>();
     registry.AddComponent<::BoardGoal>();
     // The engine's components that the game's scenes use.

@@ -15,7 +15,8 @@ public:
     /// Registers the game's components and settings assets with the content registry. Every
     /// class that content files name is listed here.
     static void RegisterContentTypes(engine::ContentRegistry& registry);
-    /// The content types, and the template loaders of the game's own file forms (text levels).
+    /// The content types, the template loaders of the game's own file forms (text levels), and
+    /// the outside SDKs wired into the boot.
     static void RegisterContent(engine::Engine& engine);
 
     /// Registers the content types, points the asset cache at `contentDir`, loads `levelFile` as

@@ -1,17 +1,16 @@
 #pragma once
 // BliskPlayer: the avatar that pops bubbles, a joystick humanoid with a pop colour. A board bubble
 // that this player's own collider (its character mover) enters pops in `bubbleColor`; the maze's
-// bubbles recognise their avatar by this component too.
+// bubbles recognise their avatar by the same mark.
 //
 // Lifecycle (the rest is the humanoid's, unchanged):
 //   Awake   the humanoid's creation step, then becomes Instance
 //   Start   subscribes the four touch handlers (enter, drag, release, start moved); unlike the
 //           humanoid it does not make itself the demo camera's target
 //
-// The maze avatar carries one disabled, purely as the marker the maze bubbles test for: a
-// disabled player neither steers nor looks for a mover, so it reports nothing. Enabled later, it
-// takes the humanoid's creation step then.
+// It bears the BubblePopper mark, so it pops maze bubbles as well.
 
+#include "board/BubblePopper.h"
 #include "demo/HumanoidePlayer.h"
 #include "engine/content/FieldTable.h"
 #include "engine/scene/Ref.h"
@@ -20,7 +19,7 @@
 
 namespace Vorrel {
 
-class BliskPlayer : public Demo::HumanoidePlayer {
+class BliskPlayer : public Demo::HumanoidePlayer, public BubblePopper {
 public:
     static engine::Ref<BliskPlayer> Instance;
 

@@ -1,7 +1,6 @@
 #include "cameras/GameCameraController.h"
 
 #include "core/GameManager.h"
-#include "demo/CharacterPlayer.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -11,6 +10,7 @@
 #include <algorithm>
 
 engine::Ref<GameCameraController> GameCameraController::Instance;
+engine::Ref<engine::Component> GameCameraController::runner;
 
 namespace {
 constexpr glm::vec3 kFirstPersonOffset{0.0f, 2.0f, 0.0f};
@@ -68,8 +68,8 @@ void GameCameraController::Init() {
 void GameCameraController::Start() { StartSequence(WaitForRunner()); }
 
 engine::Sequence GameCameraController::WaitForRunner() {
-    while (!CharacterPlayer::Instance) co_await engine::NextFrame();
-    target = &CharacterPlayer::Instance->transform();
+    while (!runner) co_await engine::NextFrame();
+    target = &runner->transform();
     Snap();
     Vorrel::GameManager::OnGameReset.Add(this, &GameCameraController::ResetPos);
     subscribed_ = true;
@@ -89,9 +89,9 @@ void GameCameraController::Snap() {
 }
 
 bool GameCameraController::FindRunner() {
-    CharacterPlayer* runner = engine::FindObjectOfType<CharacterPlayer>();
-    if (!runner) return false;
-    target = &runner->transform();
+    engine::Component* found = runner.Get();
+    if (!found) return false;
+    target = &found->transform();
     Snap();
     return true;
 }

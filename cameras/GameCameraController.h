@@ -11,9 +11,9 @@
 //
 // Lifecycle:
 //   Awake      Instance = this; Init() (an xDiv of 0 becomes 1, warned)
-//   Start      a sequence waits for CharacterPlayer.Instance, snaps to it, then subscribes
+//   Start      a sequence waits for `runner` (CharacterPlayer's), snaps to it, then subscribes
 //              ResetPos to OnGameReset
-//   LateUpdate FollowTarget(): with no target it looks for a runner in the scene each frame
+//   LateUpdate FollowTarget(): with no target it takes `runner` when there is one, each frame
 //   OnDestroy  removes the reset subscription
 // Desired position for a target at p: D(p) = (p.x / xDiv, p.y, p.z) + positionOffset.
 
@@ -29,6 +29,9 @@ class GameCameraController : public engine::Component {
 public:
     /// The newest rig; set on creation.
     static engine::Ref<GameCameraController> Instance;
+    /// The runner the rig trails: the newest runner names itself here on creation (the demo's
+    /// characters sit above the cameras, so the rig does not look them up by type).
+    static engine::Ref<engine::Component> runner;
 
     /// What the rig follows: found at run time (or authored).
     engine::Ref<engine::Transform> target;

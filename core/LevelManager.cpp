@@ -6,7 +6,6 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "services/AnalyticsManager.h"
 
 namespace Vorrel {
 
@@ -77,7 +76,6 @@ void LevelManager::DestroyPastLevel() {
 }
 
 void LevelManager::ProgressToNextLevel() {
-    Analytics::AnalyticsManager::LevelProgressionEvent(Analytics::ProgressionStatus::Complete);
     if (!SaveManager::saveContainer) return;
     SaveManager::saveContainer->progression.AdvanceLevel();
     SaveManager::Save(true);

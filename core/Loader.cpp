@@ -5,9 +5,11 @@
 #include "engine/time/Time.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "services/SdkManager.h"
 
 namespace Vorrel {
+
+bool (*Loader::crossPromoShown)() = nullptr;
+engine::Event<> Loader::OnLoadGameScene;
 
 const engine::FieldTable& Loader::Fields() {
     using F = engine::FieldsOf<Loader>;
@@ -21,13 +23,13 @@ const engine::FieldTable& Loader::Fields() {
 void Loader::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 
 void Loader::Start() {
-    if (!SDKs::Manager::CallCrossPromoSuccesfully()) LoadGameScene();
+    if (!crossPromoShown || !crossPromoShown()) LoadGameScene();
 }
 
 void Loader::LoadGameScene() {
     if (isGameLoaded) return;
     isGameLoaded = true;
-    SDKs::Manager::Initialize();
+    OnLoadGameScene.Raise();
     if (buildSettings) engine::Time::Get().SetTargetFrameRate(buildSettings->targetFPS);
     else engine::Log::Error("object \"" + gameObject().name + "\": Loader has no buildSettings; the frame rate stays as it is");
     engine::SceneManager& scenes = *engine::SceneManager::Current();

@@ -5,10 +5,11 @@
 // follows the finger's motion and drifts straight again when the finger rests. After release the
 // sideways speed decays by 10 x frame time of its value per frame.
 //
-// Lifecycle: Awake sets Instance; Start = Character's Start, then the three touch handlers
+// Lifecycle: Awake sets Instance and the follow camera's runner; Start = Character's Start, then the three touch handlers
 // (enter, drag, release); OnDestroy removes them and the hub handlers. Arrived() = Character's
 // arrival, then the touch handlers are removed and the Success haptic requested (on every call).
 
+#include "cameras/GameCameraController.h"
 #include "demo/Character.h"
 #include "demo/DemoHud.h"
 
@@ -34,7 +35,10 @@ public:
     static const engine::FieldTable& Fields();
 
 protected:
-    void Awake() override { Instance = this; }
+    void Awake() override {
+        Instance = this;
+        GameCameraController::runner = this;
+    }
     void Start() override;
     void Update() override { Character::Update(); }
     void OnDestroy() override;

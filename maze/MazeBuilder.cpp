@@ -1,6 +1,5 @@
 #include "maze/MazeBuilder.h"
 
-#include "board/BliskPlayer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"

@@ -1,6 +1,5 @@
 #include "maze/MazeContent.h"
 
-#include "board/BliskPlayer.h"
 #include "maze/MazeBuilder.h"
 #include "maze/MazeCompiler.h"
 #include "maze/MazeSettings.h"
@@ -24,7 +23,6 @@ void MazeContent::RegisterTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<TunnixLevelPartCameraTarget>();
     registry.AddComponent<TunnixArrival>();
     registry.AddComponent<TunnixPlayer>();
-    registry.AddComponent<Vorrel::BliskPlayer>();
     registry.AddSettings<MazeSettings>();
 }
 

@@ -1,6 +1,6 @@
 #include "maze/TunnixBubbleBehaviour.h"
 
-#include "board/BliskPlayer.h"
+#include "board/BubblePopper.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MaterialTween.h"
 #include "engine/scene/GameObject.h"
@@ -36,7 +36,7 @@ void TunnixBubbleBehaviour::Start() {
 }
 
 void TunnixBubbleBehaviour::OnTriggerEnter(engine::Collider& other) {
-    if (!popped && other.gameObject().GetComponent<Vorrel::BliskPlayer>()) Pop();
+    if (!popped && other.gameObject().GetComponent<BubblePopper>()) Pop();
 }
 
 glm::vec4 TunnixBubbleBehaviour::CubeColor(const glm::vec4& c, float lerp) {

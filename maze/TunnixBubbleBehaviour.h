@@ -1,6 +1,6 @@
 #pragma once
 // TunnixBubbleBehaviour: one poppable bubble of a maze section. When a collider whose object bears
-// the BliskPlayer marker enters the bubble's trigger, the bubble pops once: it counts itself in
+// the bubble-popping mark (BubblePopper: a BliskPlayer, or the maze's own TunnixPlayer) enters the bubble's trigger, the bubble pops once: it counts itself in
 // its section (which may open the gate and advances the level), then its dome flips inside out
 // (local Y scale to -1, out-back), dome and block take the level's colour for this pop (the block
 // lightened towards white by `cubeColorLerp`) and a burst plays, all over `timeForPop` seconds of

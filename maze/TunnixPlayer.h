@@ -11,6 +11,7 @@
 // Feedback: "Swipe" as a slide starts; "Pop" for each bubble it pops, a semitone higher for each
 // one along the same slide (up to an octave); "Wall" with a LightImpact as it stops at a wall;
 // Success as it arrives.
+// It bears the BubblePopper mark: the maze's bubbles pop for it.
 //
 // Lifecycle:
 //   1. Awake: becomes `Instance`; subscribes to the game start and end.
@@ -24,6 +25,7 @@
 // Trace: kind "maze", "slide" {dir, to: [x, z]} when a slide starts, "stop" {arrival} when it ends,
 // "stuck" {cell: [col, row]} (the level file's grid cell) when that rest is a dead end.
 
+#include "board/BubblePopper.h"
 #include "engine/content/FieldTable.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
@@ -41,7 +43,7 @@ class TunnixWall;
 enum class eAvatarType : int32_t { Man = 0, Ball = 1, Finger = 2 };
 const engine::EnumTable& EnumNames(eAvatarType);
 
-class TunnixPlayer : public engine::Component {
+class TunnixPlayer : public engine::Component, public BubblePopper {
 public:
     /// The physics layer of everything the avatar slides up to.
     static constexpr int kWallLayer = 25;

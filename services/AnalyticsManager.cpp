@@ -1,10 +1,20 @@
 #include "services/AnalyticsManager.h"
 
+#include "core/GameManager.h"
 #include "core/SaveManager.h"
 
 namespace Vorrel::Analytics {
 
 int AnalyticsManager::maxLevelsToSendEvents = 30;
+
+void AnalyticsManager::ListenToHub() {
+    GameManager::OnGameEnd.Remove(&AnalyticsManager::GameManager_OnGameEnd);
+    GameManager::OnGameEnd.Add(&AnalyticsManager::GameManager_OnGameEnd);
+}
+
+void AnalyticsManager::GameManager_OnGameEnd(bool victory) {
+    if (victory) LevelProgressionEvent(ProgressionStatus::Complete);
+}
 
 bool AnalyticsManager::GateOpen() {
     return SaveManager::saveContainer && SaveManager::saveContainer->progression.level <= maxLevelsToSendEvents;

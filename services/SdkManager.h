@@ -5,7 +5,11 @@ namespace Vorrel::SDKs {
 
 class Manager {
 public:
-    /// Starts the analytics service; the loader calls it once at boot.
+    /// Wires the SDK hooks into the boot: Initialize runs on the loader's OnLoadGameScene, and
+    /// the loader asks CallCrossPromoSuccesfully. Idempotent (the composition root calls it
+    /// whenever it registers the game).
+    static void ListenToBoot();
+    /// Starts the analytics service, which from then on listens to the hub (once a boot).
     static void Initialize();
     static void InitializeAnalytics();
     static void InitializeSocial() {}

@@ -2,6 +2,10 @@
 // level built from its text as the game builds it.
 
 #include "MazeFixture.h"
+#include "board/BliskPlayer.h"
+#include "board/BubblePopper.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
 #include "engine/time/Time.h"
@@ -192,6 +196,39 @@ TEST_F(MazePlay, PoppedBubblesTakeTheGradientAtTheirPopNumberForAStepOfSix) {
     (void)level.GetColorBubbleColor();
     (void)level.GetColorBubbleColor();
     EXPECT_EQ(Problems().size(), 1u);
+}
+
+// Bubbles pop only for an object bearing the pop mark: the maze avatar bears it through its own
+// player component (no board character rides along), any BliskPlayer bears it too, and a plain
+// moving collider passes through without a pop.
+TEST_F(MazePlay, OnlyAnObjectBearingThePopMarkPopsAMazeBubble) {
+    Build(kCorridor);
+    EXPECT_NE(Player().gameObject().GetComponent<BubblePopper>(), nullptr);
+    EXPECT_EQ(Player().gameObject().GetComponent<Vorrel::BliskPlayer>(), nullptr);
+    std::vector<TunnixBubbleBehaviour*> bubbles;
+    level->GetComponentsInChildren(bubbles);
+    ASSERT_GE(bubbles.size(), 2u);
+    struct Visitor {
+        const char* what;
+        bool blisk;
+        bool pops;
+    };
+    const Visitor visitors[] = {{"a plain collider", false, false}, {"a board player, even disabled", true, true}};
+    for (size_t i = 0; i < std::size(visitors); ++i) {
+        TunnixBubbleBehaviour& bubble = *bubbles[i];
+        engine::GameObject& visitor = engine::GameObject::Create("Visitor");
+        visitor.SetActive(false);
+        visitor.transform().SetPosition(bubble.transform().position() + glm::vec3(0, 0, -30));
+        visitor.AddComponent<engine::Body>().SetIsKinematic(true);
+        visitor.AddComponent<engine::SphereCollider>().SetRadius(0.4f);
+        if (visitors[i].blisk) visitor.AddComponent<Vorrel::BliskPlayer>().SetEnabled(false);
+        visitor.SetActive(true);
+        Frames(1);
+        visitor.transform().SetPosition(bubble.transform().position() + glm::vec3(0, 0.45f, 0));
+        Frames(2);
+        EXPECT_EQ(bubble.popped, visitors[i].pops) << visitors[i].what;
+        engine::DestroyImmediate(visitor);
+    }
 }
 
 TEST_F(MazePlay, APopColoursDomeAndBlockAndFlipsTheDome) {

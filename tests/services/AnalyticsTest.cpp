@@ -1,7 +1,11 @@
 // Analytics events: the level gate, the level-duration score, the local backend's files.
 
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "core/Loader.h"
 #include "core/SaveManager.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "services/AnalyticsManager.h"
 #include "services/SdkManager.h"
 #include "support/TempDir.h"
@@ -131,4 +135,32 @@ TEST_F(AnalyticsTest, AFullDiskIsOneWarningNotSilence) {
     AnalyticsManager::NewDesignEvent("b");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "analytics: cannot append to " + (dir / "analytics.jsonl") + ": No space left on device");
+}
+
+// The level-complete event comes from the SDK side listening to the hub, not from core/: once the
+// boot has started the SDKs, a victory reports the level just won (ahead of the level manager,
+// which moves the saved level on in the same raise), a defeat reports nothing here (the screens
+// send the fail event), and booting twice does not subscribe twice.
+TEST_F(AnalyticsTest, AfterTheBootAVictoryOnTheHubSendsOneCompleteEventForTheLevelWon) {
+    SDKs::Manager::ListenToBoot();
+    SDKs::Manager::ListenToBoot();
+    ASSERT_NE(Loader::crossPromoShown, nullptr);
+    EXPECT_FALSE(Loader::crossPromoShown());
+    GameManager::OnGameEnd.Raise(true);
+    EXPECT_TRUE(sdk.events.empty()) << "nothing listens before the SDKs start";
+    Loader::OnLoadGameScene.Raise();
+    Loader::OnLoadGameScene.Raise();  // a second boot (a game scene opened first)
+    EXPECT_EQ(sdk.initialized, 2);
+    SaveManager::saveContainer->progression.level = 7;
+    auto& levels = engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
+    GameManager::OnGameEnd.Add(&levels, &LevelManager::OnGameEnd);  // as its Start does
+    GameManager::OnGameEnd.Raise(true);
+    EXPECT_EQ(sdk.events, (std::vector<std::string>{"Complete Level7 0"}));
+    EXPECT_EQ(SaveManager::saveContainer->progression.level, 8);
+    GameManager::OnGameEnd.Raise(false);
+    EXPECT_EQ(sdk.events.size(), 1u);
+    GameManager::OnGameEnd.Remove(&levels, &LevelManager::OnGameEnd);
+    GameManager::OnGameEnd.Remove(&AnalyticsManager::GameManager_OnGameEnd);
+    Loader::OnLoadGameScene.Remove(&SDKs::Manager::Initialize);
+    Loader::crossPromoShown = nullptr;
 }

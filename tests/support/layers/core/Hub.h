@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/base/JsonValue.h"
+#include "maze/Level.h"
