@@ -68,6 +68,12 @@ struct Builder {
     // ----------------------------------------------------------------------------------------
     // Cells
 
+    // A popped dome's base lies this far (world units) above its tile. The depth buffer tells
+    // surfaces apart to about d^2 / (near * 2^24): with the cameras' near plane of 0.3 that is
+    // 0.0001 at the farthest framing the levels use (about 26 units) and 0.0004 at 50, so 0.02
+    // holds with a wide margin at every distance, and it is too thin to see from the side.
+    static constexpr float kDomeLift = 0.02f;
+
     GameObject& Floor(GameObject& parent, const MazeCell& c) {
         GameObject& o = Child(parent, "Floor", At(c) + glm::vec3(0.0f, -0.15f, 0.0f));
         o.transform().SetLocalScale({kCell, 0.3f, kCell});
@@ -92,7 +98,10 @@ struct Builder {
             block.transform().SetLocalScale({kCell, 0.3f, kCell});
             plank = &Mesh(block, engine::PrimitiveType::Cube, s.blockMaterial);
         }
-        GameObject& dome = Child(o, "Dome");
+        // The dome's flat base stands a little above the tile: a popped dome flips into the tile
+        // and that base becomes the cell's coloured top, which must never share the tile's plane
+        // (the two would z-fight in streaks). See kDomeLift.
+        GameObject& dome = Child(o, "Dome", {0.0f, kDomeLift, 0.0f});
         dome.transform().SetLocalScale({1.1f, 1.4f, 1.1f});
         bubble.pop = &dome.transform();
         bubble.bubbleRenderer = &Mesh(dome, engine::PrimitiveType::Bubble, s.bubbleMaterial);
