@@ -12,6 +12,7 @@
 #include "app/ContentLocation.h"
 #include "app/ContentTools.h"
 #include "app/GenerateCommand.h"
+#include "app/LevelSheet.h"
 #include "app/LevelWatch.h"
 #include "app/Options.h"
 #include "app/SolveCommand.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     }
     if (o.checkContent) return CheckContent(o.contentDir);
     if (!o.generateDir.empty()) return GenerateLevels(o, o.contentDir);
+    if (!o.levelSheet.empty()) return LevelSheet::Draw(o, o.contentDir);
     if (!o.dumpScene.empty()) return DumpScene(o.contentDir, o.dumpScene);
     if (!o.headless && !o.sizeGiven) {
         o.width = 540;
