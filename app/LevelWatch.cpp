@@ -4,6 +4,9 @@
 #include "core/LevelOverride.h"
 #include "engine/content/AssetCache.h"
 #include "engine/platform/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -60,12 +63,32 @@ void LevelWatch::Follow(const engine::GameObject& level) {
     fromFile_ = fromFile;
     gone_.clear();
     WatchSources();
+    rescanIn_ = kRescanFrames;
 }
 
 // Adds the files the level is built from now; the files of earlier versions stay watched, so a
 // dependency taken out and put back is still seen.
 void LevelWatch::WatchSources() {
-    for (const std::string& file : e_.Module<engine::AssetCache>().SourceFiles(key_, fromFile_)) {
+    engine::AssetCache& assets = e_.Module<engine::AssetCache>();
+    std::vector<std::string> sources = assets.SourceFiles(key_, fromFile_);
+    // The mesh files its renderers draw, as built (the avatar, say, is made when the level is).
+    Vorrel::LevelManager* manager = Vorrel::LevelManager::Instance.Get();
+    engine::Transform* built = manager ? manager->gameContainer.Get() : nullptr;
+    auto addMesh = [&](const engine::AssetPath& file) {
+        if (file.empty()) return;
+        const std::string full = assets.FullPath(file.path);
+        if (!Contains(meshes_, full)) meshes_.push_back(full);
+        if (!Contains(sources, full)) sources.push_back(full);
+    };
+    if (built) {
+        std::vector<engine::MeshRenderer*> renderers;
+        built->gameObject().GetComponentsInChildren(renderers, true);
+        for (const engine::MeshRenderer* r : renderers) addMesh(r->meshFile);
+        std::vector<engine::SkinnedMeshRenderer*> skinned;
+        built->gameObject().GetComponentsInChildren(skinned, true);
+        for (const engine::SkinnedMeshRenderer* r : skinned) addMesh(r->meshFile);
+    }
+    for (const std::string& file : sources) {
         if (Contains(files_, file)) continue;
         std::string error;
         if (!watcher_.Watch(file, error)) {
@@ -81,6 +104,8 @@ void LevelWatch::Poll() {
     const engine::GameObject* playing = manager ? manager->currentLevelTemplate : nullptr;
     if (playing && playing != level_) Follow(*playing);  // the first build, or the catalogue moved on
     if (key_.empty()) return;
+    // What a level makes at its start (the avatar) exists a frame or two after the build.
+    if (rescanIn_ > 0 && --rescanIn_ == 0) WatchSources();
 
     changes_.clear();
     watcher_.Poll(changes_);
@@ -103,15 +128,24 @@ void LevelWatch::Poll() {
 
 void LevelWatch::Reload(const std::vector<std::string>& written) {
     engine::AssetCache& assets = e_.Module<engine::AssetCache>();
+    // A mesh is read by the renderers of every template that draws it, which the asset cache
+    // does not know of: a new mesh loads the whole level afresh.
+    bool mesh = false;
+    for (const std::string& file : written)
+        if (Contains(meshes_, file)) {
+            e_.Module<engine::RenderSystem>().meshFiles().erase(file);
+            mesh = true;
+        }
     engine::ContentErrors errors;
-    const engine::GameObject* fresh = assets.ReloadTemplate(key_, fromFile_, written, errors);
-    WatchSources();  // a new version may read files the old one did not
+    const engine::GameObject* fresh = assets.ReloadTemplate(key_, fromFile_, mesh ? files_ : written, errors);
     Vorrel::LevelManager* manager = Vorrel::LevelManager::Instance.Get();
     if (fresh && manager) {
         e_.Module<Vorrel::LevelOverride>().Replace(level_, fresh);
         level_ = fresh;
         manager->CreateCurrentLevel(false);  // the level's start resets the camera to its framing
     }
+    WatchSources();  // a new version may read files the old one did not
+    rescanIn_ = kRescanFrames;
     const bool ok = fresh != nullptr;
     e_.trace().Record("content", "reload", {{"file", Display(written.front())}, {"ms", SinceWritten(written.front())}, {"ok", ok}});
     if (ok) {

@@ -3,7 +3,8 @@
 // played (the .maze file, or a template and the templates and settings it was built from) and,
 // when one is written, loads the level again and rebuilds it in place from its start: the screens
 // stay as they are, the level's own start resets the camera to the new framing, and a `content`
-// trace line `reload` {file, ms, ok} tells how long it took from the file's write. A level with
+// trace line `reload` {file, ms, ok} tells how long it took from the file's write. Mesh files
+// drawn by the level's renderers are watched too. A level with
 // errors is not built: the last good one stays playable and a line across the top of the screen
 // shows the errors (file:line:col: message) until a save mends them. A watched file removed
 // leaves the level as it is, says so on screen, and the level is loaded again when the file comes
@@ -48,6 +49,9 @@ private:
     bool fromFile_ = false;
     const engine::GameObject* level_ = nullptr;  // the latest good template of the level
     std::vector<std::string> files_;
+    std::vector<std::string> meshes_;  // of files_, the mesh files
+    static constexpr int kRescanFrames = 3;
+    int rescanIn_ = 0;  // polls until the built level's meshes are looked for again
     std::vector<std::string> gone_;
     std::vector<engine::FileWatcher::Change> changes_;
     engine::Ref<engine::GameObject> overlay_;

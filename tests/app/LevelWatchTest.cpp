@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -77,6 +78,9 @@ TEST(LevelWatch, EverySaveRebuildsTheLevelFromItsStartAndErrorsKeepTheLastGoodOn
     EXPECT_EQ(g.watch->files().front(), g.level);
     for (size_t i = 1; i < g.watch->files().size(); ++i)
         EXPECT_NE(g.watch->files()[i].find("/content/"), std::string::npos) << g.watch->files()[i];
+    const auto& files = g.watch->files();
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return f.ends_with("settings/MazeSettings.json"); }));
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return f.find("/meshes/") != std::string::npos; }));
 
     // A good save: the avatar, moved as by a slide, is back on the start of the wider level.
     TunnixPlayer::Instance->transform().SetPosition({3.0f, 0.0f, 1.5f});
