@@ -113,6 +113,26 @@ public:
     }
     void operator()(const Args&... args) const { Raise(args...); }
 
+    /// One live registration, as the next raise would reach it: its target (null for a free
+    /// function, or a callable added without one) and, for a free function, the function.
+    struct Listener {
+        const Object* target = nullptr;
+        void (*function)(Args...) = nullptr;
+    };
+    /// Visits the live registrations in the order a raise calls them; changes nothing. For the
+    /// tools and tests that check who listens and in what order (the frame never needs it).
+    template <class Visit>
+    void ForEachListener(Visit&& visit) const {
+        if (!list_) return;
+        const HandleTable& handles = HandleTable::Get();
+        for (const Entry& e : list_->entries) {
+            Listener l;
+            if (e.target.index != 0 && !(l.target = handles.Resolve(e.target))) continue;
+            if (e.invoke == &CallFunction) std::memcpy(&l.function, e.method, sizeof l.function);
+            visit(l);
+        }
+    }
+
     /// Registrations held, dead targets included until the next change prunes them.
     size_t count() const { return list_ ? list_->entries.size() : 0; }
     bool empty() const { return count() == 0; }
