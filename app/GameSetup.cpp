@@ -26,6 +26,7 @@
 #include "demo/RunnerObstacle.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Multisampling.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContentTypes.h"
@@ -126,11 +127,29 @@ bool GameSetup::UseLevelFile(engine::Engine& engine, const std::string& file) {
     return true;
 }
 
+void GameSetup::Prepare(engine::Engine& engine, const std::string& contentDir) {
+    if (prepared_) return;
+    prepared_ = true;
+    RegisterContent(engine);
+    engine.Module<engine::AssetCache>().SetRoot(contentDir);
+}
+
+int GameSetup::MsaaSetting(engine::Engine& engine) {
+    engine::ContentErrors errors;
+    std::string problem;
+    const auto* settings = dynamic_cast<const Vorrel::GameSettings*>(
+        engine.Module<engine::AssetCache>().Settings("settings/GameSettings.json", errors, problem));
+    if (!settings || settings->msaa == engine::kMsaaAutomatic) return engine::kMsaaAutomatic;
+    if (engine::IsMsaaSetting(settings->msaa)) return settings->msaa;
+    engine::Log::Warning("content/settings/GameSettings.json: field \"msaa\": " + std::to_string(settings->msaa) +
+                         " is not 0, 2 or 4 samples a pixel (-1 or no field: automatic); drawing with the automatic choice");
+    return engine::kMsaaAutomatic;
+}
+
 bool GameSetup::Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir,
                         const std::string& levelFile) {
-    RegisterContent(engine);
+    Prepare(engine, contentDir);
     engine::AssetCache& assets = engine.Module<engine::AssetCache>();
-    assets.SetRoot(contentDir);
     if (!levelFile.empty() && !UseLevelFile(engine, levelFile)) return false;
     scenes_ = std::make_unique<engine::ContentSceneSource>(assets);
 

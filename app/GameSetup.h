@@ -25,6 +25,13 @@ public:
     /// when the game cannot start (missing build list, a first scene with errors).
     bool Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir,
                  const std::string& levelFile = {});
+    /// The first step of Install on its own: the content types, and the asset cache pointed at
+    /// `contentDir`, so settings can be read before the game starts (the window's samples).
+    void Prepare(engine::Engine& engine, const std::string& contentDir);
+    /// GameSettings.msaa of the content (after Prepare): 0, 2 or 4, else kMsaaAutomatic (unset,
+    /// or a file that does not load: the game's own load reports that; a count the renderer
+    /// does not take is reported here).
+    static int MsaaSetting(engine::Engine& engine);
     /// Loads `file` (a file system path: a .maze level, or a template inside the content folder)
     /// as the level of every game of the run. False, with the errors logged, when it fails.
     static bool UseLevelFile(engine::Engine& engine, const std::string& file);
@@ -32,4 +39,5 @@ public:
 
 private:
     std::unique_ptr<engine::ContentSceneSource> scenes_;
+    bool prepared_ = false;
 };

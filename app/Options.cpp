@@ -35,6 +35,14 @@ bool ApplySeed(Options& o, std::string_view v, std::string& error) {
     return true;
 }
 
+bool ApplyMsaa(Options& o, std::string_view v, std::string& error) {
+    long long n;
+    if (!ParseNumber(v, n) || (n != 0 && n != 2 && n != 4))
+        return Fail(error, "option --msaa: \"" + std::string(v) + "\" is not 0, 2 or 4 (samples a pixel)");
+    o.msaa = int(n);
+    return true;
+}
+
 // 8192 a side is past any screen. A screenshot there takes about 620 MB (measured): colour and
 // depth targets of 256 MB each, drawn without multisampling, while the PNG is written a strip of
 // rows at a time; 16384 would take four times that.
@@ -164,7 +172,7 @@ bool ModesConflict(const Options& o, std::string& error) {
     const std::pair<const char*, bool> game[] = {
         {"--level", !o.levelFile.empty()}, {"--autoplay", o.autoplay != 0},        {"--input", !o.inputFile.empty()},
         {"--scene", !o.scene.empty()},     {"--screenshot", !o.screenshots.empty()}, {"--trace", !o.traceFile.empty()},
-        {"--frames", o.frames.has_value()}, {"--watch", o.watch}};
+        {"--frames", o.frames.has_value()}, {"--watch", o.watch},               {"--msaa", o.msaa.has_value()}};
     const bool sheetOfLevel = !o.levelSheet.empty();  // the sheet draws the --level file alone
     for (const auto& [name, given] : game)
         if (given && !(sheetOfLevel && std::string_view(name) == "--level"))
@@ -274,6 +282,11 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, std::string_view, std::string&) { o.renderStats = true; return true; }},
     {"--no-culling", nullptr, nullptr, "draw every renderer in both passes, seen or not\n(to compare images)",
      [](Options& o, std::string_view, std::string&) { o.noCulling = true; return true; }},
+    {"--msaa", nullptr, "N",
+     "draw with N samples a pixel (0, 2 or 4) over the\n"
+     "game's setting; by default 4, or 0 where OpenGL\n"
+     "draws in software",
+     ApplyMsaa},
     {"--scene", nullptr, "NAME", "open this scene first instead of the boot scene",
      [](Options& o, std::string_view v, std::string&) { o.scene = v; return true; }},
     {"--level", nullptr, "FILE",

@@ -24,6 +24,7 @@ struct Options {
     bool safeAreaGiven = false;
     bool renderStats = false;        // trace `render` lines (headless: draw every frame to do so)
     bool noCulling = false;          // draw every renderer (comparisons)
+    std::optional<int> msaa;         // --msaa N: samples a pixel (0, 2, 4); none = GameSettings.msaa
     std::string scene;               // first scene to open; empty = build index 0
     std::string solveFile;           // a .maze level to solve, then exit
     std::string emitInput;           // with solveFile: where the winning input script goes

@@ -188,6 +188,10 @@ int main(int argc, char** argv) {
         static const char* verbs[] = {"down", "move", "up", "cancel", "key"};
         e.trace().Record("input", verbs[int(ev.verb)], f);
     };
+    // The samples a pixel are chosen before the window opens (its framebuffer is made with them).
+    GameSetup game;
+    game.Prepare(e, o.contentDir);
+    const int msaa = o.msaa ? *o.msaa : GameSetup::MsaaSetting(e);
     std::unique_ptr<engine::Window> window;
     if (o.headless) {
         script.onEvent = traceInput;
@@ -200,6 +204,7 @@ int main(int argc, char** argv) {
         settings.placement = LoadPlacement(e);
         settings.keepPlacementSize = !o.sizeGiven;
         settings.iconFile = o.contentDir + "/sprites/tunnix.png";
+        settings.msaa = msaa;
         if (!window->Open(settings, error)) {
             std::fprintf(stderr, "tunnix: %s\n", error.c_str());
             return 1;
@@ -214,6 +219,7 @@ int main(int argc, char** argv) {
     for (const Options::Screenshot& s : o.screenshots) renderer.RequestScreenshot(s.frame, s.file);
     renderer.SetStatsTrace(o.renderStats || (window && !o.traceFile.empty()));
     renderer.cullingEnabled = !o.noCulling;
+    renderer.msaa = msaa;
     if (window && !renderer.UseCurrentContext(error)) {
         std::fprintf(stderr, "tunnix: cannot draw in the window (%s); use --headless to run without one\n",
                      error.c_str());
@@ -230,7 +236,6 @@ int main(int argc, char** argv) {
         e.SetInputBackend(autoplay.get());
     }
 
-    GameSetup game;
     if (!game.Install(e, o.scene, o.contentDir, o.levelFile)) return 3;
 
     std::unique_ptr<LevelWatch> watch;

@@ -15,6 +15,7 @@ const engine::FieldTable& GameSettings::Fields() {
         F::Member<&GameSettings::tutoOnStartScreen>("tutoOnStartScreen"),
         F::Member<&GameSettings::disableTapToPlayText>("disableTapToPlayText"),
         F::Member<&GameSettings::forceFpsCamera>("forceFpsCamera"),
+        F::Member<&GameSettings::msaa>("msaa"),
     });
     return table;
 }

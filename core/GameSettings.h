@@ -19,6 +19,9 @@ public:
     eTutoOnScreen tutoOnStartScreen = eTutoOnScreen::None;
     bool disableTapToPlayText = false;
     bool forceFpsCamera = false;
+    /// Samples a pixel the game is drawn with (smoother edges for more of the GPU's time): 0, 2
+    /// or 4; -1, the default, is 4 on a GPU and 0 where OpenGL draws in software. `--msaa` wins.
+    int msaa = -1;
 
     static const engine::FieldTable& Fields();
 };

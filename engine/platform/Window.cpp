@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Gl.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Multisampling.h"
 
 #include "engine/platform/SdlLibrary.h"
 
@@ -26,14 +27,6 @@ constexpr bool kBrowser = true;
 #else
 constexpr bool kBrowser = false;
 #endif
-
-bool IsSoftwareRenderer() {
-    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!r) return false;
-    std::string name(r);
-    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-           name.find("Software") != std::string::npos;
-}
 
 /// True when the top strip of a window at (x, y) of `w` points (where its title bar is) lies
 /// on one of the displays there are now: a display unplugged since must not hide the window.
@@ -121,15 +114,19 @@ bool Window::Create(const WindowSettings& settings, std::string& error) {
             y = p->y;
         }
     }
-    // Smooth edges where the display offers multisampling; a plain framebuffer otherwise.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
-    if (window_) gl_ = SDL_GL_CreateContext(window_);
-    if (gl_ && IsSoftwareRenderer()) {
-        // Multisampling costs a software rasteriser several times its frame; go without.
-        SDL_GL_DeleteContext(gl_);
-        gl_ = nullptr;
+    // Smooth edges with the samples asked for, where the display offers them; a plain framebuffer
+    // otherwise. Automatic asks for 4 and goes without on a software rasteriser, which pays for
+    // every sample with its frame time.
+    const int asked = IsMsaaSetting(settings.msaa) ? settings.msaa : 4;
+    if (asked > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, asked);
+        window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
+        if (window_) gl_ = SDL_GL_CreateContext(window_);
+        if (gl_ && settings.msaa == kMsaaAutomatic && IsSoftwareRasteriser()) {
+            SDL_GL_DeleteContext(gl_);
+            gl_ = nullptr;
+        }
     }
     if (!gl_) {
         if (window_) SDL_DestroyWindow(window_);

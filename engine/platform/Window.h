@@ -10,6 +10,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Letterbox.h"
+#include "engine/platform/Multisampling.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/platform/WindowPlacement.h"
 
@@ -38,6 +39,8 @@ struct WindowSettings {
     /// A PNG for the title bar and task switcher; empty for none. A file that cannot be read
     /// is logged and the window has no icon.
     std::string iconFile;
+    /// Samples a pixel: 0, 2 or 4, or kMsaaAutomatic (4 unless the driver draws in software).
+    int msaa = kMsaaAutomatic;
 };
 
 class Window final : public InputBackend {

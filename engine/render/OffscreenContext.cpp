@@ -1,6 +1,7 @@
 #include "engine/render/OffscreenContext.h"
 
 #include "engine/platform/Gl.h"
+#include "engine/platform/Multisampling.h"
 
 #if !defined(__EMSCRIPTEN__)
 #include <epoxy/egl.h>
@@ -28,10 +29,11 @@ OffscreenContext::~OffscreenContext() {
 #endif
 }
 
-bool OffscreenContext::Open(int width, int height, std::string& error) {
+bool OffscreenContext::Open(int width, int height, int msaa, std::string& error) {
 #if defined(__EMSCRIPTEN__)
     (void)width;
     (void)height;
+    (void)msaa;
     error = "a browser page draws only into its canvas (there is no offscreen context)";
     return false;
 #else
@@ -57,6 +59,7 @@ bool OffscreenContext::Open(int width, int height, std::string& error) {
     }
     width_ = width;
     height_ = height;
+    chosenSamples_ = ChooseMsaa(msaa);
     MakeTargets();
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         // Some drivers refuse multisampled targets; a plain one still gives a correct image.
@@ -75,7 +78,7 @@ bool OffscreenContext::Open(int width, int height, std::string& error) {
 void OffscreenContext::MakeTargets() {
     // Four samples a pixel of colour and depth take 32 bytes: past a phone's screens the
     // targets alone would take gigabytes (8192 x 8192: 2 GB), so large frames are drawn plain.
-    samples_ = int64_t(width_) * height_ <= kMultisamplePixels && !multisampleRefused_ ? 4 : 0;
+    samples_ = int64_t(width_) * height_ <= kMultisamplePixels && !multisampleRefused_ ? chosenSamples_ : 0;
     glGenFramebuffers(1, &drawFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glGenRenderbuffers(1, &colorRb_);
@@ -95,11 +98,13 @@ void OffscreenContext::FreeTargets() {
     drawFbo_ = colorRb_ = depthRb_ = 0;
 }
 
-void OffscreenContext::Resize(int width, int height) {
-    if (width == width_ && height == height_) return;
+void OffscreenContext::Resize(int width, int height, int msaa) {
+    const int chosen = ChooseMsaa(msaa);
+    if (width == width_ && height == height_ && chosen == chosenSamples_) return;
     FreeTargets();
     width_ = width;
     height_ = height;
+    chosenSamples_ = chosen;
     MakeTargets();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // OffscreenContext: an OpenGL 3.3 core context with no window and no display (surfaceless EGL,
-// software rendering when there is no GPU), drawing into a 4x multisampled framebuffer that is
-// resolved for reading back; frames past kMultisamplePixels are drawn without multisampling.
+// software rendering when there is no GPU), drawing into a framebuffer multisampled as asked (see
+// engine/platform/Multisampling.h) that is resolved for reading back; frames past
+// kMultisamplePixels are drawn without multisampling.
 // Desktop and headless only: a browser page has its canvas alone, and Open says so.
 
 #include <cstdint>
@@ -17,14 +18,17 @@ public:
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
-    /// Makes the context current and its framebuffer `width` x `height`. False with the reason.
-    [[nodiscard]] bool Open(int width, int height, std::string& error);
-    /// Resizes the framebuffer (no-op when the size is unchanged).
-    void Resize(int width, int height);
+    /// Makes the context current and its framebuffer `width` x `height`, with `msaa` samples a
+    /// pixel (0, 2, 4, or kMsaaAutomatic: 4 on a GPU, 0 on a software rasteriser). False with
+    /// the reason.
+    [[nodiscard]] bool Open(int width, int height, int msaa, std::string& error);
+    /// Resizes the framebuffer and sets its samples a pixel as Open does (no-op when neither
+    /// changes).
+    void Resize(int width, int height, int msaa);
     /// The largest frame drawn multisampled: 4 Mpx (a 1440x2560 phone fits), 128 MB of targets.
     /// Larger frames take 8 bytes a pixel (colour and depth): 512 MB at 8192 x 8192.
     static constexpr int64_t kMultisamplePixels = int64_t(1) << 22;
-    /// Samples a pixel of the current targets (4, or 0 for a large frame).
+    /// Samples a pixel of the current targets (the chosen count, 0 for a large frame).
     int samples() const { return samples_; }
     /// The framebuffer to draw into.
     unsigned framebuffer() const { return drawFbo_; }
@@ -39,7 +43,8 @@ private:
     void* context_ = nullptr;
     unsigned drawFbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int width_ = 0, height_ = 0;
-    int samples_ = 4;
+    int samples_ = 0;
+    int chosenSamples_ = 0;  // what Open chose for frames that fit kMultisamplePixels
     bool multisampleRefused_ = false;  // the driver refused multisampled targets once
 };
 

@@ -96,7 +96,16 @@ bool RenderSystem::UseCurrentContext(std::string& error) {
     if (!gl->Init(error)) return false;
     gl_ = std::move(gl);
     windowContext_ = true;
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    windowSamples_ = int(samples);
     return true;
+}
+
+int RenderSystem::msaaInUse() const {
+    if (windowContext_) return windowSamples_;
+    return offscreen_ ? offscreen_->samples() : -1;
 }
 
 void RenderSystem::SetWindowPicture(const PixelRect& picture, int windowWidth, int windowHeight) {
@@ -218,14 +227,14 @@ const DrawList* RenderSystem::CollectShadowCasters(const RenderView& view, const
 
 bool RenderSystem::EnsureOffscreen(int width, int height) {
     if (offscreen_) {
-        offscreen_->Resize(width, height);
+        offscreen_->Resize(width, height, msaa);
         return true;
     }
     if (offscreenFailed_) return false;
     std::string error;
     auto ctx = std::make_unique<OffscreenContext>();
     auto gl = std::make_unique<GlRenderer>();
-    if (!ctx->Open(width, height, error) || !gl->Init(error)) {
+    if (!ctx->Open(width, height, msaa, error) || !gl->Init(error)) {
         Log::Error("Screenshots are off: " + error + ".");
         offscreenFailed_ = true;
         return false;
@@ -308,7 +317,8 @@ void RenderSystem::TraceStats() {
                             {"culled", stats_.culled},
                             {"shadowCasters", stats_.shadowCasters},
                             {"triangles", stats_.triangles},
-                            {"ms", std::round(ms * 1000.0) / 1000.0}});
+                            {"ms", std::round(ms * 1000.0) / 1000.0},
+                            {"msaa", msaaInUse()}});
     statsSeconds_ = 0.0;
     statsFrames_ = 0;
     statsDrawSeconds_ = 0.0;

@@ -24,6 +24,7 @@
 // surfaceless EGL one (software rendering works without a display) made on the first capture.
 
 #include "engine/platform/Letterbox.h"
+#include "engine/platform/Multisampling.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RendererCulling.h"
 #include "engine/render/ShadowVolume.h"
@@ -68,6 +69,12 @@ public:
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     // ---- output ---------------------------------------------------------------------------
+    /// Samples a pixel the offscreen frames are drawn with: 0, 2 or 4, or kMsaaAutomatic (4 on a
+    /// GPU, 0 on a software rasteriser). Read at each offscreen frame; a window's framebuffer
+    /// has the samples its window asked for (WindowSettings::msaa).
+    int msaa = kMsaaAutomatic;
+    /// The samples a pixel of the frames being drawn, once a context is in use (else -1).
+    int msaaInUse() const;
     /// Draws every frame into the OpenGL context current now (the window's), into its default
     /// framebuffer. Returns false with the reason when the renderer cannot start on it.
     [[nodiscard]] bool UseCurrentContext(std::string& error);
@@ -129,7 +136,8 @@ public:
     /// the GPU before the phase ends, and once a second (of unscaled time) a `render` trace line
     /// gives the last frame's counts and the mean milliseconds a drawn frame took to draw
     /// (culling, submission and the GPU's work, overlays included):
-    /// {"drawCalls","submitted","culled","shadowCasters","triangles","ms"}.
+    /// {"drawCalls","submitted","culled","shadowCasters","triangles","ms","msaa"} (msaa: the
+    /// samples a pixel the frames are drawn with).
     void SetStatsTrace(bool on) { statsTrace_ = on; }
 
     // ---- registries (called by the components) --------------------------------------------
@@ -198,6 +206,7 @@ private:
     FrameStats stats_;
     uint32_t effectsWoken_ = 0;  // see NextEffectSeed
     bool statsTrace_ = false;
+    int windowSamples_ = 0;  // the window's framebuffer's, read when its context is taken
     double statsSeconds_ = 0.0;      // unscaled time the next stats line covers so far
     long statsFrames_ = 0;           // frames drawn in it
     double statsDrawSeconds_ = 0.0;  // wall time spent drawing them

@@ -94,3 +94,39 @@ TEST(RenderCli, RenderStatsAreTracedOnceASecondOnlyWhenAskedHeadless) {
     ASSERT_EQ(quiet.code, 0) << quiet.err;
     EXPECT_TRUE(RenderLines(quiet.out).empty()) << "headless runs draw nothing and trace no render lines by default";
 }
+
+TEST(RenderCli, MultisamplingIsTheOptionsOrTheSettingsAndEveryRenderLineSaysWhich) {
+    TempDir dir;
+    std::filesystem::copy(TUNNIX_SOURCE_DIR "/content", dir / "content", std::filesystem::copy_options::recursive);
+    {
+        std::ofstream settings(dir / "content/settings/GameSettings.json");
+        settings << R"({"type": "GameSettings", "tutoOnStartScreen": "TapSlide", "msaa": 2})";
+    }
+    const std::string shipped = TUNNIX_SOURCE_DIR "/content", own = dir / "content";
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<std::string> options;
+        int msaa;
+    } cases[] = {
+        // The headless context is Mesa's software rasteriser (these machines have no GPU), where
+        // the automatic choice draws without multisampling.
+        {"automatic on a software rasteriser", shipped, {}, 0},
+        {"the option", shipped, {"--msaa", "4"}, 4},
+        {"the game's setting", own, {}, 2},
+        {"the option over the setting", own, {"--msaa", "0"}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--frames", "60",   "--size",  "90x160", "--data-dir",
+                                      dir / "d",    "--content", c.content, "--render-stats", "--trace", "-"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        RunResult r = RunTunnix(args);
+        ASSERT_EQ(r.code, 0) << c.what << ": " << r.err;
+        const auto lines = RenderLines(r.out);
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(lines[0]["msaa"], c.msaa) << c.what;
+    }
+    RunResult bad = RunTunnix({"--headless", "--msaa", "3"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("option --msaa: \"3\" is not 0, 2 or 4"), std::string::npos) << bad.err;
+}

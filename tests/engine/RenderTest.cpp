@@ -1,6 +1,7 @@
 // Materials (shared vs own), draw-list batching, headless runs without OpenGL, and offscreen
 // screenshots of tiny scenes checked against colours computed from the scene.
 
+#include "engine/platform/Multisampling.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -286,43 +287,63 @@ void PlaySteps(RenderWorld& w, const TempDir& dir, const std::vector<Step>& step
 }  // namespace
 
 TEST(Screenshot, TinySceneMatchesColoursComputedFromTheScene) {
-    TempDir dir;
-    RenderWorld w(90, 160);
-    const glm::vec4 background{0.2f, 0.4f, 0.6f, 1.0f};
-    Camera& cam = w.AddCamera(background);
-    // An unlit quad in the middle, a farther one partly behind it, and a blended one at the side.
-    const glm::vec4 front{0.9f, 0.5f, 0.1f, 1.0f}, back{0.1f, 0.8f, 0.3f, 1.0f}, glass{1.0f, 1.0f, 1.0f, 0.5f};
-    w.Add(PrimitiveType::Quad, Material::Create("front", front, ShaderKind::Unlit), {0, 0, 5}, {1.0f, 1.0f, 1});
-    w.Add(PrimitiveType::Quad, Material::Create("back", back, ShaderKind::Unlit), {0.5f, 0.5f, 8}, {2.0f, 2.0f, 1});
-    MaterialPtr blend = Material::Create("glass", glass, ShaderKind::Unlit);
-    blend->transparent = true;
-    w.Add(PrimitiveType::Quad, blend, {-1.2f, -2.5f, 6}, {0.8f, 0.8f, 1});
-    RectOverlay overlay;
-    overlay.rect = {0, 0, 10, 10};
-    overlay.color = {1, 1, 0, 1};
-    w.rs.AddOverlay(overlay);
+    // Without multisampling and with four samples a pixel: inside a shape the colour is the same.
+    for (int msaa : {0, 4}) {
+        SCOPED_TRACE("msaa " + std::to_string(msaa));
+        TempDir dir;
+        RenderWorld w(90, 160);
+        w.rs.msaa = msaa;
+        const glm::vec4 background{0.2f, 0.4f, 0.6f, 1.0f};
+        Camera& cam = w.AddCamera(background);
+        // An unlit quad in the middle, a farther one partly behind it, and a blended one at the side.
+        const glm::vec4 front{0.9f, 0.5f, 0.1f, 1.0f}, back{0.1f, 0.8f, 0.3f, 1.0f}, glass{1.0f, 1.0f, 1.0f, 0.5f};
+        w.Add(PrimitiveType::Quad, Material::Create("front", front, ShaderKind::Unlit), {0, 0, 5}, {1.0f, 1.0f, 1});
+        w.Add(PrimitiveType::Quad, Material::Create("back", back, ShaderKind::Unlit), {0.5f, 0.5f, 8}, {2.0f, 2.0f, 1});
+        MaterialPtr blend = Material::Create("glass", glass, ShaderKind::Unlit);
+        blend->transparent = true;
+        w.Add(PrimitiveType::Quad, blend, {-1.2f, -2.5f, 6}, {0.8f, 0.8f, 1});
+        RectOverlay overlay;
+        overlay.rect = {0, 0, 10, 10};
+        overlay.color = {1, 1, 0, 1};
+        w.rs.AddOverlay(overlay);
 
-    w.rs.RequestScreenshot(2, dir / "shot.png");
-    w.e.StepHeadless();
-    EXPECT_FALSE(w.rs.hasContext()) << "frame 1 is not captured: no context yet";
-    w.e.StepHeadless();
-    ASSERT_EQ(w.rs.screenshotsWritten(), 1) << "is Mesa's EGL (libegl-mesa0) installed?";
-    EXPECT_EQ(overlay.calls, 1) << "overlays run only in drawn frames";
-    w.rs.RemoveOverlay(overlay);
+        w.rs.RequestScreenshot(2, dir / "shot.png");
+        w.e.StepHeadless();
+        EXPECT_FALSE(w.rs.hasContext()) << "frame 1 is not captured: no context yet";
+        w.e.StepHeadless();
+        ASSERT_EQ(w.rs.screenshotsWritten(), 1) << "is Mesa's EGL (libegl-mesa0) installed?";
+        EXPECT_EQ(overlay.calls, 1) << "overlays run only in drawn frames";
+        w.rs.RemoveOverlay(overlay);
 
-    Image img = Load(dir / "shot.png");
-    ASSERT_EQ(img.w, 90);
-    ASSERT_EQ(img.h, 160);
-    auto at = [&](glm::vec3 world) { return cam.WorldToScreenPoint(world); };
-    glm::vec3 c = at({0, 0, 5});
-    ExpectColor(img.At(c.x, c.y), Bytes(front), "centre: the front quad");
-    glm::vec3 b = at({1.3f, 1.3f, 8});  // inside the back quad, outside the front one
-    ExpectColor(img.At(b.x, b.y), Bytes(back), "the back quad where nothing covers it");
-    glm::vec3 g = at({-1.2f, -2.5f, 6});
-    const glm::vec3 mixed = glm::vec3(glass) * glass.a + glm::vec3(background) * (1.0f - glass.a);
-    ExpectColor(img.At(g.x, g.y), Bytes(glm::vec4(mixed, 1.0f)), "the blended quad over the background (frames are opaque)");
-    ExpectColor(img.At(80, 150), Bytes(background), "top-right corner: background");
-    ExpectColor(img.At(3, 3), Bytes(overlay.color), "the overlay is drawn over the scene");
+        Image img = Load(dir / "shot.png");
+        ASSERT_EQ(img.w, 90);
+        ASSERT_EQ(img.h, 160);
+        auto at = [&](glm::vec3 world) { return cam.WorldToScreenPoint(world); };
+        glm::vec3 c = at({0, 0, 5});
+        ExpectColor(img.At(c.x, c.y), Bytes(front), "centre: the front quad");
+        glm::vec3 b = at({1.3f, 1.3f, 8});  // inside the back quad, outside the front one
+        ExpectColor(img.At(b.x, b.y), Bytes(back), "the back quad where nothing covers it");
+        glm::vec3 g = at({-1.2f, -2.5f, 6});
+        const glm::vec3 mixed = glm::vec3(glass) * glass.a + glm::vec3(background) * (1.0f - glass.a);
+        ExpectColor(img.At(g.x, g.y), Bytes(glm::vec4(mixed, 1.0f)), "the blended quad over the background (frames are opaque)");
+        ExpectColor(img.At(80, 150), Bytes(background), "top-right corner: background");
+        ExpectColor(img.At(3, 3), Bytes(overlay.color), "the overlay is drawn over the scene");
+        EXPECT_EQ(w.rs.msaaInUse(), msaa);
+    }
+}
+
+TEST(Screenshot, AutomaticMultisamplingIsOffOnASoftwareRasteriserAndAChoiceTakesEffectAtTheNextFrame) {
+    RenderWorld w(32, 32);
+    w.AddCamera();
+    EXPECT_EQ(w.rs.msaaInUse(), -1) << "no context yet";
+    ASSERT_TRUE(w.rs.DrawFrameNow(32, 32)) << "is Mesa's EGL (libegl-mesa0) installed?";
+    // A software rasteriser pays for every sample with its frame time; a GPU draws 4.
+    EXPECT_EQ(w.rs.msaaInUse(), IsSoftwareRasteriser() ? 0 : 4);
+    for (int msaa : {2, 4, 0}) {
+        w.rs.msaa = msaa;
+        ASSERT_TRUE(w.rs.DrawFrameNow(32, 32));
+        EXPECT_EQ(w.rs.msaaInUse(), msaa);
+    }
 }
 
 TEST(Screenshot, LitSurfacesFacingTheLightAreBrighterAndMissingFilesAreReported) {

@@ -131,35 +131,42 @@ TEST_F(StartScreen, DrawsOverTheSceneWithExactShapesFillsAndText) {
     RenderSystem& rs = e.Module<RenderSystem>();
     rs.clearColor = sky;
     Build();
-    TempDir dir;
-    rs.RequestScreenshot(1, dir / "start.png");
-    e.StepHeadless();
-    ASSERT_EQ(rs.screenshotsWritten(), 1) << "is Mesa's EGL (libegl-mesa0) installed?";
-    Picture p = Load(dir / "start.png");
-    ASSERT_EQ(p.w, 540);
-    ASSERT_EQ(p.h, 960);
+    // Without multisampling and with four samples a pixel: the same colours at each point below.
+    for (int msaa : {0, 4}) {
+        SCOPED_TRACE("msaa " + std::to_string(msaa));
+        TempDir dir;
+        rs.msaa = msaa;
+        const int shots = rs.screenshotsWritten();
+        rs.RequestScreenshot(e.time().frameCount() + 1, dir / "start.png");
+        e.StepHeadless();
+        ASSERT_EQ(rs.screenshotsWritten(), shots + 1) << "is Mesa's EGL (libegl-mesa0) installed?";
+        EXPECT_EQ(rs.msaaInUse(), msaa);
+        Picture p = Load(dir / "start.png");
+        ASSERT_EQ(p.w, 540);
+        ASSERT_EQ(p.h, 960);
 
-    EXPECT_TRUE(Near(p.At({540, 1450}, scale), sky, "open sky between the title and the bar"));
-    EXPECT_TRUE(Near(p.At({300, 1730}, scale), gold, "the bar's filled part (60% reaches x = 610)"));
-    EXPECT_TRUE(Near(p.At({800, 1730}, scale), Over(track, sky), "the bar's empty track"));
-    EXPECT_TRUE(Near(p.At({540, 580}, scale), green, "the play button under its caption"));
-    EXPECT_TRUE(Near(p.At({296, 566}, scale), sky, "the play button's rounded-off corner"));
-    EXPECT_TRUE(Near(p.At({90, 1680}, scale), sky, "outside the level badge's circle, inside its square"));
-    EXPECT_TRUE(Near(p.At({900, 336}, scale), gold, "the timer ring at the top, where its fill starts"));
-    EXPECT_TRUE(Near(p.At({822, 300}, scale), sky, "the last 30% of the timer ring (left of the top) is cut"));
-    EXPECT_TRUE(Near(p.At({180, 260}, scale), Over({1, 1, 1, 0.9f * 0.8f}, sky), "the joystick handle in its group"));
-    EXPECT_TRUE(Near(p.At({815, 1560}, scale), gold, "the coin sprite's face below its star", 0.04f));
+        EXPECT_TRUE(Near(p.At({540, 1450}, scale), sky, "open sky between the title and the bar"));
+        EXPECT_TRUE(Near(p.At({300, 1730}, scale), gold, "the bar's filled part (60% reaches x = 610)"));
+        EXPECT_TRUE(Near(p.At({800, 1730}, scale), Over(track, sky), "the bar's empty track"));
+        EXPECT_TRUE(Near(p.At({540, 580}, scale), green, "the play button under its caption"));
+        EXPECT_TRUE(Near(p.At({296, 566}, scale), sky, "the play button's rounded-off corner"));
+        EXPECT_TRUE(Near(p.At({90, 1680}, scale), sky, "outside the level badge's circle, inside its square"));
+        EXPECT_TRUE(Near(p.At({900, 336}, scale), gold, "the timer ring at the top, where its fill starts"));
+        EXPECT_TRUE(Near(p.At({822, 300}, scale), sky, "the last 30% of the timer ring (left of the top) is cut"));
+        EXPECT_TRUE(Near(p.At({180, 260}, scale), Over({1, 1, 1, 0.9f * 0.8f}, sky), "the joystick handle in its group"));
+        EXPECT_TRUE(Near(p.At({815, 1560}, scale), gold, "the coin sprite's face below its star", 0.04f));
 
-    // The title: white letters inside a dark outline, nothing else in the gaps of its box.
-    int white = 0, outline = 0;
-    for (float x = 100; x < 980; x += 2)
-        for (float y = 1180; y < 1320; y += 2) {
-            glm::vec4 c = p.At({x, y}, scale);
-            white += Near(c, glm::vec4(1), "", 0.05f) ? 1 : 0;
-            outline += Near(c, ink, "", 0.05f) ? 1 : 0;
-        }
-    EXPECT_GT(white, 2000);
-    EXPECT_GT(outline, 500);
+        // The title: white letters inside a dark outline, nothing else in the gaps of its box.
+        int white = 0, outline = 0;
+        for (float x = 100; x < 980; x += 2)
+            for (float y = 1180; y < 1320; y += 2) {
+                glm::vec4 c = p.At({x, y}, scale);
+                white += Near(c, glm::vec4(1), "", 0.05f) ? 1 : 0;
+                outline += Near(c, ink, "", 0.05f) ? 1 : 0;
+            }
+        EXPECT_GT(white, 2000);
+        EXPECT_GT(outline, 500);
+    }
 }
 
 // One label per script, drawn for real: each shows ink inside its own text box, none of its
