@@ -6,6 +6,7 @@
 #include "engine/content/SceneDumper.h"
 #include "maze/MazeLevelCheck.h"
 #include "ui/LanguageCheck.h"
+#include "ui/TextFitCheck.h"
 
 #include <cstdio>
 
@@ -33,7 +34,8 @@ int CheckContent(const std::string& dir) {
     const bool loaded = engine::ContentCheck::Run(assets, errors);
     const bool texts = Vorrel::LanguageCheck::Run(assets, errors);  // the tables the scenes name
     const bool mazes = MazeLevelCheck::Run(assets, errors);          // every level won, at its par
-    if (loaded && texts && mazes) return 0;
+    const bool fits = Vorrel::TextFitCheck::Run(assets, errors);     // every text fits where it shows
+    if (loaded && texts && mazes && fits) return 0;
     return Report(errors);
 }
 

@@ -52,6 +52,9 @@ public:
     int layoutBuilds() const { return layoutBuilds_; }
     /// The size the text needs at the rect's width (wrapping) or on one line per '\n'.
     glm::vec2 preferredSize();
+    /// The layout style the label lays its text out with (best fit from minSize to maxSize);
+    /// left and right swap when `mirrored`.
+    TextStyle Style(bool mirrored) const;
 
     void Populate(UiDrawList& list, const UiDrawState& state) override;
     static const FieldTable& Fields();
@@ -59,7 +62,6 @@ public:
 private:
     Font& ResolveFont();
     const TextLayout& LayoutFor(const Rect& rect, bool mirrored);
-    TextStyle Style(bool mirrored) const;
 
     TextLayout layout_;
     // What layout_ was built from.

@@ -14,6 +14,7 @@
 #include "ui/LanguageCheck.h"
 #include "ui/LanguageClient.h"
 #include "ui/LanguageManager.h"
+#include "ui/TextFitCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -400,4 +401,43 @@ TEST(LanguageCheckTest, EveryCellWithANulOrABrokenSequenceIsReportedByLineAndCol
     scene(265);
     EXPECT_EQ(check(), (std::vector<std::string>{"content/text/T.tsv: cannot split the localisation table: columnSeparator 265 "
                                                  "is not a character code from 1 to 255"}));
+}
+
+// --check-content lays every text out in every label that shows it: a word too wide for the label
+// at its smallest size, and a text too long for it, fail naming scene, label, language and id.
+TEST(TextFitCheckTest, ATextTooLongForItsLabelFailsNamingSceneLabelLanguageAndId) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "scenes");
+    std::filesystem::create_directories(dir.path / "text");
+    dir.Write("scenes/build.json", R"(["Only"])");
+    dir.Write("scenes/Only.json", R"({"objects": [
+        {"id": 1, "name": "Texts", "components": [{"type": "LanguageManager", "localizationText": "text/T.tsv",
+                                                   "columnSeparator": 9}]},
+        {"id": 2, "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"id": 3, "name": "Title", "components": [
+            {"type": "RectTransform", "sizeDelta": [300, 100]},
+            {"type": "Label", "maxSize": 60, "minSize": 40},
+            {"type": "LanguageClient", "textId": 1}]}]}]})");
+    dir.Write("text/T.tsv", "Key\tEnglish\tGerman\tFrench\n"
+                            "k\tDONE\tDONAUDAMPFSCHIFFFAHRT\tun deux trois quatre cinq six sept huit neuf dix\n");
+    engine::Engine e;
+    e.log().echoProblems = false;
+    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
+    e.Module<engine::AssetCache>().SetRoot(dir.path.string());
+    engine::ContentErrors errors;
+    EXPECT_FALSE(Vorrel::TextFitCheck::Run(e.Module<engine::AssetCache>(), errors));
+    ASSERT_EQ(errors.size(), 4u) << errors.Text();  // two languages at two canvases
+    struct Expect {
+        const char* language;
+        const char* problem;
+    } expected[] = {{"German", "a word wider than the label"}, {"German", "a word wider than the label"},
+                    {"French", "does not fit the label"}, {"French", "does not fit the label"}};
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string& line = errors.lines()[i];
+        for (const char* part : {"content/scenes/Only.json", "scene Only", "label \"Canvas/Title\"", "text id 1",
+                                 expected[i].language, expected[i].problem})
+            EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+        EXPECT_NE(line.find(i % 2 ? "1080x2400" : "1080x1920"), std::string::npos) << line;
+    }
+    EXPECT_EQ(errors.Text().find("English"), std::string::npos) << "a text that fits is no error";
 }
