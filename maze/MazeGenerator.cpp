@@ -34,7 +34,24 @@ struct Band {
     int top = 0, bottom = 0;  // rows, inclusive
     int lo = 0, hi = 0;       // floor columns, inclusive
     MazeCell entry, exit;     // floor cells the band is entered and left by
+    /// A wall beside the exit, across the way out, so that a slide can come to rest on the exit
+    /// and the next swipe leave through the gate (an open band has no such place by chance).
+    /// Off the band (col -1) when the band's edge already does it.
+    MazeCell stopper{-1, -1};
 };
+
+bool Inside(const Band& b, const MazeCell& c) { return c.col >= b.lo && c.col <= b.hi && c.row >= b.top && c.row <= b.bottom; }
+
+void PlaceStopper(Band& b, bool horizontalExit, Rng& rng) {
+    const int side = rng.Int(0, 1) * 2 - 1;
+    for (int s : {side, -side}) {
+        const MazeCell c = horizontalExit ? MazeCell{b.exit.col, b.exit.row + s} : MazeCell{b.exit.col + s, b.exit.row};
+        if (Inside(b, c)) {
+            b.stopper = c;
+            return;
+        }
+    }
+}
 
 // Where everything of one candidate's layout lies; the cells inside the bands are the design.
 struct Layout {
@@ -86,21 +103,31 @@ Layout MakeLayout(const MazeGenerateRequest& q, Rng& rng) {
     l.arrivalFloor = {q.width - 2, arrivalRow};
     l.arrivalWall = {q.width - 1, arrivalRow};
     last.exit = {q.width - 4, arrivalRow};
+    for (size_t i = 0; i < l.bands.size(); ++i) PlaceStopper(l.bands[i], i + 1 == l.bands.size(), rng);
     return l;
 }
 
 size_t Index(const Layout& l, const MazeCell& c) { return size_t(c.row) * size_t(l.width) + size_t(c.col); }
 
-bool Forced(const Band& b, const MazeCell& c) { return c == b.entry || c == b.exit; }
+bool Forced(const Band& b, const MazeCell& c) { return c == b.entry || c == b.exit || c == b.stopper; }
 
 // A straight-ish walk from the band's entry to its exit, so that the two are joined.
 void CarvePath(Design& d, const Band& b, Rng& rng) {
     MazeCell c = b.entry;
     d.floor[Index(d.layout, c)] = 1;
-    while (!(c == b.exit)) {
+    // Around the stopper: a step that would land on it goes sideways (inside the band) instead.
+    for (int steps = 0; !(c == b.exit) && steps < 8 * (b.hi - b.lo + b.bottom - b.top + 2); ++steps) {
         const bool horizontal = c.row == b.exit.row || (c.col != b.exit.col && rng.Int(0, 1) == 0);
-        if (horizontal) c.col += c.col < b.exit.col ? 1 : -1;
-        else c.row += c.row < b.exit.row ? 1 : -1;
+        MazeCell next = c;
+        if (horizontal) next.col += c.col < b.exit.col ? 1 : -1;
+        else next.row += c.row < b.exit.row ? 1 : -1;
+        if (next == b.stopper) {
+            next = c;
+            if (horizontal) next.row += c.row < b.bottom ? 1 : -1;
+            else next.col += c.col < b.hi ? 1 : -1;
+            if (!Inside(b, next)) continue;
+        }
+        c = next;
         d.floor[Index(d.layout, c)] = 1;
     }
 }
@@ -113,7 +140,9 @@ Design MakeDesign(const MazeGenerateRequest& q, Rng& rng) {
     d.bubble.assign(n, 0);
     for (const Band& b : d.layout.bands) {
         const double floorShare = 0.45 + 0.4 * rng.Unit();
-        const double bubbleShare = 0.25 + 0.6 * rng.Unit();
+        // Past a few dozen bubbles a section's positions outgrow any search; keep it to about 24.
+        const int cells = (b.bottom - b.top + 1) * (b.hi - b.lo + 1);
+        const double bubbleShare = std::min(0.25 + 0.6 * rng.Unit(), 24.0 / double(cells));
         for (int r = b.top; r <= b.bottom; ++r)
             for (int c = b.lo; c <= b.hi; ++c) {
                 const size_t i = Index(d.layout, {c, r});
@@ -121,6 +150,7 @@ Design MakeDesign(const MazeGenerateRequest& q, Rng& rng) {
                 d.bubble[i] = rng.Unit() < bubbleShare;
             }
         CarvePath(d, b, rng);
+        if (Inside(b, b.stopper)) d.floor[Index(d.layout, b.stopper)] = 0;
     }
     return d;
 }
@@ -137,35 +167,77 @@ void Mutate(Design& d, Rng& rng) {
     }
 }
 
-// The grid of a design: each band keeps the floor reached from its entry; empty when a band's
-// exit is cut off or a band has no bubble left.
+constexpr std::array<std::array<int, 2>, 4> kSteps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+
+// The cells of band `b` a slide can pass over, from the slide that enters it (rightwards from the
+// start's exit, upwards from a gate) through every resting place reached from there, the walls
+// being everything outside the band's floor (its gates stay shut while it has bubbles, and the way
+// in closes behind the avatar). A bubble anywhere else could never pop.
+std::vector<uint8_t> SlideCover(const Layout& l, const Band& b, const std::vector<uint8_t>& floor, bool first) {
+    std::vector<uint8_t> cover(floor.size(), 0), rested(floor.size(), 0);
+    auto open = [&](const MazeCell& c) {
+        return c.col >= b.lo && c.col <= b.hi && c.row >= b.top && c.row <= b.bottom && floor[Index(l, c)];
+    };
+    auto slide = [&](MazeCell c, int dc, int dr) {
+        cover[Index(l, c)] = 1;
+        while (open({c.col + dc, c.row + dr})) {
+            c = {c.col + dc, c.row + dr};
+            cover[Index(l, c)] = 1;
+        }
+        return c;
+    };
+    std::vector<MazeCell> rests{first ? slide(b.entry, 1, 0) : slide(b.entry, 0, -1)};
+    rested[Index(l, rests.front())] = 1;
+    while (!rests.empty()) {
+        const MazeCell c = rests.back();
+        rests.pop_back();
+        for (const auto& s : kSteps) {
+            const MazeCell to = slide(c, s[0], s[1]);
+            if (!rested[Index(l, to)]) {
+                rested[Index(l, to)] = 1;
+                rests.push_back(to);
+            }
+        }
+    }
+    return cover;
+}
+
+// The grid of a design: each band keeps the floor reached from its entry and the bubbles a slide
+// can reach; empty when a band's exit is cut off or a band has no bubble left.
 std::vector<std::string> Render(const Design& d) {
     const Layout& l = d.layout;
     std::vector<std::string> rows(size_t(l.height), std::string(size_t(l.width), '#'));
     auto at = [&rows](const MazeCell& c) -> char& { return rows[size_t(c.row)][size_t(c.col)]; };
     std::vector<MazeCell> open;
-    for (const Band& b : l.bands) {
-        std::vector<uint8_t> seen(d.floor.size(), 0);
+    std::vector<uint8_t> kept(d.floor.size(), 0);
+    for (size_t k = 0; k < l.bands.size(); ++k) {
+        const Band& b = l.bands[k];
         open.assign(1, b.entry);
-        seen[Index(l, b.entry)] = 1;
-        int bubbles = 0;
+        kept[Index(l, b.entry)] = 1;
         while (!open.empty()) {
             const MazeCell c = open.back();
             open.pop_back();
-            const bool bubble = d.bubble[Index(l, c)] != 0;
-            at(c) = bubble ? 'o' : '.';
-            bubbles += bubble;
-            constexpr std::array<std::array<int, 2>, 4> kSteps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
             for (const auto& s : kSteps) {
                 const MazeCell n{c.col + s[0], c.row + s[1]};
                 if (n.col < b.lo || n.col > b.hi || n.row < b.top || n.row > b.bottom) continue;
                 const size_t i = Index(l, n);
-                if (seen[i] || !d.floor[i]) continue;
-                seen[i] = 1;
+                if (kept[i] || !d.floor[i]) continue;
+                kept[i] = 1;
                 open.push_back(n);
             }
         }
-        if (!seen[Index(l, b.exit)] || bubbles == 0) return {};
+        if (!kept[Index(l, b.exit)]) return {};
+        const std::vector<uint8_t> cover = SlideCover(l, b, kept, k == 0);
+        int bubbles = 0;
+        for (int r = b.top; r <= b.bottom; ++r)
+            for (int c = b.lo; c <= b.hi; ++c) {
+                const size_t i = Index(l, {c, r});
+                if (!kept[i]) continue;
+                const bool bubble = d.bubble[i] && cover[i];
+                rows[size_t(r)][size_t(c)] = bubble ? 'o' : '.';
+                bubbles += bubble;
+            }
+        if (bubbles == 0) return {};
     }
     at(l.start) = 'S';
     at(l.startExit) = ':';

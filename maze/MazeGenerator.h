@@ -39,7 +39,7 @@ struct MazeGenerateRequest {
     /// Solver runs one level may take before the search gives up.
     int budget = 6000;
     /// Positions one solver run may meet; a candidate past it is dropped.
-    size_t stateLimit = 200'000;
+    size_t stateLimit = 100'000;
 
     /// The smallest grid the layout fits in for `sections`; empty when `width`/`height` fit,
     /// else the reason.
