@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Takes the README's pictures of the game: docs/screenshots/{start,play,end,level}.png.
+"""Takes the README's pictures of the game: docs/screenshots/{start,play,end,level,levels}.png.
 
 Each picture is a headless run of tunnix with --screenshot, so the pictures always show the game
 as it is; rerun this script whenever the screens or levels change. A shot names a level of the
@@ -155,6 +155,12 @@ def main():
             shown = sorted(name for name, on in state.items() if on) or ["none"]
             print(f"{os.path.relpath(png, ROOT)}: {shot['level']} frame {frame} "
                   f"({shot['frames']} after {' '.join(shot['after'])}); screens shown: {', '.join(shown)}")
+    # The sheet of every catalogue level with its solution (tunnix --level-sheet).
+    sheet = os.path.join(args.out, "levels.png")
+    done = subprocess.run([tunnix, "--level-sheet", sheet], capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit(f"make_screenshots: the level sheet failed: {done.stderr.strip()}")
+    print(done.stdout.strip().splitlines()[-1])
 
 
 if __name__ == "__main__":
