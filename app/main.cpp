@@ -15,6 +15,7 @@
 #include "app/LevelSheet.h"
 #include "app/LevelWatch.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
 #include "app/SolveCommand.h"
 #include "app/GameSetup.h"
 #include "core/SaveManager.h"
@@ -54,7 +55,7 @@ int RunHeadless(engine::Engine& e, const Options& o, LevelWatch* watch) {
         }
         e.StepHeadless();
         if (!e.scenes().failedLoad().empty()) return ContentFailure(e);
-        if (e.app().quitRequested() || e.trace().failed()) break;
+        if (e.app().quitRequested() || e.trace().failed() || QuitSignals::received()) break;
     }
     return 0;
 }
@@ -66,7 +67,7 @@ int RunWindowed(engine::Engine& e, engine::Window& window, engine::RenderSystem&
     while (!e.app().quitRequested() && !(o.frames && e.time().frameCount() >= *o.frames)) {
         if (e.app().isPaused()) {  // no frames run: wait for the window to come back
             window.WaitWhilePaused(e.input());
-            if (window.closeRequested()) break;
+            if (window.closeRequested() || QuitSignals::received()) break;
             continue;
         }
         double dt = window.Pace(e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : 0);
@@ -80,7 +81,7 @@ int RunWindowed(engine::Engine& e, engine::Window& window, engine::RenderSystem&
             ContentErrorScreen::Show(e, e.scenes().failedLoad().substr(e.scenes().failedLoad().find(": ") + 2));
             errorScreen = true;
         }
-        if (window.closeRequested() || e.trace().failed()) e.app().Quit();
+        if (window.closeRequested() || e.trace().failed() || QuitSignals::received()) e.app().Quit();
     }
     return errorScreen ? 3 : 0;
 }
@@ -243,7 +244,10 @@ int main(int argc, char** argv) {
     else if (o.watch)
         std::fprintf(stderr, "tunnix: --watch is ignored: this build cannot watch files (in a browser, reload the "
                              "page after changing a level)\n");
+    QuitSignals::Install();  // a signal from here on ends the run as a window close does
     int code = o.headless ? RunHeadless(e, o, watch.get()) : RunWindowed(e, *window, renderer, o, watch.get());
+    if (QuitSignals::received())
+        engine::Log::Info("signal " + std::to_string(QuitSignals::received()) + " received: the run ends as a window close does");
     if (autoplay && code == 0) {
         if (autoplay->exitCode() != 0) {
             std::fprintf(stderr, "tunnix: autoplay: %s; exit %d\n", autoplay->message().c_str(), autoplay->exitCode());
@@ -267,5 +271,6 @@ int main(int argc, char** argv) {
                      missing, int(o.screenshots.size()), e.time().frameCount());
         code = 4;
     }
+    QuitSignals::Reraise();  // after the save and the trace: the sender sees its signal obeyed
     return EndRun(code);
 }

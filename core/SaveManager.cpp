@@ -80,31 +80,66 @@ void SaveManager::LoadOrCreate() {
             return;
     }
     for (const std::string& w : warnings) Log::Warning("save file " + path + ": " + w);
+    // A field was dropped or held in range: the next write would replace the player's own
+    // text, so a copy of it is kept first (or, without one, this run does not save).
+    if (!warnings.empty()) KeepCopy(path);
     saveContainer = std::move(loaded);
     saveContainer->appVersion = engine::Application::version();
     saveContainer->isFirstLaunch = false;
 }
 
-// The player's data is never destroyed: an unreadable file is moved aside, not overwritten.
-void SaveManager::KeepCorruptFile(const std::string& path, const std::string& why) {
-    std::string kept;
-    for (int n = 1; n < 1000; ++n) {
+std::string SaveManager::FreeCorruptName(const std::string& path) {
+    for (int n = 1; n <= kMaxCorruptCopies; ++n) {
         std::string candidate = path + ".corrupt-" + std::to_string(n);
         std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec)) {
-            kept = candidate;
-            break;
-        }
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
     }
+    return {};
+}
+
+void SaveManager::RefuseWrites(const std::string& path, const std::string& why) {
+    Log::Error("save file " + path + " " + why + "; it is left as it is and this run will not save");
+    writesRefused_ = true;
+}
+
+// The player's data is never destroyed: an unreadable file is moved aside, not overwritten.
+void SaveManager::KeepCorruptFile(const std::string& path, const std::string& why) {
+    const std::string kept = FreeCorruptName(path);
     std::error_code ec;
     if (!kept.empty()) std::filesystem::rename(path, kept, ec);
     if (kept.empty() || ec) {
-        Log::Error("save file " + path + " cannot be read as a save (" + why +
-                   ") and could not be moved aside; starting a new save, the file is left as it is");
+        RefuseWrites(path, "cannot be read as a save (" + why + ") and could not be moved aside (" +
+                               (kept.empty() ? "Save.s.corrupt-1 to -" + std::to_string(kMaxCorruptCopies) + " are all taken"
+                                             : ec.message()) +
+                               ")");
         return;
     }
     Log::Error("save file " + path + " cannot be read as a save (" + why + "); kept it as " + kept +
                " and started a new save");
+}
+
+void SaveManager::KeepCopy(const std::string& path) {
+    const std::string kept = FreeCorruptName(path);
+    std::error_code ec;
+    if (!kept.empty()) std::filesystem::copy_file(path, kept, ec);
+    if (kept.empty() || ec) {
+        RefuseWrites(path, "has values that were dropped or held in range, and no copy of it could be kept (" +
+                               (kept.empty() ? "Save.s.corrupt-1 to -" + std::to_string(kMaxCorruptCopies) + " are all taken"
+                                             : ec.message()) +
+                               ")");
+        return;
+    }
+    Log::Warning("save file " + path + ": kept a copy as " + kept + " before its values are written back in range");
+}
+
+std::string SaveManager::WritePath() {
+    // A link is followed: the file it names is the save, replaced in its own folder so the link
+    // stays a link (a plain file written over it would leave the target behind for ever).
+    const std::string path = FilePath();
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_symlink(path, ec)) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : target.string();
 }
 
 bool SaveManager::Save(bool forceSave) {
@@ -116,7 +151,7 @@ bool SaveManager::Save(bool forceSave) {
     }
     lastTimeSaved = engine::Time::Get().realtimeSinceStartup();
     if (writesRefused_) return false;  // said once, when the file could not be read
-    const std::string path = FilePath();
+    const std::string path = WritePath();
     if (path.empty()) {
         // Nothing will change during the run; one line says it, not one per save.
         if (!unavailableLogged_) Log::Error("cannot save: the data folder is not available; this run will not save");

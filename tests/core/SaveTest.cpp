@@ -44,6 +44,14 @@ const char* kDefaultXml =
 std::string Doc(const std::string& body) { return "<?xml version=\"1.0\"?><SaveContainer>" + body + "</SaveContainer>"; }
 
 // A running engine whose data folder is a fresh temporary one, with a clean class-wide state.
+// The level a save file holds, as a fresh read finds it (0 when it does not read).
+int64_t SavedLevel(const std::string& path) {
+    SaveContainer r;
+    std::vector<std::string> warnings;
+    std::string error;
+    return SaveContainer::Load(path, r, warnings, error) == SaveContainer::ReadResult::Ok ? r.progression.level : 0;
+}
+
 struct SaveFixture : ::testing::Test {
     TempDir dir;
     std::vector<nlohmann::json> trace;
@@ -466,4 +474,78 @@ TEST_F(SaveFixture, AMissingDataFolderIsReportedOnceNotAtEverySave) {
     ASSERT_EQ(errors.size(), 2u) << "the folder, then the saves it stops";
     EXPECT_NE(errors[0].find("cannot create the data folder"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("this run will not save"), std::string::npos) << errors[1];
+}
+
+// Whatever a field held that the record could not keep as it stood, the player's own text is
+// kept as Save.s.corrupt-N before the first write brings the values in range.
+TEST_F(SaveFixture, AFileWithValuesOutOfRangeIsCopiedAsideBeforeItIsWrittenBack) {
+    struct Case {
+        const char* progression;
+        int64_t level, coins;  // what the run plays on with
+    } cases[] = {
+        {"<level>2147483648</level><coins>40</coins>", 2147483647, 40},
+        {"<level>5.5</level><coins>40</coins>", 5, 40},
+        {"<level>4</level><coins>9223372036854775808</coins>", 4, 9223372036854775807},
+        {"<level>4</level><coins>-5</coins>", 4, 0},
+        {"<level>4</level><coins>40</coins><highScore>2147483648</highScore>", 4, 40},
+        {"<level>many</level><coins>40</coins>", 1, 40},  // dropped: the default
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string text = "<SaveContainer><progression>" + std::string(c.progression) + "</progression></SaveContainer>";
+        dir.Write("Save.s", text);
+        StartEngine();
+        Boot();
+        const std::string kept = SavePath() + ".corrupt-" + std::to_string(++n);
+        EXPECT_EQ(ReadFile(kept), text) << c.progression;
+        ASSERT_TRUE(SaveManager::saveContainer);
+        EXPECT_EQ(SaveManager::saveContainer->progression.level, c.level) << c.progression;
+        EXPECT_EQ(SaveManager::saveContainer->progression.coins, c.coins) << c.progression;
+        EXPECT_TRUE(SaveManager::Save(true)) << c.progression;
+        EXPECT_EQ(SavedLevel(SavePath()), c.level) << "the file now holds the value in range";
+    }
+    // A file in range is not copied.
+    StartEngine();
+    Boot();
+    EXPECT_FALSE(std::filesystem::exists(SavePath() + ".corrupt-" + std::to_string(n + 1)));
+}
+
+// With Save.s.corrupt-1 to -999 all taken there is nowhere to keep the player's file: it stays
+// as it is, and this run does not save over it.
+TEST_F(SaveFixture, WithNoFreeNameForACopyTheFileIsLeftAloneAndTheRunDoesNotSave) {
+    for (int i = 1; i <= SaveManager::kMaxCorruptCopies; ++i) dir.Write("Save.s.corrupt-" + std::to_string(i), "x");
+    const std::string cases[] = {"not a save at all", "<SaveContainer><progression><level>2147483648</level></progression></SaveContainer>"};
+    for (const std::string& text : cases) {
+        dir.Write("Save.s", text);
+        StartEngine();
+        Boot();
+        ASSERT_TRUE(SaveManager::saveContainer);
+        EXPECT_FALSE(SaveManager::Save(true)) << text;
+        SaveManager::FlushDropped();
+        EXPECT_EQ(ReadFile(SavePath()), text) << "the player's file is untouched";
+        EXPECT_EQ(ReadFile(SavePath() + ".corrupt-999"), "x");
+        auto errors = Logged("error");
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("Save.s.corrupt-1 to -999 are all taken"), std::string::npos) << errors.back();
+        EXPECT_NE(errors.back().find("it is left as it is and this run will not save"), std::string::npos) << errors.back();
+    }
+}
+
+// A Save.s that is a symbolic link stays one, and the file it names gets every write.
+TEST_F(SaveFixture, ASymlinkedSaveStaysALinkAndItsTargetIsUpdated) {
+    std::filesystem::create_directory(dir / "elsewhere");
+    SaveContainer old;
+    old.progression.level = 3;
+    dir.Write("elsewhere/real.s", old.ToXml());
+    std::filesystem::create_symlink(dir / "elsewhere/real.s", SavePath());
+    Boot();
+    EXPECT_EQ(SaveManager::saveContainer->progression.level, 3);
+    SaveManager::saveContainer->progression.level = 4;
+    ASSERT_TRUE(SaveManager::Save(true));
+    EXPECT_TRUE(std::filesystem::is_symlink(SavePath())) << "not replaced by a plain file";
+    EXPECT_EQ(SavedLevel(dir / "elsewhere/real.s"), 4);
+    SaveManager::saveContainer->progression.level = 5;
+    ASSERT_TRUE(SaveManager::Save(true));
+    EXPECT_EQ(SavedLevel(SavePath()), 5) << "read through the link, every time";
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere/real.s.tmp"));
 }
