@@ -218,6 +218,7 @@ TEST(MazeCompiler, EachCharacterOfSeveralBytesIsReportedOnce) {
     EXPECT_EQ(unknown, 1u) << errors.Text();
 }
 
+#if GTEST_HAS_DEATH_TEST  // (the wasm build of this suite, under node, starts no child process)
 // Inputs that once took time or memory out of all proportion to any valid level. Each runs in a
 // child process under a CPU limit (and, outside the sanitizers, a memory limit), so a regression
 // fails in seconds instead of holding up the suite.
@@ -252,6 +253,7 @@ TEST(MazeCompilerDeathTest, HugeFilesCostTimeAndMemoryInProportionToWhatCanBeVal
     };
     for (const Case& c : cases) EXPECT_EXIT(CompileLimited(c.text, 10), ::testing::ExitedWithCode(0), "errors") << c.what;
 }
+#endif
 
 TEST(MazeCompiler, EmptyLinesAfterTheGridAreTrimmedButARowFarBelowIsStillTooHigh) {
     engine::ContentErrors errors;
