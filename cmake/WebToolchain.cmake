@@ -39,3 +39,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 # pkg-config's results are absolute paths inside the folders above: no sysroot prefix for them.
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(PKG_CONFIG_USE_CMAKE_PREFIX_PATH OFF)
+
+# emscripten's link step runs tools that need Debian's node modules (acorn), which a node from
+# another vendor does not see by itself; the preset sets the same for its own runs.
+set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)

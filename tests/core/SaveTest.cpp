@@ -422,7 +422,9 @@ TEST_F(SaveFixture, AFileThatCannotBeReadIsLeftAloneAndThisRunDoesNotSave) {
         const char* cause;  // in the logged error
     } cases[] = {
         {"a directory", [&] { std::filesystem::create_directory(SavePath()); }, "it is a directory, not a file"},
+#ifndef __EMSCRIPTEN__  // (the wasm build's file system, under node or in a browser, has no pipes)
         {"a pipe", [&] { ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0); }, "it is a pipe, not a file"},
+#endif
         {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", SavePath()); },
          "it is a device, not a file"},
         {"larger than any save", [&] { dir.Write("Save.s", "<SaveContainer>" + std::string(SaveContainer::maxFileBytes, ' ')); },

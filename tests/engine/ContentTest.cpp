@@ -614,14 +614,16 @@ TEST_F(ContentFixture, CheckReportsEveryEntryItCannotReadAndWalksOn) {
     Write("scenes/boot.json", R"({"objects": []})");
     std::filesystem::create_directories(root / "prefabs");
     std::filesystem::create_symlink(root / "nowhere.json", root / "prefabs/A.json");
-    std::filesystem::create_directories(root / "settings");
-    ASSERT_EQ(::mkfifo((root / "settings/B.json").c_str(), 0600), 0);
     Write("zz/Late.json", "{");
     std::vector<std::string> expected{
         "content/prefabs/A.json: cannot read the file",
-        "content/settings/B.json: cannot read the file: it is a pipe, not a file",
         "content/zz/Late.json:1:2: malformed JSON: expected a member name in double quotes, found the end of the file",
     };
+#ifndef __EMSCRIPTEN__  // (the wasm build's file system, under node or in a browser, has no pipes)
+    std::filesystem::create_directories(root / "settings");
+    ASSERT_EQ(::mkfifo((root / "settings/B.json").c_str(), 0600), 0);
+    expected.insert(expected.begin() + 1, "content/settings/B.json: cannot read the file: it is a pipe, not a file");
+#endif
     // Folder rights do not bind the superuser, so the unreadable folder is tried only without them.
     const bool rightsHold = ::geteuid() != 0;
     if (rightsHold) {

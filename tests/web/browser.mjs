@@ -53,6 +53,7 @@ export async function launchBrowser(extraArgs = []) {
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
     executablePath: findChromium(), headless: true, userDataDir: profile, args,
+    dumpio: Boolean(process.env.TUNNIX_CHROMIUM_LOG),
     protocolTimeout: 600000,
   });
   const close = browser.close.bind(browser);
