@@ -158,6 +158,9 @@ struct Builder {
         count.transform().SetLocalEulerAngles({s.cameraPitch, 0.0f, 0.0f});  // faces the rig
         auto& text = count.AddComponent<engine::WorldText>();
         text.size = s.labelSize;
+        // The title's outline: dark blue around white digits, readable over the white floor.
+        text.outlineWidth = 0.06f * s.labelSize;
+        text.outlineColor = {0x1F / 255.0f, 0x3A / 255.0f, 0x68 / 255.0f, 1.0f};
         locker.bubbleTextParent = &label.transform();
         locker.countText = &text;
         GameObject& burst = Child(o, "Unlock Burst", {0.0f, 0.5f, 0.0f});

@@ -7,6 +7,7 @@
 #include "engine/text/FontLibrary.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <cmath>
 
 namespace engine {
 
@@ -29,7 +30,7 @@ WorldText::WorldText() { SetSharedMaterial(SharedTextMaterial()); }
 // The layout cache belongs to this label; a copy lays its text out afresh.
 WorldText::WorldText(const WorldText& other)
     : Renderer(other), text(other.text), font(other.font), size(other.size), color(other.color), align(other.align),
-      faceCamera(other.faceCamera) {}
+      faceCamera(other.faceCamera), outlineWidth(other.outlineWidth), outlineColor(other.outlineColor) {}
 
 const FieldTable& WorldText::Fields() {
     using F = FieldsOf<WorldText>;
@@ -38,6 +39,8 @@ const FieldTable& WorldText::Fields() {
         F::Member<&WorldText::font>("font"),
         F::Member<&WorldText::size>("size"),
         F::Member<&WorldText::color>("color"),
+        F::Member<&WorldText::outlineWidth>("outlineWidth"),
+        F::Member<&WorldText::outlineColor>("outlineColor"),
         F::Member<&WorldText::faceCamera>("faceCamera"),
     });
     return table;
@@ -85,12 +88,21 @@ void WorldText::Collect(DrawList& list, const RenderView& view) {
     // Glyphs need the text shader; another material only lends its colour and queue.
     const Material& own = MaterialFor(0);
     const Material& m = own.shader == ShaderKind::Text ? own : *SharedTextMaterial();
-    for (const PlacedGlyph& g : layout_.glyphs()) {
-        if (g.max.x <= g.min.x || g.max.y <= g.min.y || !g.page) continue;
-        const glm::vec2 centre = 0.5f * (g.min + g.max), extent = g.max - g.min;
-        glm::mat4 model = glm::translate(world, glm::vec3(centre, 0.0f));
-        model = glm::scale(model, glm::vec3(extent, 1.0f));
-        list.AddGlyph(*g.page, m, model, tint, {g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y});
+    // The outline first and a little behind (+z is away from the reader), so the sorted
+    // transparent pass draws it under the letters.
+    const int rings = outlineWidth > 0.0f ? 9 : 1;
+    const glm::vec4 ring = outlineColor * glm::vec4(1.0f, 1.0f, 1.0f, tint.a);
+    for (int k = rings - 1; k >= 0; --k) {
+        const float angle = float(k) * 0.785398f;  // eight directions, then the text itself (k = 0)
+        const glm::vec3 shift = k == 0 ? glm::vec3(0.0f)
+                                       : glm::vec3(std::cos(angle) * outlineWidth, std::sin(angle) * outlineWidth, 0.01f);
+        for (const PlacedGlyph& g : layout_.glyphs()) {
+            if (g.max.x <= g.min.x || g.max.y <= g.min.y || !g.page) continue;
+            const glm::vec2 centre = 0.5f * (g.min + g.max), extent = g.max - g.min;
+            glm::mat4 model = glm::translate(world, glm::vec3(centre, 0.0f) + shift);
+            model = glm::scale(model, glm::vec3(extent, 1.0f));
+            list.AddGlyph(*g.page, m, model, k == 0 ? tint : ring, {g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y});
+        }
     }
 }
 

@@ -5,6 +5,9 @@
 // every frame instead. Glyphs come from the font's distance-field atlas and are drawn blended,
 // one instanced batch per font.
 //
+// An outline (`outlineWidth` world units, 0 for none) is the text drawn in `outlineColor` eight
+// times around its place, a hair behind it, so a count stays readable over a white floor.
+//
 // A font that cannot be opened is logged by the font library and its placeholder (boxes) is
 // drawn magenta, so the gap shows.
 
@@ -30,6 +33,8 @@ public:
     glm::vec4 color{1.0f};
     TextAlign align = TextAlign::Center;
     bool faceCamera = false;
+    float outlineWidth = 0.0f;
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     /// Width and height of the laid-out text in world units (lays it out if needed).
     glm::vec2 Measure();
