@@ -35,7 +35,7 @@ public:
     void Poll(std::vector<Change>& out);
 
 private:
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  // inotify (none in the browser build)
     struct Folder {
         std::string path;
         std::unordered_map<std::string, std::string> files;  // name in the folder -> path as given

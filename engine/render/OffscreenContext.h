@@ -39,8 +39,8 @@ private:
     void MakeTargets();
     void FreeTargets();
 
-    void* display_ = nullptr;
-    void* context_ = nullptr;
+    [[maybe_unused]] void* display_ = nullptr;  // EGL (none in the browser build)
+    [[maybe_unused]] void* context_ = nullptr;
     unsigned drawFbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int width_ = 0, height_ = 0;
     int samples_ = 0;
