@@ -113,6 +113,9 @@ bool ApplyDataDir(Options& o, std::string_view v, std::string& error) {
 
 bool ApplyTrace(Options& o, std::string_view v, std::string& error) {
     if (v.empty()) return Fail(error, "option --trace: the file name is empty (give a file, or - for stdout)");
+#if defined(__EMSCRIPTEN__)
+    if (v == "console") v = "-";  // a page's stdout is its console: one console.log a line
+#endif
     o.traceFile = v;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "app/ContentErrorScreen.h"
 #include "app/ContentLocation.h"
 #include "app/ContentTools.h"
+#include "app/FrameLoop.h"
 #include "app/GenerateCommand.h"
 #include "app/LevelSheet.h"
 #include "app/LevelWatch.h"
@@ -20,71 +21,19 @@
 #include "app/GameSetup.h"
 #include "core/SaveManager.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace {
-
-// A scene the game needs did not load: headless, the run is over (the errors are in the log).
-int ContentFailure(engine::Engine& e) {
-    std::fprintf(stderr, "tunnix: a scene the game needs has content errors (%s); exit 3\n",
-                 e.scenes().failedLoad().substr(0, e.scenes().failedLoad().find(':')).c_str());
-    return 3;
-}
-
-int RunHeadless(engine::Engine& e, const Options& o, LevelWatch* watch) {
-    // Watching, frames keep to real time (game time still steps exactly a frame), so that the
-    // designer's saves land between frames instead of after a run that took no time at all.
-    auto due = std::chrono::steady_clock::now();
-    for (long frame = 0; !o.frames || frame < *o.frames; ++frame) {
-        if (watch) {
-            std::this_thread::sleep_until(due);
-            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(e.time().headlessStep()));
-            watch->Poll();
-        }
-        e.StepHeadless();
-        if (!e.scenes().failedLoad().empty()) return ContentFailure(e);
-        if (e.app().quitRequested() || e.trace().failed() || QuitSignals::received()) break;
-    }
-    return 0;
-}
-
-int RunWindowed(engine::Engine& e, engine::Window& window, engine::RenderSystem& renderer, const Options& o,
-                LevelWatch* watch) {
-    window.Pace(0);
-    bool errorScreen = false;
-    while (!e.app().quitRequested() && !(o.frames && e.time().frameCount() >= *o.frames)) {
-        if (e.app().isPaused()) {  // no frames run: wait for the window to come back
-            window.WaitWhilePaused(e.input());
-            if (window.closeRequested() || QuitSignals::received()) break;
-            continue;
-        }
-        double dt = window.Pace(e.time().targetFrameRate() > 0 ? e.time().targetFrameRate() : 0);
-        window.Fit();
-        renderer.SetWindowPicture(window.picture(), window.drawableWidth(), window.drawableHeight());
-        if (watch) watch->Poll();
-        e.Step(dt);  // the render phase draws into the window
-        window.Present();
-        if (!errorScreen && !e.scenes().failedLoad().empty()) {
-            // Shown from the next frame on, in place of a world that would stay empty.
-            ContentErrorScreen::Show(e, e.scenes().failedLoad().substr(e.scenes().failedLoad().find(": ") + 2));
-            errorScreen = true;
-        }
-        if (window.closeRequested() || e.trace().failed() || QuitSignals::received()) e.app().Quit();
-    }
-    return errorScreen ? 3 : 0;
-}
 
 /// The window's place last time, from the data folder; a damaged file is reported and ignored.
 std::optional<engine::WindowPlacement> LoadPlacement(engine::Engine& e) {
@@ -174,6 +123,9 @@ int main(int argc, char** argv) {
     e.random().InitState(o.seed);
     e.app().SetHeadless(o.headless);
     if (!o.dataDir.empty()) e.app().SetPersistentDataPath(o.dataDir);
+    // In a browser the data folder lives in IndexedDB, read in before the game starts (below).
+    if (engine::BrowserPage::active() && !e.app().persistentDataPath().empty())
+        engine::BrowserPage::MountData(e.app().persistentDataPath());
     e.app().languageOverride = o.language;
     e.app().screenWidth = o.width;
     e.app().screenHeight = o.height;
@@ -237,7 +189,9 @@ int main(int argc, char** argv) {
         e.SetInputBackend(autoplay.get());
     }
 
+#if !defined(__EMSCRIPTEN__)
     if (!game.Install(e, o.scene, o.contentDir, o.levelFile)) return 3;
+#endif
 
     std::unique_ptr<LevelWatch> watch;
     if (o.watch && engine::FileWatcher::Supported()) watch = std::make_unique<LevelWatch>(e);
@@ -245,32 +199,55 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tunnix: --watch is ignored: this build cannot watch files (in a browser, reload the "
                              "page after changing a level)\n");
     QuitSignals::Install();  // a signal from here on ends the run as a window close does
-    int code = o.headless ? RunHeadless(e, o, watch.get()) : RunWindowed(e, *window, renderer, o, watch.get());
-    if (QuitSignals::received())
-        engine::Log::Info("signal " + std::to_string(QuitSignals::received()) + " received: the run ends as a window close does");
-    if (autoplay && code == 0) {
-        if (autoplay->exitCode() != 0) {
-            std::fprintf(stderr, "tunnix: autoplay: %s; exit %d\n", autoplay->message().c_str(), autoplay->exitCode());
-            code = autoplay->exitCode();
-        } else if (autoplay->levelsDone() < autoplay->levelsAsked() && !e.app().quitRequested()) {
-            std::fprintf(stderr, "tunnix: autoplay: the run ended at frame %ld after %d of %d levels (--frames)\n",
-                         e.time().frameCount(), autoplay->levelsDone(), autoplay->levelsAsked());
+    FrameLoop loop(e, o, window.get(), renderer, watch.get());
+    // What the run writes once its frames are over; the exit code.
+    auto finish = [&](int code) {
+        if (QuitSignals::received())
+            engine::Log::Info("signal " + std::to_string(QuitSignals::received()) + " received: the run ends as a window close does");
+        if (autoplay && code == 0) {
+            if (autoplay->exitCode() != 0) {
+                std::fprintf(stderr, "tunnix: autoplay: %s; exit %d\n", autoplay->message().c_str(), autoplay->exitCode());
+                code = autoplay->exitCode();
+            } else if (autoplay->levelsDone() < autoplay->levelsAsked() && !e.app().quitRequested()) {
+                std::fprintf(stderr, "tunnix: autoplay: the run ended at frame %ld after %d of %d levels (--frames)\n",
+                             e.time().frameCount(), autoplay->levelsDone(), autoplay->levelsAsked());
+            }
         }
+        e.Quitting();  // the game saves
+        if (window) SavePlacement(e, *window);
+        if (window) renderer.ReleaseContext();
+        e.trace().Close();
+        if (e.trace().failed()) {
+            std::fprintf(stderr, "tunnix: %s\n", e.trace().writeError().c_str());
+            return 5;
+        }
+        const int missing = int(o.screenshots.size()) - renderer.screenshotsWritten();
+        if (code == 0 && missing > 0) {
+            std::fprintf(stderr, "tunnix: %d of %d screenshots were not written (run ended at frame %ld, or see the log)\n",
+                         missing, int(o.screenshots.size()), e.time().frameCount());
+            code = 4;
+        }
+        QuitSignals::Reraise();  // after the save and the trace: the sender sees its signal obeyed
+        return code;
+    };
+#if defined(__EMSCRIPTEN__)
+    // The page runs a frame per animation frame; main's locals stay alive meanwhile (this call
+    // does not return here), and the process ends with the run. The game starts once its data
+    // folder has been read from IndexedDB.
+    bool installed = false;
+    int installFailure = 0;
+    engine::BrowserPage::RunFrames(
+        [&] {
+            if (installed) return loop.Step();
+            if (!engine::BrowserPage::DataReady()) return true;
+            installed = true;
+            if (game.Install(e, o.scene, o.contentDir, o.levelFile)) return true;
+            installFailure = 3;
+            return false;
+        },
+        o.headless, [&] { return installFailure ? installFailure : finish(loop.exitCode()); });
+#endif
+    while (loop.Step()) {
     }
-    e.Quitting();  // the game saves
-    if (window) SavePlacement(e, *window);
-    if (window) renderer.ReleaseContext();
-    e.trace().Close();
-    if (e.trace().failed()) {
-        std::fprintf(stderr, "tunnix: %s\n", e.trace().writeError().c_str());
-        return 5;
-    }
-    const int missing = int(o.screenshots.size()) - renderer.screenshotsWritten();
-    if (code == 0 && missing > 0) {
-        std::fprintf(stderr, "tunnix: %d of %d screenshots were not written (run ended at frame %ld, or see the log)\n",
-                     missing, int(o.screenshots.size()), e.time().frameCount());
-        code = 4;
-    }
-    QuitSignals::Reraise();  // after the save and the trace: the sender sees its signal obeyed
-    return EndRun(code);
+    return EndRun(finish(loop.exitCode()));
 }

@@ -167,6 +167,7 @@ bool SaveManager::Save(bool forceSave) {
     }
     droppedSinceWrite_ = false;
     engine::Engine::Instance->trace().Record("save", filename, {{"path", filename}, {"forced", forceSave}, {"bytes", bytes}});
+    engine::Application::Get().PersistData();  // a browser keeps the folder in IndexedDB
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/base/Services.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Trace.h"
 #include "engine/platform/Version.h"
@@ -91,6 +92,9 @@ void Application::OpenURL(const std::string& url) {
         return;
     }
     if (headless_) return;
+#if defined(__EMSCRIPTEN__)
+    BrowserPage::OpenLink(url);  // a new tab; the page stays where it is
+#else
     // The opener gets /dev/null for all three standard streams: whatever it prints must not land
     // in the game's own output (a `--trace -` stays valid JSON lines).
     posix_spawn_file_actions_t streams;
@@ -112,14 +116,19 @@ void Application::OpenURL(const std::string& url) {
     // Never waited for here: a slow browser start must not stall the frame loop. The frame loop
     // reaps it once it has ended.
     linkOpeners_.push_back(pid);
+#endif
 }
 
 void Application::ReapLinkOpeners() {
+#if !defined(__EMSCRIPTEN__)  // a browser's tabs are nobody's children
     std::erase_if(linkOpeners_, [](pid_t pid) {
         int status = 0;
         const pid_t r = waitpid(pid, &status, WNOHANG);
         return r == pid || r < 0;  // ended, or not ours to wait for any more
     });
+#endif
 }
+
+void Application::PersistData() { BrowserPage::PersistData(); }
 
 }  // namespace engine

@@ -27,9 +27,14 @@ public:
     }
     /// The default folder for this user (no folder is created).
     static std::string DefaultDataPath();
+    /// Keeps what was just written to the data folder: in a browser the folder lives in IndexedDB
+    /// and is written back in the background (BrowserPage); the desktop's files are on disk once
+    /// written, and this does nothing. Call after writing a file there (a save).
+    void PersistData();
 
     /// Opens `url` in the desktop's browser (xdg-open, given the URL as one argument, never
-    /// through a shell, its output sent to /dev/null) without waiting for it. Every request is
+    /// through a shell, its output sent to /dev/null; in the browser build, a new tab) without
+    /// waiting for it. Every request is
     /// traced as `link` {"url"}; only http(s) links are opened, anything else is refused with an
     /// error and traced with "refused": true. Headless, the link is only traced.
     void OpenURL(const std::string& url);

@@ -1,6 +1,8 @@
 #include "engine/platform/Window.h"
 
+#include "engine/base/Services.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Gl.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Multisampling.h"
@@ -88,6 +90,14 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     windowed_.x = x;
     windowed_.y = y;
     if (settings.placement && settings.placement->fullscreen) SetFullscreen(true);
+    // A page out of sight gets no animation frames, so its pause cannot wait for the next one:
+    // the game pauses (and saves) the moment the page is hidden or left.
+    if (kBrowser)
+        BrowserPage::OnVisibility([this](bool hidden) {
+            if (!Services::Instance || !Services::Instance->input) return;
+            events_.SetPageHidden(hidden, *Services::Instance->input);
+            if (!app_.isPaused()) lastTicks_ = SDL_GetPerformanceCounter();  // the hidden time is no frame
+        });
     Fit();
     lastTicks_ = SDL_GetPerformanceCounter();
     return true;
@@ -190,7 +200,9 @@ void Window::Poll(long /*frame*/, Input& input) {
 
 void Window::WaitWhilePaused(Input& input) {
     SDL_Event ev;
-    while (app_.isPaused() && !events_.closeRequested() && SDL_WaitEventTimeout(&ev, 250)) events_.Handle(ev, input);
+    // A page must not block: it handles what has come and returns to the browser.
+    while (app_.isPaused() && !events_.closeRequested() && (kBrowser ? SDL_PollEvent(&ev) : SDL_WaitEventTimeout(&ev, 250)))
+        events_.Handle(ev, input);
     while (events_.TakeFullscreenToggle()) SetFullscreen(!fullscreen());
     if (!app_.isPaused()) lastTicks_ = SDL_GetPerformanceCounter();
 }

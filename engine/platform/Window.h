@@ -5,7 +5,8 @@
 //     letterboxed, and pointer positions map through the letterbox (WindowEvents);
 //   - F11 and Alt+Enter switch between the window and desktop full screen;
 //   - it opens where and as large as it was last time (WindowPlacement, kept by the caller);
-//   - losing the focus or being minimised pauses the application, and coming back resumes it;
+//   - losing the focus or being minimised pauses the application, and coming back resumes it
+//     (in a browser, the page going out of sight or being left, too);
 //   - its title bar shows the game's name and its icon.
 
 #include "engine/input/Input.h"
@@ -63,7 +64,8 @@ public:
     /// While the application is paused: waits for the window's events (a quarter second at most)
     /// and handles them until it resumes or is closed. Touches are dropped; the events after the
     /// one that resumed stay queued for the next frame. The frame clock restarts on resume, so
-    /// the paused time is not one long frame.
+    /// the paused time is not one long frame. In a browser it handles the events that have come
+    /// and returns at once (a page resumes when it is seen again: BrowserPage::OnVisibility).
     void WaitWhilePaused(Input& input);
     bool closeRequested() const { return events_.closeRequested(); }
 

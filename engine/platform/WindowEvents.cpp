@@ -78,6 +78,11 @@ void WindowEvents::HandleWindowEvent(const SDL_Event& ev, Input& input) {
     UpdatePause(input);
 }
 
+void WindowEvents::SetPageHidden(bool hidden, Input& input) {
+    minimised_ = hidden;
+    UpdatePause(input);
+}
+
 void WindowEvents::UpdatePause(Input& input) {
     const bool pause = !focused_ || minimised_;
     if (pause == app_.isPaused()) return;

@@ -42,6 +42,10 @@ public:
     /// Handles one event.
     void Handle(const SDL_Event& event, Input& input);
 
+    /// The browser's page went out of sight or is being left (true), or is seen again (false):
+    /// the application pauses (reason "minimised") as for a minimised window, and resumes.
+    /// Called at that moment, outside any frame; held touches are cancelled for the next frame.
+    void SetPageHidden(bool hidden, Input& input);
     bool closeRequested() const { return closeRequested_; }
     /// True once for each F11 or Alt+Enter since the last call.
     bool TakeFullscreenToggle();
