@@ -100,6 +100,7 @@ void LevelWatch::WatchSources() {
 }
 
 void LevelWatch::Poll() {
+    e_.trace().Flush();  // the last frame's lines, for whoever follows the trace while designing
     Vorrel::LevelManager* manager = Vorrel::LevelManager::Instance.Get();
     const engine::GameObject* playing = manager ? manager->currentLevelTemplate : nullptr;
     if (playing && playing != level_) Follow(*playing);  // the first build, or the catalogue moved on

@@ -11,7 +11,8 @@
 // back. The watch follows the catalogue: a new level being played is watched in its turn.
 //
 // Poll() runs once a frame, before the frame; a burst of writes seen by one poll (an editor's
-// save through a temporary file renamed over the original included) is one reload.
+// save through a temporary file renamed over the original included) is one reload. It also
+// writes the trace through, a frame at a time, so a tool can follow the run as it goes.
 
 #include "engine/platform/FileWatcher.h"
 #include "engine/scene/Engine.h"

@@ -219,6 +219,7 @@ bool ApplyCount(Options& o, std::string_view v, std::string& error) {
     if (!ParseNumber(v, n) || n < 1 || n > 999)
         return Fail(error, "option --count: \"" + std::string(v) + "\" is not a number of levels (1..999)");
     o.generateCount = int(n);
+    if (o.generateOnly.empty()) o.generateOnly = "--count";
     return true;
 }
 
@@ -227,6 +228,7 @@ bool ApplySections(Options& o, std::string_view v, std::string& error) {
     if (!ParseNumber(v, n) || n < 1 || n > 32)
         return Fail(error, "option --sections: \"" + std::string(v) + "\" is not a number of gated sections (1..32)");
     o.generateSections = int(n);
+    if (o.generateOnly.empty()) o.generateOnly = "--sections";
     return true;
 }
 
@@ -234,6 +236,7 @@ bool ApplyAvatar(Options& o, std::string_view v, std::string& error) {
     if (v != "Man" && v != "Ball" && v != "Finger")
         return Fail(error, "option --avatar: \"" + std::string(v) + "\" is not one of Man, Ball, Finger");
     o.avatar = v;
+    if (o.generateOnly.empty()) o.generateOnly = "--avatar";
     return true;
 }
 
@@ -366,14 +369,22 @@ constexpr OptionRow kOptions[] = {
     {"--count", nullptr, "N", "with --generate: levels to write (default 1)", ApplyCount},
     {"--sections", nullptr, "K", "with --generate: gated sections a level (default 2)", ApplySections},
     {"--par", nullptr, "A-B", "with --generate: the fewest swipes that win",
-     [](Options& o, std::string_view v, std::string& error) { return ApplyRange("--par", v, 999, o.parMin, o.parMax, error); }},
+     [](Options& o, std::string_view v, std::string& error) {
+         if (o.generateOnly.empty()) o.generateOnly = "--par";
+         return ApplyRange("--par", v, 999, o.parMin, o.parMax, error);
+     }},
     {"--traps", nullptr, "A-B", "with --generate: positions that lose the level",
      [](Options& o, std::string_view v, std::string& error) {
+         if (o.generateOnly.empty()) o.generateOnly = "--traps";
          return ApplyRange("--traps", v, 9999, o.trapsMin, o.trapsMax, error);
      }},
     {"--avatar", nullptr, "NAME", "with --generate: Man, Ball or Finger (default Man)", ApplyAvatar},
     {"--force", nullptr, nullptr, "with --generate: overwrite files already in DIR",
-     [](Options& o, std::string_view, std::string&) { o.force = true; return true; }},
+     [](Options& o, std::string_view, std::string&) {
+         o.force = true;
+         if (o.generateOnly.empty()) o.generateOnly = "--force";
+         return true;
+     }},
     {"--level-sheet", nullptr, "OUT.png",
      "draw every maze level of the catalogue (or the\n"
      "--level file) from above with its solution, name,\n"
@@ -436,6 +447,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return Fail(error, "option --emit-input: it writes the win of --solve FILE; --solve is missing");
     if (o.autoplay && !o.inputFile.empty())
         return Fail(error, "option --autoplay: the game plays itself; an --input script would play against it");
+    if (o.generateDir.empty() && !o.generateOnly.empty())
+        return Fail(error, "option " + o.generateOnly + ": it tells --generate DIR what to write; --generate is missing");
     if (o.generateDir.empty() && (o.width < 16 || o.height < 16))
         return Fail(error, "option --size: \"" + std::to_string(o.width) + "x" + std::to_string(o.height) +
                                "\" is not WIDTHxHEIGHT in pixels (16.." + std::to_string(kMaxSide) + " each)");

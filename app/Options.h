@@ -47,6 +47,7 @@ struct Options {
     int trapsMin = 0, trapsMax = 9999;  // positions that lose, both ends included
     std::string avatar;              // Man, Ball or Finger; empty = Man
     bool force = false;              // --generate may overwrite files
+    std::string generateOnly;        // the first option given that only --generate reads
     std::string levelSheet;          // draw every maze level of the catalogue (or --level) here, exit
     bool help = false;
     bool version = false;

@@ -36,6 +36,12 @@ void Trace::Close() {
     if (ownsFile_ && std::fclose(f) != 0) Failed(errno);
 }
 
+void Trace::Flush() {
+    if (!file_) return;
+    errno = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_)) Failed(errno);
+}
+
 void Trace::Failed(int error) {
     if (writeError_.empty())
         writeError_ = "cannot write trace file " + path_ + ": " + std::strerror(error ? error : EIO);

@@ -21,6 +21,9 @@ public:
     /// Flushes and closes the file. A write, flush or close that fails (a full disk) marks the
     /// trace failed; writing stops there, since a trace with lines missing is no record.
     void Close();
+    /// Writes the buffered lines through now, so that a reader following the file sees them; a
+    /// failed write marks the trace failed as in Close().
+    void Flush();
     bool enabled() const { return file_ != nullptr; }
     /// Someone reads the records (a file or a listener): callers build costly fields only then.
     bool wanted() const { return enabled() || bool(listener); }

@@ -43,6 +43,17 @@ TEST(Cli, BadOptionsNameTheOptionAndExit2) {
         {{"--autoplay", "3x"}, "tunnix: option --autoplay: \"3x\" is not a number of levels (1..1000000)"},
         {{"--autoplay", "2", "--input", "in.txt"},
          "tunnix: option --autoplay: the game plays itself; an --input script would play against it"},
+        // The level designer's tools.
+        {{"--par", "9-3"}, "tunnix: option --par: \"9-3\" is not a range A-B (0 <= A <= B <= 999)"},
+        {{"--traps", "x"}, "tunnix: option --traps: \"x\" is not a range A-B (0 <= A <= B <= 9999)"},
+        {{"--count", "5"}, "tunnix: option --count: it tells --generate DIR what to write; --generate is missing"},
+        {{"--generate", "d", "--size", "200x10"}, "tunnix: option --size: with --generate it is the grid in cells, at most 128x128"},
+        {{"--generate", "d", "--solve", "x.maze"},
+         "tunnix: option --generate: --solve and --generate are two tools; run them one at a time"},
+        {{"--avatar", "Robot"}, "tunnix: option --avatar: \"Robot\" is not one of Man, Ball, Finger"},
+        {{"--level-sheet", "x.jpg"}, "tunnix: option --level-sheet: \"x.jpg\" must name a .png file"},
+        {{"--watch", "--check-content"},
+         "tunnix: option --watch: --check-content runs no game, so --watch would be ignored; give one or the other"},
     };
     for (const Case& c : cases) {
         RunResult r = RunTunnix(c.args);
