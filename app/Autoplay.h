@@ -14,6 +14,7 @@
 // Trace: kind "autoplay", name "level", one line per level {level, file, swipes, frames, won,
 // rssKb} (rssKb: the process's resident memory when the level ended, from /proc/self/status).
 
+#include "app/ExitCode.h"
 #include "app/AutoplayBot.h"
 #include "engine/event/Event.h"
 #include "engine/scene/Engine.h"
@@ -25,8 +26,8 @@
 
 class Autoplay final : public engine::InputBackend {
 public:
-    static constexpr int kExitCannotPlay = 7;
-    static constexpr int kExitFailed = 8;
+    static constexpr int kExitCannotPlay = Code(ExitCode::AutoplayCannotPlay);
+    static constexpr int kExitFailed = Code(ExitCode::AutoplayLost);
 
     /// Plays `levels` levels in `engine` for a screen of `width` x `height` pixels. When
     /// `quitWhenDone` the run ends after the last level; else the game is left on its start screen.

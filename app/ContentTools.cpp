@@ -1,5 +1,6 @@
 #include "app/ContentTools.h"
 
+#include "app/ExitCode.h"
 #include "app/GameSetup.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/base/JsonWriter.h"
@@ -22,7 +23,7 @@ engine::AssetCache& PrepareContent(engine::Engine& e, const std::string& dir) {
 int Report(const engine::ContentErrors& errors) {
     for (const std::string& line : errors.lines()) std::fprintf(stderr, "%s\n", line.c_str());
     std::fprintf(stderr, "tunnix: %zu content error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
-    return 3;
+    return Code(ExitCode::ContentError);
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ int CheckContent(const std::string& dir) {
     const bool texts = Vorrel::LanguageCheck::Run(assets, errors);  // the tables the scenes name
     const bool mazes = MazeLevelCheck::Run(assets, errors);          // every level won, at its par
     const bool fits = Vorrel::TextFitCheck::Run(assets, errors);     // every text fits where it shows
-    if (loaded && texts && mazes && fits) return 0;
+    if (loaded && texts && mazes && fits) return Code(ExitCode::Ok);
     return Report(errors);
 }
 
@@ -60,5 +61,5 @@ int DumpScene(const std::string& dir, const std::string& name) {
         for (const engine::TemplateObject& r : roots) view.push_back(r.get());
     }
     std::fputs(engine::JsonWriter::Write(engine::SceneDumper::DumpScene(view, &assets), true).c_str(), stdout);
-    return 0;
+    return Code(ExitCode::Ok);
 }

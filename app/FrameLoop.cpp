@@ -1,6 +1,7 @@
 #include "app/FrameLoop.h"
 
 #include "app/ContentErrorScreen.h"
+#include "app/ExitCode.h"
 #include "app/QuitSignals.h"
 
 #include <cstdio>
@@ -30,7 +31,7 @@ bool FrameLoop::StepHeadless() {
         // A scene the game needs did not load: headless, the run is over (the errors are in the log).
         std::fprintf(stderr, "tunnix: a scene the game needs has content errors (%s); exit 3\n",
                      e_.scenes().failedLoad().substr(0, e_.scenes().failedLoad().find(':')).c_str());
-        code_ = 3;
+        code_ = Code(ExitCode::ContentError);
         return false;
     }
     return !(e_.app().quitRequested() || e_.trace().failed() || QuitSignals::received());
@@ -42,7 +43,7 @@ bool FrameLoop::StepWindowed() {
         window.Pace(0);
         started_ = true;
     }
-    code_ = errorScreen_ ? 3 : 0;
+    code_ = Code(errorScreen_ ? ExitCode::ContentError : ExitCode::Ok);
     if (e_.app().quitRequested() || (o_.frames && e_.time().frameCount() >= *o_.frames)) return false;
     if (e_.app().isPaused()) {  // no frames run: wait for the window to come back
         window.WaitWhilePaused(e_.input());
@@ -58,7 +59,7 @@ bool FrameLoop::StepWindowed() {
         // Shown from the next frame on, in place of a world that would stay empty.
         ContentErrorScreen::Show(e_, e_.scenes().failedLoad().substr(e_.scenes().failedLoad().find(": ") + 2));
         errorScreen_ = true;
-        code_ = 3;
+        code_ = Code(ExitCode::ContentError);
     }
     if (window.closeRequested() || e_.trace().failed() || QuitSignals::received()) e_.app().Quit();
     return true;

@@ -1,5 +1,6 @@
 #include "app/GenerateCommand.h"
 
+#include "app/ExitCode.h"
 #include "app/GameSetup.h"
 #include "engine/content/AssetCache.h"
 #include "maze/MazeCompiler.h"
@@ -86,13 +87,13 @@ int GenerateLevels(const Options& o, const std::string& contentDir) {
     if (std::string why = q.CheckSize(); !why.empty()) {
         std::fprintf(stderr, "tunnix: --generate: size %dx%d cannot be met: %s; exit 6\n", q.width, q.height,
                      why.c_str());
-        return 6;
+        return Code(ExitCode::RangesUnmet);
     }
     const fs::path dir(o.generateDir);
     std::string error;
     if (!Writable(dir, error)) {
         std::fprintf(stderr, "tunnix: --generate: %s %s\n", o.generateDir.c_str(), error.c_str());
-        return 2;
+        return Code(ExitCode::BadUsage);
     }
     std::vector<fs::path> files;
     for (int i = 1; i <= o.generateCount; ++i) {
@@ -101,7 +102,7 @@ int GenerateLevels(const Options& o, const std::string& contentDir) {
         if (!o.force && fs::exists(files.back(), ec)) {
             std::fprintf(stderr, "tunnix: --generate: %s is already there; --force overwrites it\n",
                          files.back().string().c_str());
-            return 2;
+            return Code(ExitCode::BadUsage);
         }
     }
 
@@ -123,24 +124,24 @@ int GenerateLevels(const Options& o, const std::string& contentDir) {
             std::fprintf(stderr, "tunnix: --generate: level %d of %d: %s (%dx%d, %d section%s); exit 6\n", i,
                          o.generateCount, level.failure.c_str(), q.width, q.height, q.sections,
                          q.sections == 1 ? "" : "s");
-            return 6;
+            return Code(ExitCode::RangesUnmet);
         }
         engine::ContentErrors errors;
         if (!CheckLevel(assets, shown, level.text, errors)) {
             for (const std::string& line : errors.lines()) std::fprintf(stderr, "%s\n", line.c_str());
             std::fprintf(stderr, "tunnix: --generate: %s fails its own check and was not written\n", shown.c_str());
-            return 3;
+            return Code(ExitCode::ContentError);
         }
         std::ofstream out(files[size_t(i - 1)], std::ios::binary | std::ios::trunc);
         out << level.text;
         out.close();
         if (!out) {
             std::fprintf(stderr, "tunnix: --generate: %s cannot be written\n", shown.c_str());
-            return 2;
+            return Code(ExitCode::BadUsage);
         }
         known.Add(level.model);
         std::printf("%s: par %zu, traps %zu, %d levels tried, %.1f ms\n", shown.c_str(), level.solution.path.size(),
                     level.solution.traps, level.tries, ms);
     }
-    return 0;
+    return Code(ExitCode::Ok);
 }

@@ -1,5 +1,6 @@
 #include "app/LevelSheet.h"
 
+#include "app/ExitCode.h"
 #include "app/GameSetup.h"
 #include "core/LevelSettings.h"
 #include "engine/content/AssetCache.h"
@@ -194,7 +195,7 @@ int LevelSheet::Draw(const Options& o, const std::string& contentDir) {
     if (!read || levels.empty()) {
         for (const std::string& line : errors.lines()) std::fprintf(stderr, "%s\n", line.c_str());
         if (errors.empty()) std::fprintf(stderr, "tunnix: --level-sheet: the catalogue has no maze level\n");
-        return 3;
+        return Code(ExitCode::ContentError);
     }
 
     const int columns = std::min(int(levels.size()), kColumns);
@@ -231,8 +232,8 @@ int LevelSheet::Draw(const Options& o, const std::string& contentDir) {
     e.StepHeadless();
     if (renderer.screenshotsWritten() != 1) {
         std::fprintf(stderr, "tunnix: --level-sheet: %s could not be written\n", o.levelSheet.c_str());
-        return 4;
+        return Code(ExitCode::ImageNotWritten);
     }
     std::printf("%s: %d levels, %dx%d pixels\n", o.levelSheet.c_str(), int(levels.size()), width, height);
-    return 0;
+    return Code(ExitCode::Ok);
 }

@@ -1,5 +1,9 @@
 #include "app/ManPage.h"
 
+#include "app/ExitCode.h"
+
+#include <cctype>
+
 namespace {
 
 /// Text as roff reads it literally: backslashes and hyphens escaped, no line starting a request.
@@ -13,6 +17,29 @@ std::string Roff(std::string_view text) {
         else out += c;
         lineStart = c == '\n';
     }
+    return out;
+}
+
+/// Text with the option names in it (--solve) set in bold, the rest as roff reads it literally.
+std::string RoffWithOptions(std::string_view text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t dash = text.find("--", i);
+        if (dash == std::string_view::npos) return out + Roff(text.substr(i));
+        out += Roff(text.substr(i, dash - i));
+        size_t end = dash + 2;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+        out += "\\fB" + Roff(text.substr(dash, end - dash)) + "\\fR";
+        i = end;
+    }
+    return out;
+}
+
+std::string ExitStatus() {
+    std::string out = ".SH EXIT STATUS\n";
+    for (const ExitCodeRow& row : ExitCodeTable())
+        out += ".TP\n.B " + std::to_string(row.code) + "\n" + RoffWithOptions(row.meaning) + "\n";
     return out;
 }
 
@@ -73,35 +100,9 @@ clicks on the bars do nothing.
 When the window loses the focus or is minimised, the game pauses (time and sound stand still)
 and its progress is saved; it resumes when the window has the focus again.
 The window opens where it was last time, as large as it was.
-.SH EXIT STATUS
-.TP
-.B 0
-normal end
-.TP
-.B 1
-no window could be opened (try \fB\-\-headless\fR)
-.TP
-.B 2
-bad command line or input script
-.TP
-.B 3
-content errors, or no content folder found
-.TP
-.B 4
-a screenshot asked for was not written
-.TP
-.B 5
-the trace could not be written (a full disk); with \fB\-\-solve\fR: the level cannot be won
-.TP
-.B 6
-with \fB\-\-solve\fR: the search met too many positions to give a verdict
-.TP
-.B 7
-\fB\-\-autoplay\fR met a level it cannot play (not a maze level, or one without a win)
-.TP
-.B 8
-\fB\-\-autoplay\fR lost a level, fell out of step with the solver, or a level did not end in time
-.SH ENVIRONMENT
+)";
+
+constexpr std::string_view kEnvironment = R"(.SH ENVIRONMENT
 .TP
 .B TUNNIX_CONTENT
 the content folder, when \fB\-\-content\fR is not given.
@@ -134,5 +135,7 @@ std::string ManPage(std::span<const OptionRow> options, std::string_view version
     page += kDescription;
     page += OptionEntries(options);
     page += kTail;
+    page += ExitStatus();
+    page += kEnvironment;
     return page;
 }

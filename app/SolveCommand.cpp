@@ -1,5 +1,6 @@
 #include "app/SolveCommand.h"
 
+#include "app/ExitCode.h"
 #include "engine/content/AssetCache.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/base/SmallFile.h"
@@ -18,29 +19,29 @@ int SolveLevel(const std::string& file, const std::string& emitInput, int screen
     const engine::SmallFile::Result read = engine::SmallFile::Read(file, engine::AssetCache::maxFileBytes, text);
     if (!read.ok()) {
         std::fprintf(stderr, "tunnix: --solve %s: cannot read the file: %s\n", file.c_str(), read.error.c_str());
-        return 3;
+        return Code(ExitCode::ContentError);
     }
     MazeModel model;
     engine::ContentErrors errors;
     if (!MazeCompiler::Compile(text, file, std::filesystem::path(file).stem().string(), model, errors)) {
         for (const std::string& line : errors.lines()) std::fprintf(stderr, "%s\n", line.c_str());
-        return 3;
+        return Code(ExitCode::ContentError);
     }
     const MazeSolution solution = MazeSolver::Solve(model);
     if (solution.verdict == MazeSolution::Verdict::StateLimit || solution.verdict == MazeSolution::Verdict::MemoryLimit) {
         std::fprintf(stderr, "tunnix: %s: %s; no verdict\n", file.c_str(), MazeSolver::LimitText(solution.verdict).c_str());
-        return 6;
+        return Code(ExitCode::SearchTooLarge);
     }
     std::printf("%s\n", solution.Json().c_str());
-    if (solution.verdict != MazeSolution::Verdict::Solvable) return 5;
+    if (solution.verdict != MazeSolution::Verdict::Solvable) return Code(ExitCode::Unwinnable);
     if (!emitInput.empty()) {
         std::ofstream out(emitInput, std::ios::binary);
         out << MazeInputScript::Write(solution, model, screenWidth, screenHeight);
         out.close();
         if (!out) {
             std::fprintf(stderr, "tunnix: --emit-input %s: cannot write the file\n", emitInput.c_str());
-            return 2;
+            return Code(ExitCode::BadUsage);
         }
     }
-    return 0;
+    return Code(ExitCode::Ok);
 }

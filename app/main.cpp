@@ -1,16 +1,14 @@
 // tunnix: the game's executable. It reads the command line, sets up the engine and the game, and
 // runs the frame loop in a window or headless.
 //
-// Exit codes: 0 normal end, 1 no window could be opened, 2 bad command line or input script,
-// 3 the game's content has errors or no content folder was found, 4 a screenshot asked for was
-// not written, 5 the trace could not be written (a full disk): the run ends at the frame the
-// write failed, 7 --autoplay met a level it cannot play, 8 --autoplay lost a level or one did not
-// end in time (Autoplay.h). --solve has its own codes (SolveCommand.h).
+// Exit codes: app/ExitCode.h. A trace that cannot be written ends the run at the frame the write
+// failed.
 
 #include "app/Autoplay.h"
 #include "app/ContentErrorScreen.h"
 #include "app/ContentLocation.h"
 #include "app/ContentTools.h"
+#include "app/ExitCode.h"
 #include "app/FrameLoop.h"
 #include "app/GenerateCommand.h"
 #include "app/LevelSheet.h"
@@ -75,21 +73,21 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseOptions(argc, argv, o, error)) {
         std::fprintf(stderr, "tunnix: %s\n%s", error.c_str(), Usage().c_str());
-        return 2;
+        return Code(ExitCode::BadUsage);
     }
     if (o.help) {
         std::fputs(Usage().c_str(), stdout);
-        return 0;
+        return Code(ExitCode::Ok);
     }
     if (o.version) {
         std::printf("tunnix %s\n", engine::Application::version());
-        return 0;
+        return Code(ExitCode::Ok);
     }
     if (!o.solveFile.empty()) return SolveLevel(o.solveFile, o.emitInput, o.width, o.height);
     ContentLocation content = FindContent(ContentSearch::ForThisProcess(o.contentDir));
     if (!content.found()) {
         std::fprintf(stderr, "tunnix: %s\n", content.error.c_str());
-        return 3;
+        return Code(ExitCode::ContentError);
     }
     o.contentDir = content.folder;
     // The files the game keeps in its data folder (the save and its copies, analytics, the window's place).
@@ -98,7 +96,7 @@ int main(int argc, char** argv) {
     if (!CheckTraceTarget(o, o.dataDir.empty() ? engine::Application::DefaultDataPath() : o.dataDir, kDataFiles,
                           o.contentDir, error)) {
         std::fprintf(stderr, "tunnix: %s\n", error.c_str());
-        return 2;
+        return Code(ExitCode::BadUsage);
     }
     if (o.checkContent) return CheckContent(o.contentDir);
     if (!o.generateDir.empty()) return GenerateLevels(o, o.contentDir);
@@ -112,13 +110,13 @@ int main(int argc, char** argv) {
     engine::InputScript script;
     if (!o.inputFile.empty() && !script.Load(o.inputFile, error)) {
         std::fprintf(stderr, "tunnix: %s\n", error.c_str());
-        return 2;
+        return Code(ExitCode::BadUsage);
     }
 
     engine::Engine e;
     if (!o.traceFile.empty() && !e.trace().Open(o.traceFile, error)) {
         std::fprintf(stderr, "tunnix: %s\n", error.c_str());
-        return 2;
+        return Code(ExitCode::BadUsage);
     }
     e.random().InitState(o.seed);
     e.app().SetHeadless(o.headless);
@@ -160,7 +158,7 @@ int main(int argc, char** argv) {
         settings.msaa = msaa;
         if (!window->Open(settings, error)) {
             std::fprintf(stderr, "tunnix: %s\n", error.c_str());
-            return 1;
+            return Code(ExitCode::NoWindow);
         }
         e.SetInputBackend(window.get());
     }
@@ -176,7 +174,7 @@ int main(int argc, char** argv) {
     if (window && !renderer.UseCurrentContext(error)) {
         std::fprintf(stderr, "tunnix: cannot draw in the window (%s); use --headless to run without one\n",
                      error.c_str());
-        return 1;
+        return Code(ExitCode::NoWindow);
     }
 
     // The bot plays through the input backend, after the window's own events.
@@ -190,7 +188,7 @@ int main(int argc, char** argv) {
     }
 
 #if !defined(__EMSCRIPTEN__)
-    if (!game.Install(e, o.scene, o.contentDir, o.levelFile)) return 3;
+    if (!game.Install(e, o.scene, o.contentDir, o.levelFile)) return Code(ExitCode::ContentError);
 #endif
 
     std::unique_ptr<LevelWatch> watch;
@@ -219,13 +217,13 @@ int main(int argc, char** argv) {
         e.trace().Close();
         if (e.trace().failed()) {
             std::fprintf(stderr, "tunnix: %s\n", e.trace().writeError().c_str());
-            return 5;
+            return Code(ExitCode::TraceNotWritten);
         }
         const int missing = int(o.screenshots.size()) - renderer.screenshotsWritten();
         if (code == 0 && missing > 0) {
             std::fprintf(stderr, "tunnix: %d of %d screenshots were not written (run ended at frame %ld, or see the log)\n",
                          missing, int(o.screenshots.size()), e.time().frameCount());
-            code = 4;
+            code = Code(ExitCode::ImageNotWritten);
         }
         QuitSignals::Reraise();  // after the save and the trace: the sender sees its signal obeyed
         return code;
@@ -242,7 +240,7 @@ int main(int argc, char** argv) {
             if (!engine::BrowserPage::DataReady()) return true;
             installed = true;
             if (game.Install(e, o.scene, o.contentDir, o.levelFile)) return true;
-            installFailure = 3;
+            installFailure = Code(ExitCode::ContentError);
             return false;
         },
         o.headless, [&] { return installFailure ? installFailure : finish(loop.exitCode()); });

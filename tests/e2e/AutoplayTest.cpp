@@ -49,7 +49,7 @@ std::string CatalogueLevel(int number) {
 TEST(Autoplay, ThreeLevelsFromAFreshDataFolderAreWonClaimedAndSaved) {
     TempDir dir;
     Autoplayed a = Autoplay(dir, {"--autoplay", "3"});
-    ASSERT_EQ(a.run.code, 0) << a.run.err;
+    ASSERT_EQ(a.run.code, Code(ExitCode::Ok)) << a.run.err;
 
     const auto levels = a.Named("autoplay", "level");
     ASSERT_EQ(levels.size(), 3u);
@@ -63,7 +63,7 @@ TEST(Autoplay, ThreeLevelsFromAFreshDataFolderAreWonClaimedAndSaved) {
         EXPECT_GT(levels[i]["rssKb"].get<long>(), 0);
         // The bot plays the solver's fewest swipes.
         RunResult solved = RunTunnix({"--solve", std::string(TUNNIX_SOURCE_DIR) + "/" + file});
-        ASSERT_EQ(solved.code, 0) << file;
+        ASSERT_EQ(solved.code, Code(ExitCode::Ok)) << file;
         EXPECT_EQ(levels[i]["swipes"], nlohmann::json::parse(solved.out)["swipes"]) << file;
         swipes += levels[i]["swipes"].get<int>();
         EXPECT_NE(a.run.out.find("autoplay: level " + std::to_string(i + 1) + " (" + file + ") won"), std::string::npos)
@@ -112,7 +112,7 @@ TEST(Autoplay, ALevelThatIsNotAMazeStopsTheRunWithExit7AndNoTouch) {
         TempDir dir;
         SaveAtLevel(dir, c.savedLevel);
         Autoplayed a = Autoplay(dir, c.args);
-        EXPECT_EQ(a.run.code, 7) << c.what << ": " << a.run.err;
+        EXPECT_EQ(a.run.code, Code(ExitCode::AutoplayCannotPlay)) << c.what << ": " << a.run.err;
         EXPECT_NE(a.run.err.find("tunnix: autoplay: " + c.level + ": it is not a maze level"), std::string::npos)
             << c.what << ": " << a.run.err;
         EXPECT_TRUE(a.Named("input").empty()) << c.what << ": it does not start a level it cannot finish";
@@ -126,7 +126,7 @@ TEST(Autoplay, ALevelThatIsNotAMazeStopsTheRunWithExit7AndNoTouch) {
 TEST(Autoplay, FramesEndTheRunWhereverTheBotIs) {
     TempDir dir;
     Autoplayed a = Autoplay(dir, {"--autoplay", "3", "--frames", "450"});
-    EXPECT_EQ(a.run.code, 0) << a.run.err;
+    EXPECT_EQ(a.run.code, Code(ExitCode::Ok)) << a.run.err;
     EXPECT_EQ(a.Named("autoplay", "level").size(), 1u);
     EXPECT_NE(a.run.err.find("the run ended at frame 450 after 1 of 3 levels (--frames)"), std::string::npos) << a.run.err;
     EXPECT_EQ(SavedRecord(dir / "data").progression.level, 2);

@@ -23,7 +23,7 @@ TEST(BoardLevel, AWalkedSquareFloodsItsInsideInWaves) {
               "271 move 0 540 860\n351 up 0 540 860\n");
     const RunResult run = RunTunnix({"--headless", "--frames", "420", "--data-dir", dir / "data", "--input",
                                      dir / "input.txt", "--trace", dir / "trace.jsonl"});
-    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.code, Code(ExitCode::Ok)) << run.err;
     const std::vector<nlohmann::json> trace = ParseTrace(ReadFile(dir / "trace.jsonl"));
 
     std::map<std::pair<int, int>, int> popped;  // walked cells

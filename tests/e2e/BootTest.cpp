@@ -31,7 +31,7 @@ Boot RunGame(const TempDir& dir, std::vector<std::string> extra = {}) {
 TEST(Boot, FreshStartLoadsTheGameScenesBuildsLevelOneAndWritesNoSave) {
     TempDir dir;
     Boot b = RunGame(dir);
-    ASSERT_EQ(b.run.code, 0) << b.run.err;
+    ASSERT_EQ(b.run.code, Code(ExitCode::Ok)) << b.run.err;
     EXPECT_EQ(b.Kind("scene"), (std::vector<std::string>{"boot:single", "Gameplay:single", "UI:additive"}));
     EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"First Slide"}));
     EXPECT_EQ(b.Kind("hub"), (std::vector<std::string>{"OnLevelCreated"}));
@@ -43,7 +43,7 @@ TEST(Boot, FreshStartLoadsTheGameScenesBuildsLevelOneAndWritesNoSave) {
 TEST(Boot, AGameSceneOpenedFirstGoesBackToTheBootScene) {
     TempDir dir;
     Boot b = RunGame(dir, {"--scene", "Gameplay"});
-    ASSERT_EQ(b.run.code, 0) << b.run.err;
+    ASSERT_EQ(b.run.code, Code(ExitCode::Ok)) << b.run.err;
     EXPECT_EQ(b.Kind("scene"),
               (std::vector<std::string>{"Gameplay:single", "boot:single", "Gameplay:single", "UI:additive"}));
     EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"First Slide"})) << "nothing is built before the save is loaded";
@@ -54,12 +54,12 @@ TEST(Boot, TheSavedLevelIsBuiltAndADamagedSaveIsKeptAside) {
     std::filesystem::create_directories(dir / "data");
     dir.Write("data/Save.s", "<?xml version=\"1.0\"?><SaveContainer><progression><level>3</level></progression></SaveContainer>");
     Boot b = RunGame(dir);
-    ASSERT_EQ(b.run.code, 0) << b.run.err;
+    ASSERT_EQ(b.run.code, Code(ExitCode::Ok)) << b.run.err;
     EXPECT_EQ(b.Kind("level"), (std::vector<std::string>{"Back and Forth"}));
 
     dir.Write("data/Save.s", "<SaveContainer><progression><level>3</lev");
     Boot damaged = RunGame(dir);
-    ASSERT_EQ(damaged.run.code, 0) << damaged.run.err;
+    ASSERT_EQ(damaged.run.code, Code(ExitCode::Ok)) << damaged.run.err;
     EXPECT_EQ(damaged.Kind("level"), (std::vector<std::string>{"First Slide"})) << "a new record, as on a first launch";
     EXPECT_EQ(ReadFile(dir / "data/Save.s.corrupt-1"), "<SaveContainer><progression><level>3</lev");
     ASSERT_EQ(damaged.Kind("log"), (std::vector<std::string>{"error"}));
@@ -68,7 +68,7 @@ TEST(Boot, TheSavedLevelIsBuiltAndADamagedSaveIsKeptAside) {
 
 TEST(Boot, ShippedContentIsClean) {
     RunResult r = RunTunnix({"--check-content"});
-    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.code, Code(ExitCode::Ok)) << r.out << r.err;
 }
 
 TEST(Boot, TheConcealedCornerOpensTheDebugConsoleWhoseChangesAreSaved) {
@@ -79,7 +79,7 @@ TEST(Boot, TheConcealedCornerOpensTheDebugConsoleWhoseChangesAreSaved) {
     script += "40 down 0 320 1140\n41 up 0 320 1140\n";  // "Level +"
     dir.Write("in.txt", script);
     Boot b = RunGame(dir, {"--frames", "45", "--input", dir / "in.txt"});
-    ASSERT_EQ(b.run.code, 0) << b.run.err;
+    ASSERT_EQ(b.run.code, Code(ExitCode::Ok)) << b.run.err;
     auto saves = std::count_if(b.trace.begin(), b.trace.end(), [](auto& l) { return l["kind"] == "save" && l["forced"] == true; });
     EXPECT_EQ(saves, 1);
     EXPECT_NE(ReadFile(dir / "data/Save.s").find("<level>2</level>"), std::string::npos);
@@ -104,7 +104,7 @@ TEST(Boot, AGameSceneThatDoesNotLoadEndsAHeadlessRunWithExit3) {
         const std::string text = ReadFile(dir / ("content/" + std::string(c.file)));
         dir.Write("content/" + std::string(c.file), text.substr(0, text.size() / 2));
         Boot b = RunGame(dir, {"--content", dir / "content", "--frames", "30"});
-        EXPECT_EQ(b.run.code, 3) << b.run.err;
+        EXPECT_EQ(b.run.code, Code(ExitCode::ContentError)) << b.run.err;
         EXPECT_NE(b.run.err.find("content/" + std::string(c.file) + ":"), std::string::npos) << b.run.err;
         EXPECT_NE(b.run.err.find(std::string("tunnix: a scene the game needs has content errors (scene \"") + c.scene +
                                  "\" was not loaded); exit 3"),

@@ -35,7 +35,7 @@ TEST(BoundedInput, SolveStopsAWideSectionsSearchAtItsByteBudget) {
     TempDir dir;
     dir.Write("wide.maze", WideSectionLevel());
     RunResult r = RunTunnixLimited({"--solve", dir / "wide.maze"}, {.cpuSeconds = 20, .addressBytes = 1LL << 30});
-    EXPECT_EQ(r.code, 6) << r.err;
+    EXPECT_EQ(r.code, Code(ExitCode::SearchTooLarge)) << r.err;
     EXPECT_EQ(r.err, "tunnix: " + (dir / "wide.maze") +
                          ": the search outgrew its 256 MB of memory and stopped (its sections hold too many bubbles); "
                          "no verdict\n");
@@ -64,7 +64,7 @@ TEST(BoundedInput, SolveNamesWhatStandsWhereTheLevelBelongs) {
     };
     for (const Case& c : cases) {
         RunResult r = RunTunnixLimited({"--solve", c.path}, {.cpuSeconds = 10, .addressBytes = 1LL << 30});
-        EXPECT_EQ(r.code, 3) << c.path << ": " << r.err;
+        EXPECT_EQ(r.code, Code(ExitCode::ContentError)) << c.path << ": " << r.err;
         EXPECT_EQ(r.err.rfind("tunnix: --solve " + c.path + ": cannot read the file: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.cause), std::string::npos) << r.err;
     }
@@ -77,7 +77,7 @@ TEST(BoundedInput, ALevelBuildStopsItsTrapSearchAtItsBudget) {
     dir.Write("wide.maze", WideSectionLevel());
     RunResult r = RunTunnixLimited({"--headless", "--frames", "3", "--data-dir", dir / "data", "--level", dir / "wide.maze"},
                                    {.cpuSeconds = 30, .addressBytes = 2LL << 30});
-    EXPECT_EQ(r.code, 0) << r.err.substr(0, 2000);
+    EXPECT_EQ(r.code, Code(ExitCode::Ok)) << r.err.substr(0, 2000);
     EXPECT_NE(r.err.find("the search outgrew its 32 MB of memory and stopped (its sections hold too many bubbles), "
                          "so a dead end does not end the game"),
               std::string::npos)
@@ -102,7 +102,7 @@ TEST(BoundedInput, AScreenshotWriteThatFailsIsExit4AndALargeOneStaysBounded) {
         RunResult r = RunTunnixLimited({"--headless", "--frames", "2", "--size", "64x64", "--data-dir", dir / "data",
                                         "--screenshot", "1:" + c.path, "--trace", dir / "t.jsonl"},
                                        {.cpuSeconds = 20, .addressBytes = 4LL << 30});
-        EXPECT_EQ(r.code, 4) << c.path << "\n" << r.err;
+        EXPECT_EQ(r.code, Code(ExitCode::ImageNotWritten)) << c.path << "\n" << r.err;
         EXPECT_NE(r.err.find("Screenshot of frame 1 failed: cannot "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.cause), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("tunnix: 1 of 1 screenshots were not written"), std::string::npos) << r.err;

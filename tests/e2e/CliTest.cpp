@@ -8,11 +8,11 @@
 
 TEST(Cli, HelpAndVersion) {
     RunResult help = RunTunnix({"--help"});
-    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.code, Code(ExitCode::Ok));
     EXPECT_NE(help.out.find("usage: tunnix"), std::string::npos);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
     RunResult version = RunTunnix({"--version"});
-    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.code, Code(ExitCode::Ok));
     EXPECT_EQ(version.out.rfind("tunnix ", 0), 0u);
 }
 
@@ -57,7 +57,7 @@ TEST(Cli, BadOptionsNameTheOptionAndExit2) {
     };
     for (const Case& c : cases) {
         RunResult r = RunTunnix(c.args);
-        EXPECT_EQ(r.code, 2) << c.firstLine;
+        EXPECT_EQ(r.code, Code(ExitCode::BadUsage)) << c.firstLine;
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstLine);
         EXPECT_NE(r.err.find("usage: tunnix"), std::string::npos) << "the usage follows";
     }
@@ -67,11 +67,11 @@ TEST(Cli, BadInputScriptStopsBeforeTheFirstFrame) {
     TempDir dir;
     dir.Write("in.txt", "1 down 0 10 10\n2 wiggle 0 1 1\n");
     RunResult r = RunTunnix({"--headless", "--frames", "5", "--input", dir / "in.txt", "--trace", dir / "t.jsonl"});
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, Code(ExitCode::BadUsage));
     EXPECT_EQ(r.err, "tunnix: " + (dir / "in.txt") + ":2: unknown verb \"wiggle\" (expected down, move, up, cancel or key)\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "t.jsonl")) << "no frame ran";
     RunResult missing = RunTunnix({"--headless", "--input", dir / "none.txt"});
-    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.code, Code(ExitCode::BadUsage));
     EXPECT_NE(missing.err.find("none.txt: cannot read the input script"), std::string::npos);
 }
 
@@ -91,7 +91,7 @@ TEST(Cli, AnInputScriptThatIsNotAFileStopsTheRunWithExit2) {
     };
     for (const Case& c : cases) {
         RunResult r = RunTunnix({"--headless", "--frames", "2", "--input", c.path});
-        EXPECT_EQ(r.code, 2) << c.path;
+        EXPECT_EQ(r.code, Code(ExitCode::BadUsage)) << c.path;
         EXPECT_EQ(r.err, "tunnix: " + c.path + ": cannot read the input script (" + c.cause + ")\n");
     }
 }
@@ -100,7 +100,7 @@ TEST(Cli, AnInputScriptThatIsNotAFileStopsTheRunWithExit2) {
 TEST(Cli, ATraceThatCannotBeWrittenEndsTheRunWithExit5) {
     TempDir dir;
     RunResult r = RunTunnix({"--headless", "--frames", "600", "--data-dir", dir / "data", "--trace", "/dev/full"});
-    EXPECT_EQ(r.code, 5) << r.err;
+    EXPECT_EQ(r.code, Code(ExitCode::TraceNotWritten)) << r.err;
     EXPECT_NE(r.err.find("tunnix: cannot write trace file /dev/full: No space left on device"), std::string::npos) << r.err;
 }
 
@@ -113,8 +113,8 @@ TEST(Cli, HeadlessTraceIsValidAndDeterministic) {
     a.insert(a.end(), {"--trace", dir / "a.jsonl"});
     b.insert(b.end(), {"--trace", "-"});
     RunResult ra = RunTunnix(a), rb = RunTunnix(b);
-    ASSERT_EQ(ra.code, 0) << ra.err;
-    ASSERT_EQ(rb.code, 0) << rb.err;
+    ASSERT_EQ(ra.code, Code(ExitCode::Ok)) << ra.err;
+    ASSERT_EQ(rb.code, Code(ExitCode::Ok)) << rb.err;
     std::string traceA = ReadFile(dir / "a.jsonl");
     EXPECT_EQ(traceA, rb.out) << "same input and seed give the same trace, file or stdout";
     auto lines = ParseTrace(traceA);
@@ -132,6 +132,6 @@ TEST(Cli, HeadlessTraceIsValidAndDeterministic) {
 
 TEST(Cli, UnknownFirstSceneExits3) {
     RunResult r = RunTunnix({"--headless", "--frames", "1", "--scene", "Nowhere"});
-    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.code, Code(ExitCode::ContentError));
     EXPECT_NE(r.err.find("\"Nowhere\""), std::string::npos) << r.err;
 }

@@ -23,10 +23,10 @@ struct ContentDir {
 
 TEST(ContentTool, TheShippedContentChecksClean) {
     RunResult byDefault = RunTunnix({"--check-content"});
-    EXPECT_EQ(byDefault.code, 0) << byDefault.err;
+    EXPECT_EQ(byDefault.code, Code(ExitCode::Ok)) << byDefault.err;
     EXPECT_EQ(byDefault.err, "");
     RunResult named = RunTunnix({"--check-content", "--content", std::string(TUNNIX_SOURCE_DIR) + "/content"});
-    EXPECT_EQ(named.code, 0) << named.err;
+    EXPECT_EQ(named.code, Code(ExitCode::Ok)) << named.err;
 }
 
 TEST(ContentTool, CheckPrintsEveryErrorAndExits3) {
@@ -35,7 +35,7 @@ TEST(ContentTool, CheckPrintsEveryErrorAndExits3) {
     dir.Write("settings/Broken.json", "{\"type\": ");
     dir.Write("scenes/Extra.json", "[]");
     RunResult r = RunTunnix({"--check-content", "--content", dir.root});
-    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.code, Code(ExitCode::ContentError));
     EXPECT_EQ(r.err,
               "content/scenes/Extra.json:1:1: a scene is an object {\"objects\": [...]}, found []\n"
               "content/scenes/boot.json:2:50: object \"A\" (id 1) field \"components\": no component type \"Nope\" is "
@@ -48,13 +48,13 @@ TEST(ContentTool, StartUpWithABrokenFirstSceneExits3AndSaysWhy) {
     ContentDir dir;
     dir.Write("scenes/boot.json", R"({"objects": [{"name": "A", "layer": 40}]})");
     RunResult r = RunTunnix({"--headless", "--frames", "1", "--content", dir.root});
-    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.code, Code(ExitCode::ContentError));
     EXPECT_NE(r.err.find("content/scenes/boot.json:1:37: object \"A\" field \"layer\": expected a layer number 0..31, "
                          "found 40"),
               std::string::npos)
         << r.err;
     RunResult noList = RunTunnix({"--headless", "--frames", "1", "--content", dir.tmp / "nowhere"});
-    EXPECT_EQ(noList.code, 3);
+    EXPECT_EQ(noList.code, Code(ExitCode::ContentError));
     EXPECT_EQ(noList.err, "tunnix: --content names " + (dir.tmp / "nowhere") + ", which is not a folder\n");
 }
 
@@ -65,14 +65,14 @@ TEST(ContentTool, DumpSceneRoundTrips) {
          "children": [{"name": "Child", "active": false, "scale": [2, 2, 2]}]},
         {"name": "Other", "layer": 5}]})");
     RunResult first = RunTunnix({"--dump-scene", "boot", "--content", dir.root});
-    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(first.code, Code(ExitCode::Ok)) << first.err;
     EXPECT_NE(first.out.find("\"rotation\": [30, -45, 0]"), std::string::npos) << first.out;
     dir.Write("scenes/boot.json", first.out);
     RunResult second = RunTunnix({"--dump-scene", "boot", "--content", dir.root});
-    ASSERT_EQ(second.code, 0) << second.err;
+    ASSERT_EQ(second.code, Code(ExitCode::Ok)) << second.err;
     EXPECT_EQ(second.out, first.out);
 
     RunResult missing = RunTunnix({"--dump-scene", "Nowhere", "--content", dir.root});
-    EXPECT_EQ(missing.code, 3);
+    EXPECT_EQ(missing.code, Code(ExitCode::ContentError));
     EXPECT_EQ(missing.err, "content/scenes/Nowhere.json: cannot read the file\ntunnix: 1 content error\n");
 }

@@ -44,7 +44,7 @@ Play PlayLevel(const std::string& prefab, const std::string& script, int frames)
 
 TEST(DemoLevels, KeysSwitchTheCamerasInTheOrderPressed) {
     Play p = PlayLevel("prefabs/DemoCameras.json", "10 key 2\n20 key 3\n30 key 9\n40 key 1\n50 key 2\n", 60);
-    ASSERT_EQ(p.run.code, 0) << p.run.err;
+    ASSERT_EQ(p.run.code, Code(ExitCode::Ok)) << p.run.err;
     EXPECT_EQ(p.Names("level"), (std::vector<std::string>{"Demo Cameras"}));
     EXPECT_EQ(p.Names("camera", "object"),
               (std::vector<std::string>{"Cam Behind", "Cam Side", "Cam Top", "Cam Behind", "Cam Side"}))
@@ -75,7 +75,7 @@ std::vector<bool> Ends(const Play& p) {
 
 TEST(DemoLevels, TheWalkLevelIsWonByHoldingADragTowardsTheFinish) {
     Play p = PlayLevel("prefabs/DemoWalk.json", StartThenDrag({540, 700}, {540, 800}, 5, 600), 600);
-    ASSERT_EQ(p.run.code, 0) << p.run.err;
+    ASSERT_EQ(p.run.code, Code(ExitCode::Ok)) << p.run.err;
     EXPECT_EQ(Ends(p), (std::vector<bool>{true}));
     EXPECT_EQ(p.Names("player"), (std::vector<std::string>{"complete"}));
     const nlohmann::json* done = p.First("player", "complete");
@@ -87,7 +87,7 @@ TEST(DemoLevels, TheWalkLevelIsWonByHoldingADragTowardsTheFinish) {
 
 TEST(DemoLevels, TheWalkLevelIsLostBySteeringIntoTheEnemyWall) {
     Play p = PlayLevel("prefabs/DemoWalk.json", StartThenDrag({540, 700}, {640, 700}, 5, 400), 400);
-    ASSERT_EQ(p.run.code, 0) << p.run.err;
+    ASSERT_EQ(p.run.code, Code(ExitCode::Ok)) << p.run.err;
     EXPECT_EQ(Ends(p), (std::vector<bool>{false}));
     const nlohmann::json* lost = p.First("player", "defeat");
     ASSERT_TRUE(lost);
@@ -96,7 +96,7 @@ TEST(DemoLevels, TheWalkLevelIsLostBySteeringIntoTheEnemyWall) {
 
 TEST(DemoLevels, TheRunnerArrivesOnTheCentreLineWithoutInputAndRightOfItAfterADrag) {
     Play straight = PlayLevel("prefabs/DemoRunner.json", "20 down 0 540 960\n21 up 0 540 960\n", 560);
-    ASSERT_EQ(straight.run.code, 0) << straight.run.err;
+    ASSERT_EQ(straight.run.code, Code(ExitCode::Ok)) << straight.run.err;
     const nlohmann::json* at = straight.First("player", "arrived");
     ASSERT_TRUE(at) << "the goal is 80 units ahead at 10 a second";
     EXPECT_NEAR((*at)["x"].get<double>(), 0.0, 1e-3);
@@ -105,7 +105,7 @@ TEST(DemoLevels, TheRunnerArrivesOnTheCentreLineWithoutInputAndRightOfItAfterADr
     EXPECT_NE(std::find(haptics.begin(), haptics.end(), "Success"), haptics.end()) << "the arrival buzzes";
 
     Play swerved = PlayLevel("prefabs/DemoRunner.json", StartThenDrag({300, 800}, {900, 800}, 20, 60), 560);
-    ASSERT_EQ(swerved.run.code, 0) << swerved.run.err;
+    ASSERT_EQ(swerved.run.code, Code(ExitCode::Ok)) << swerved.run.err;
     const nlohmann::json* right = swerved.First("player", "arrived");
     ASSERT_TRUE(right);
     EXPECT_GT((*right)["x"].get<double>(), 1.0);

@@ -39,7 +39,7 @@ struct Played {
 /// The solver's swipes for the level: "U", "R", ...
 std::vector<char> Path() {
     const RunResult solved = RunTunnix({"--solve", kLevel});
-    EXPECT_EQ(solved.code, 0) << solved.err;
+    EXPECT_EQ(solved.code, Code(ExitCode::Ok)) << solved.err;
     std::vector<char> path;
     for (char c : nlohmann::json::parse(solved.out)["path"].get<std::string>())
         if (c != ' ') path.push_back(c);
@@ -96,7 +96,7 @@ TEST(Feedback, EveryActionOfALevelSoundsAndIsFelt) {
     const std::vector<char> path = Path();
     ASSERT_FALSE(path.empty());
     const Played r = Play(TouchScript(path), path.size());
-    ASSERT_EQ(r.result.code, 0) << r.result.err;
+    ASSERT_EQ(r.result.code, Code(ExitCode::Ok)) << r.result.err;
     ASSERT_EQ(r.Count("maze", "stop"), int(path.size()));
     ASSERT_EQ(r.Count("coins", "collect"), 1) << "the claim was pressed by Enter";
 
@@ -156,7 +156,7 @@ TEST(Feedback, EveryActionOfALevelSoundsAndIsFelt) {
     } cases[] = {{false, true}, {true, false}, {false, false}};
     for (const Case& c : cases) {
         const Played off = Play(TouchScript(path), path.size(), c.sound, c.vibration);
-        ASSERT_EQ(off.result.code, 0) << off.result.err;
+        ASSERT_EQ(off.result.code, Code(ExitCode::Ok)) << off.result.err;
         EXPECT_EQ(off.Kind("sound").size() > 0, c.sound) << c.sound << c.vibration;
         EXPECT_EQ(off.Kind("haptic").size() > 0, c.vibration) << c.sound << c.vibration;
         EXPECT_EQ(off.Count("maze", "pop"), r.Count("maze", "pop")) << "the game plays the same";
@@ -166,7 +166,7 @@ TEST(Feedback, EveryActionOfALevelSoundsAndIsFelt) {
 TEST(Feedback, AMazeIsWonByArrowKeysAlone) {
     const std::vector<char> path = Path();
     const Played keys = Play(KeyScript(path), path.size());
-    ASSERT_EQ(keys.result.code, 0) << keys.result.err;
+    ASSERT_EQ(keys.result.code, Code(ExitCode::Ok)) << keys.result.err;
     const Played touches = Play(TouchScript(path), path.size());
     // The keys go down the swipe path: the same slides, pops and stops as the drags, and a win.
     auto slides = [](const Played& r) {

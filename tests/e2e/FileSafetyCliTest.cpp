@@ -33,7 +33,7 @@ TEST(FileSafety, ToolsRefuseEachOtherAndTheOptionsOfAGameRun) {
     };
     for (const Case& c : cases) {
         RunResult r = RunTunnix(c.args);
-        EXPECT_EQ(r.code, 2) << c.firstLine << "\n" << r.err;
+        EXPECT_EQ(r.code, Code(ExitCode::BadUsage)) << c.firstLine << "\n" << r.err;
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "tunnix: " + c.firstLine);
     }
     EXPECT_FALSE(fs::exists(dir / "t.jsonl"));
@@ -76,7 +76,7 @@ TEST(FileSafety, ATraceOrAScriptIsNeverWrittenOverAFileTheRunReads) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const std::string before = ReadFile(c.refused);
         RunResult r = RunTunnix(args);
-        EXPECT_EQ(r.code, 2) << c.firstLine << "\n" << r.err;
+        EXPECT_EQ(r.code, Code(ExitCode::BadUsage)) << c.firstLine << "\n" << r.err;
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "tunnix: " + c.firstLine);
         EXPECT_EQ(ReadFile(c.refused), before) << c.refused << " was touched";
     }
@@ -85,7 +85,7 @@ TEST(FileSafety, ATraceOrAScriptIsNeverWrittenOverAFileTheRunReads) {
     // --solve L --emit-input L would write the script over the level it solves.
     const std::string level = ReadFile(dir / "level.maze");
     RunResult same = RunTunnix({"--solve", dir / "level.maze", "--emit-input", dir / "link.maze"});
-    EXPECT_EQ(same.code, 2);
+    EXPECT_EQ(same.code, Code(ExitCode::BadUsage));
     EXPECT_EQ(same.err.substr(0, same.err.find('\n')),
               "tunnix: option --emit-input: \"" + (dir / "link.maze") + "\" is the --solve level; the script would overwrite it");
     EXPECT_EQ(ReadFile(dir / "level.maze"), level);
@@ -94,6 +94,6 @@ TEST(FileSafety, ATraceOrAScriptIsNeverWrittenOverAFileTheRunReads) {
     std::vector<std::string> args = run;
     args.insert(args.end(), {"--trace", dir / "data/trace.jsonl"});
     RunResult fine = RunTunnix(args);
-    EXPECT_EQ(fine.code, 0) << fine.err;
+    EXPECT_EQ(fine.code, Code(ExitCode::Ok)) << fine.err;
     EXPECT_FALSE(ReadFile(dir / "data/trace.jsonl").empty());
 }

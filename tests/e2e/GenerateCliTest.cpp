@@ -31,11 +31,11 @@ TEST(GenerateCli, EveryFileReadBackWithSolveHasTheAskedParAndTraps) {
         TempDir tmp;
         const RunResult r = RunTunnix({"--generate", tmp / "out", "--count", "2", "--seed", "11", "--size", c.size,
                                        "--sections", c.sections, "--par", c.par, "--traps", c.traps, "--avatar", "Ball"});
-        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
         for (const std::string name : {"01.maze", "02.maze"}) {
             const std::string file = tmp / ("out/" + name);
             const RunResult solved = RunTunnix({"--solve", file});
-            ASSERT_EQ(solved.code, 0) << solved.err;
+            ASSERT_EQ(solved.code, Code(ExitCode::Ok)) << solved.err;
             const nlohmann::json s = nlohmann::json::parse(solved.out);
             EXPECT_GE(s["swipes"].get<int>(), c.parMin);
             EXPECT_LE(s["swipes"].get<int>(), c.parMax);
@@ -58,34 +58,34 @@ TEST(GenerateCli, TheSameSeedWritesTheSameFilesAndNothingIsOverwrittenWithoutFor
         args.insert(args.end(), more.begin(), more.end());
         return RunTunnix(args);
     };
-    ASSERT_EQ(generate(tmp / "a").code, 0);
-    ASSERT_EQ(generate(tmp / "b").code, 0);
+    ASSERT_EQ(generate(tmp / "a").code, Code(ExitCode::Ok));
+    ASSERT_EQ(generate(tmp / "b").code, Code(ExitCode::Ok));
     for (const std::string name : {"01.maze", "02.maze", "03.maze"})
         EXPECT_EQ(ReadFile(tmp / ("a/" + name)), ReadFile(tmp / ("b/" + name))) << name;
     EXPECT_NE(ReadFile(tmp / "a/01.maze"), ReadFile(tmp / "a/02.maze"));
 
     tmp.Write("a/02.maze", "mine\n");
     const RunResult kept = generate(tmp / "a");
-    EXPECT_EQ(kept.code, 2);
+    EXPECT_EQ(kept.code, Code(ExitCode::BadUsage));
     EXPECT_NE(kept.err.find(tmp / "a/01.maze" + " is already there; --force overwrites it"), std::string::npos) << kept.err;
     EXPECT_EQ(ReadFile(tmp / "a/02.maze"), "mine\n");
-    EXPECT_EQ(generate(tmp / "a", {"--force"}).code, 0);
+    EXPECT_EQ(generate(tmp / "a", {"--force"}).code, Code(ExitCode::Ok));
     EXPECT_EQ(ReadFile(tmp / "a/02.maze"), ReadFile(tmp / "b/02.maze"));
 }
 
 TEST(GenerateCli, RequestsThatCannotBeMetAndFoldersThatCannotBeWrittenHaveTheirOwnCodes) {
     TempDir tmp;
     const RunResult tiny = RunTunnix({"--generate", tmp / "out", "--size", "5x5", "--par", "50-60"});
-    EXPECT_EQ(tiny.code, 6);
+    EXPECT_EQ(tiny.code, Code(ExitCode::RangesUnmet));
     EXPECT_NE(tiny.err.find("size 5x5 cannot be met"), std::string::npos) << tiny.err;
 
     const RunResult far = RunTunnix({"--generate", tmp / "out", "--size", "9x9", "--sections", "1", "--par", "50-60"});
-    EXPECT_EQ(far.code, 6);
+    EXPECT_EQ(far.code, Code(ExitCode::RangesUnmet));
     EXPECT_NE(far.err.find("par 50-60 cannot be met: the closest level had par "), std::string::npos) << far.err;
     EXPECT_FALSE(std::filesystem::exists(tmp / "out/01.maze"));
 
     tmp.Write("file", "x");
     const RunResult blocked = RunTunnix({"--generate", tmp / "file/levels"});
-    EXPECT_EQ(blocked.code, 2);
+    EXPECT_EQ(blocked.code, Code(ExitCode::BadUsage));
     EXPECT_NE(blocked.err.find(tmp / "file/levels"), std::string::npos) << blocked.err;
 }

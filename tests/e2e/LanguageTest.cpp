@@ -26,7 +26,7 @@ Seen RunGame(const std::vector<std::string>& extra, const std::string& dataDir, 
     std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--trace", "-", "--data-dir", dataDir};
     args.insert(args.end(), extra.begin(), extra.end());
     RunResult r = RunTunnix(args);
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
     Seen s;
     for (const nlohmann::json& l : ParseTrace(r.out)) {
         if (l["kind"] == "text" && l["name"] == "Language") s.language = l["language"], s.source = l["source"];
@@ -62,7 +62,7 @@ TEST(Language, TheDesktopLocaleOrTheOptionChoosesTheStartPromptsLanguage) {
     }
     setenv("LC_ALL", "C", 1);
     RunResult bad = RunTunnix({"--headless", "--frames", "1", "--lang", "Klingon"});
-    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.code, Code(ExitCode::BadUsage));
     EXPECT_NE(bad.err.find("--lang"), std::string::npos) << bad.err;
 }
 
@@ -123,7 +123,7 @@ TEST(Language, AtTwentyByNineGermanTitlesAreLaidOutInWholeWords) {
         RunResult r = RunTunnix({"--headless", "--size", "1080x2400", "--lang", "German", "--frames",
                                  std::to_string(c.frames), "--data-dir", dir.path.string(), "--input",
                                  (dir / "input.txt"), "--trace", "-"});
-        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
         bool found = false;
         for (const nlohmann::json& l : ParseTrace(r.out)) {
             if (l["kind"] != "text" || l["name"] != "Title" || l.value("id", -1) != c.id) continue;

@@ -67,7 +67,7 @@ TEST(LevelLoop, AWonLevelPaysItsRewardResetsBehindTheFadeAndTheNextLevelIsSaved)
     Loop loop;
     loop.PlayLevel(true, true);
     LoopRun r = Play(dir, loop);
-    ASSERT_EQ(r.result.code, 0) << r.result.err;
+    ASSERT_EQ(r.result.code, Code(ExitCode::Ok)) << r.result.err;
 
     auto rewards = r.Named("coins", "reward");
     ASSERT_EQ(rewards.size(), 1u);
@@ -104,7 +104,7 @@ TEST(LevelLoop, ALostLevelIsRebuiltAndStillPays) {
     loop.PlayLevel(false, true);
     loop.PlayLevel(true, false);
     LoopRun r = Play(dir, loop);
-    ASSERT_EQ(r.result.code, 0) << r.result.err;
+    ASSERT_EQ(r.result.code, Code(ExitCode::Ok)) << r.result.err;
     std::vector<std::string> levels, ends;
     for (const auto* l : r.Kind("level")) levels.push_back((*l)["name"]);
     for (const auto* l : r.Named("hub", "OnGameEnd")) ends.push_back((*l)["victory"] ? "won" : "lost");
@@ -129,7 +129,7 @@ TEST(LevelLoop, WithSoundAndVibrationOffNoSoundOrHapticIsTraced) {
         Loop loop;
         loop.PlayLevel(true, true);
         LoopRun r = Play(dir, loop);
-        ASSERT_EQ(r.result.code, 0) << r.result.err;
+        ASSERT_EQ(r.result.code, Code(ExitCode::Ok)) << r.result.err;
         ASSERT_EQ(r.Named("coins", "collect").size(), 1u) << "the loop ran";
         if (on) {
             EXPECT_FALSE(r.Kind("sound").empty()) << "the claim button's click is heard";
@@ -147,7 +147,7 @@ TEST(LevelLoop, TheClaimButtonCoversTheBottomCentreRectangle) {
         Loop loop;
         loop.PlayLevel(true, true, corner);
         LoopRun r = Play(dir, loop);
-        ASSERT_EQ(r.result.code, 0) << r.result.err;
+        ASSERT_EQ(r.result.code, Code(ExitCode::Ok)) << r.result.err;
         EXPECT_EQ(r.Named("coins", "collect").size(), 1u) << corner;
     }
 }

@@ -68,7 +68,7 @@ TEST(LevelSheetCli, TheSolversPathIsDrawnOverEachLevelAndEveryTileIsLabelled) {
     tmp.Write("content/settings/LevelSettings.json", catalogue + "]}\n");
 
     const RunResult r = RunTunnix({"--content", content, "--level-sheet", tmp / "sheet.png"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(r.out.find(std::to_string(i + 1) + " " + kLevels[i].name + " (content/levels/" + kLevels[i].name +
                              ".maze): par 4, traps 0"),

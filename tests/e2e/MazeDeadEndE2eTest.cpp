@@ -44,7 +44,7 @@ std::vector<const nlohmann::json*> Named(const std::vector<nlohmann::json>& trac
 
 TEST(MazeDeadEndE2e, AWrongTurnLosesTheLevelRetryRebuildsItAndTheSolversPathThenWins) {
     const RunResult solved = RunTunnix({"--solve", kLevel});
-    ASSERT_EQ(solved.code, 0) << solved.err;
+    ASSERT_EQ(solved.code, Code(ExitCode::Ok)) << solved.err;
     const nlohmann::json verdict = nlohmann::json::parse(solved.out);
     ASSERT_GT(verdict["traps"].get<int>(), 0);
     const std::string path = verdict["path"];
@@ -64,7 +64,7 @@ TEST(MazeDeadEndE2e, AWrongTurnLosesTheLevelRetryRebuildsItAndTheSolversPathThen
     dir.Write("input.txt", s.text);
     const RunResult run = RunTunnix({"--headless", "--frames", std::to_string(s.frame + 200), "--seed", "3", "--level",
                                      kLevel, "--data-dir", dir / "data", "--input", dir / "input.txt", "--trace", "-"});
-    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.code, Code(ExitCode::Ok)) << run.err;
     const std::vector<nlohmann::json> trace = ParseTrace(run.out);
 
     const auto stuck = Named(trace, "maze", "stuck");

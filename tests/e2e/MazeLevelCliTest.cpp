@@ -28,19 +28,19 @@ TEST(MazeLevelCli, LevelPlaysTheFileForEveryGameAndRefusesABadOneWithItsErrors) 
     const std::string file = tmp / "mine.maze";
     std::ofstream(file) << "name: Mine\nspeed: 12\ngradientStep: 3\n\n#####\n#..A#\n##G##\n#ooo#\n##:##\n##S##\n#####\n";
     RunResult good = RunTunnix({"--headless", "--frames", "5", "--data-dir", tmp / "data", "--level", file, "--trace", "-"});
-    ASSERT_EQ(good.code, 0) << good.err;
+    ASSERT_EQ(good.code, Code(ExitCode::Ok)) << good.err;
     bool built = false;
     for (const nlohmann::json& l : ParseTrace(good.out)) built = built || (l["kind"] == "level" && l["name"] == "Mine");
     EXPECT_TRUE(built) << good.out;
 
     std::ofstream(file, std::ios::trunc) << kBadLevel;
     RunResult bad = RunTunnix({"--headless", "--frames", "5", "--data-dir", tmp / "data", "--level", file});
-    EXPECT_EQ(bad.code, 3);
+    EXPECT_EQ(bad.code, Code(ExitCode::ContentError));
     EXPECT_NE(bad.err.find(file + ":1:8: speed \"50\" is not a number from 1 to 45"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find(file + ":9:4: floor next to void"), std::string::npos) << bad.err;
 
     RunResult missing = RunTunnix({"--headless", "--frames", "5", "--data-dir", tmp / "data", "--level", tmp / "no.maze"});
-    EXPECT_EQ(missing.code, 3);
+    EXPECT_EQ(missing.code, Code(ExitCode::ContentError));
     EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
 }
 
@@ -48,7 +48,7 @@ TEST(MazeLevelCli, TheContentCheckCompilesEveryLevelFile) {
     ContentCopy content;
     content.Write("levels/99.maze", kBadLevel);
     RunResult r = RunTunnix({"--check-content", "--content", content.root});
-    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.code, Code(ExitCode::ContentError));
     EXPECT_NE(r.err.find("content/levels/99.maze:1:8: speed"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("content/levels/99.maze:9:4: floor next to void"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("tunnix: 2 content errors"), std::string::npos) << r.err;
@@ -61,7 +61,7 @@ TEST(MazeLevelCli, TheContentCheckPlaysEveryLevelFileAgainstItsPar) {
     std::filesystem::create_directories(content.root + "/extra");
     content.Write("extra/nopar.maze", "speed: 10\ngradientStep: 4\n\n" + grid);
     RunResult r = RunTunnix({"--check-content", "--content", content.root});
-    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.code, Code(ExitCode::ContentError));
     EXPECT_EQ(r.err,
               "content/extra/nopar.maze:1:1: the header has no \"par\": the fewest swipes that win are 3 (par: 3)\n"
               "content/levels/98.maze:3:6: par 5 is not the fewest swipes that win, which are 3 (U U L)\n"
@@ -70,12 +70,12 @@ TEST(MazeLevelCli, TheContentCheckPlaysEveryLevelFileAgainstItsPar) {
 
 TEST(MazeLevelCli, TheSceneDumpShowsACompiledLevel) {
     RunResult r = RunTunnix({"--dump-scene", "levels/01.maze"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
     nlohmann::json dump = nlohmann::json::parse(r.out);
     const nlohmann::json& root = dump["objects"][0];
     EXPECT_EQ(root["name"], "First Slide");
     EXPECT_EQ(root["components"][0]["type"], "TunnixLevel");
     EXPECT_EQ(root["components"][0]["gradientStep"], 3);
     RunResult missing = RunTunnix({"--dump-scene", "levels/none.maze"});
-    EXPECT_EQ(missing.code, 3);
+    EXPECT_EQ(missing.code, Code(ExitCode::ContentError));
 }

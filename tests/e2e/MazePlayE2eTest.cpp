@@ -50,7 +50,7 @@ const std::string kFirstLevel = std::string(TUNNIX_SOURCE_DIR) + "/content/level
 // The solver's fewest swipes for the first level, as words.
 std::vector<std::string> SolvedSwipes() {
     const RunResult solved = RunTunnix({"--solve", kFirstLevel});
-    EXPECT_EQ(solved.code, 0) << solved.err;
+    EXPECT_EQ(solved.code, Code(ExitCode::Ok)) << solved.err;
     std::vector<std::string> swipes;
     for (char c : nlohmann::json::parse(solved.out)["path"].get<std::string>())
         if (c != ' ') swipes.push_back(c == 'U' ? "up" : c == 'D' ? "down" : c == 'L' ? "left" : "right");
@@ -72,7 +72,7 @@ TEST(MazePlayE2e, TheFirstLevelIsWonFromTheStartTapWithEveryBubblePoppedAndTheNe
     ASSERT_FALSE(swipes.empty());
     const int bubbles = Bubbles(kFirstLevel);
     Played p = Play(dir, swipes);
-    ASSERT_EQ(p.run.code, 0) << p.run.err;
+    ASSERT_EQ(p.run.code, Code(ExitCode::Ok)) << p.run.err;
     ASSERT_EQ(p.Named("level", "First Slide").size(), 1u);
     ASSERT_EQ(p.Named("hub", "OnGameStart").size(), 1u);
     EXPECT_LE(p.Named("hub", "OnGameStart")[0]["frame"].get<int>(), 12) << "the tap at the centre starts the level";

@@ -71,6 +71,23 @@ TEST(Package, ManualPageAndHelpListTheSameOptions) {
     EXPECT_EQ(ReadFile(TUNNIX_MANPAGE).rfind(".TH TUNNIX 6 \"\" \"tunnix " + Version() + "\"", 0), 0u);
 }
 
+// The manual page's EXIT STATUS is written from the named codes: every number once, in order,
+// with its meaning, and nothing else in that section.
+TEST(Package, ManualPageListsEveryExitCodeOfTheTable) {
+    std::vector<std::string> lines = Lines(ReadFile(TUNNIX_MANPAGE));
+    auto status = std::find(lines.begin(), lines.end(), ".SH EXIT STATUS");
+    ASSERT_NE(status, lines.end());
+    std::vector<std::string> codes;
+    for (auto it = status + 1; it != lines.end() && it->rfind(".SH", 0) != 0; ++it)
+        if (it->rfind(".B ", 0) == 0) codes.push_back(it->substr(3));
+    std::vector<std::string> want;
+    for (const ExitCodeRow& row : ExitCodeTable()) want.push_back(std::to_string(row.code));
+    EXPECT_EQ(codes, want);
+    EXPECT_EQ(want, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
+    const std::string page = ReadFile(TUNNIX_MANPAGE);
+    EXPECT_NE(page.find(".B 7\n\\fB\\-\\-autoplay\\fR met a level it cannot play"), std::string::npos) << page;
+}
+
 TEST(Package, DesktopEntryAndAppStreamDataValidate) {
     const std::string dir = std::string(TUNNIX_SOURCE_DIR) + "/packaging/";
     EXPECT_NE(ReadFile(dir + "tunnix.metainfo.xml").find("<release version=\"" + Version() + "\""), std::string::npos)

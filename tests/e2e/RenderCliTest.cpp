@@ -58,7 +58,7 @@ TEST(RenderCli, CullingChangesNoPixelOfAShippedLevel) {
                                       "--render-stats", "--trace", dir / (name + ".jsonl")};
         if (!culling) args.push_back("--no-culling");
         RunResult r = RunTunnix(args);
-        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
         return Load(dir / (name + ".png"));
     };
     const Pixels culled = shot("culled", true), all = shot("all", false);
@@ -78,7 +78,7 @@ TEST(RenderCli, RenderStatsAreTracedOnceASecondOnlyWhenAskedHeadless) {
     // 130 frames at the game's 60 frames a second: lines at the ends of seconds one and two.
     RunResult r = RunTunnix({"--headless", "--frames", "130", "--size", "90x160", "--data-dir", dir / "d",
                              "--render-stats", "--trace", "-"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
     const auto lines = RenderLines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out.substr(0, 2000);
     EXPECT_EQ(lines[0]["frame"], 60);
@@ -91,7 +91,7 @@ TEST(RenderCli, RenderStatsAreTracedOnceASecondOnlyWhenAskedHeadless) {
         EXPECT_GT(l["ms"].get<double>(), 0.0);
     }
     RunResult quiet = RunTunnix({"--headless", "--frames", "130", "--data-dir", dir / "d", "--trace", "-"});
-    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    ASSERT_EQ(quiet.code, Code(ExitCode::Ok)) << quiet.err;
     EXPECT_TRUE(RenderLines(quiet.out).empty()) << "headless runs draw nothing and trace no render lines by default";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built tunnix executable and captures what it printed and its exit code.
 
+#include "app/ExitCode.h"
 #include "core/SaveContainer.h"
 #include "support/TempDir.h"
 

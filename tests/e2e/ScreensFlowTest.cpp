@@ -62,7 +62,7 @@ std::string Tap(int frame, int x, int y) {
 TEST(ScreensFlow, BootShowsHUDLowStartScreenAndHUDHighInOrderAndLogsNothing) {
     TempDir dir;
     Played r = Play(dir, "", 10);
-    ASSERT_EQ(r.result.code, 0) << r.result.err;
+    ASSERT_EQ(r.result.code, Code(ExitCode::Ok)) << r.result.err;
     EXPECT_EQ(r.Kind("screen"), (Strings{"HUDLow shown=true", "StartScreen shown=true", "HUDHigh shown=true",
                                          "HUDHigh display=Bar"}));
     EXPECT_TRUE(r.Kind("log").empty()) << r.result.err;
@@ -71,7 +71,7 @@ TEST(ScreensFlow, BootShowsHUDLowStartScreenAndHUDHighInOrderAndLogsNothing) {
 TEST(ScreensFlow, ATapAtTheCentreStartsTheGameOnceAndSwitchesTheScreens) {
     TempDir dir;
     Played r = Play(dir, Tap(20, 540, 960) + Tap(40, 540, 960), 60);
-    ASSERT_EQ(r.result.code, 0) << r.result.err;
+    ASSERT_EQ(r.result.code, Code(ExitCode::Ok)) << r.result.err;
     Strings flow = r.Flow();
     auto start = std::find(flow.begin(), flow.end(), "hub OnGameStart");
     ASSERT_NE(start, flow.end());
@@ -88,7 +88,7 @@ TEST(ScreensFlow, ElevenTapsOnTheDebugCornerOpenTheConsoleAndDoNotStartTheGame) 
     for (int i = 0; i < 11; ++i) input += Tap(10 + 2 * i, 30, 1890);
     input += Tap(40, 320, 1140);  // the open console's "Level +"
     Played r = Play(dir, input, 50);
-    ASSERT_EQ(r.result.code, 0) << r.result.err;
+    ASSERT_EQ(r.result.code, Code(ExitCode::Ok)) << r.result.err;
     const Strings flow = r.Flow();
     EXPECT_EQ(std::count(flow.begin(), flow.end(), "hub OnGameStart"), 0);
     EXPECT_NE(ReadFile(dir / "data/Save.s").find("<level>2</level>"), std::string::npos)

@@ -11,7 +11,7 @@ TEST(ScreenshotCli, WritesEveryAskedFrameAtTheGivenSizeWithoutADisplay) {
     unsetenv("WAYLAND_DISPLAY");
     RunResult r = RunTunnix({"--headless", "--frames", "4", "--size", "120x200", "--screenshot", "2:" + dir / "a.png",
                              "--screenshot", "4:" + dir / "b.png", "--trace", dir / "trace.jsonl"});
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
     EXPECT_EQ(PngSize(ReadFile(dir / "a.png")), std::make_pair(120, 200));
     EXPECT_EQ(PngSize(ReadFile(dir / "b.png")), std::make_pair(120, 200));
     int shots = 0;
@@ -43,6 +43,6 @@ TEST(ScreenshotCli, BadOrMissedScreenshotsAreErrors) {
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstLine);
     }
     RunResult unwritable = RunTunnix({"--headless", "--frames", "1", "--screenshot", "1:" + dir / "none/x.png"});
-    EXPECT_EQ(unwritable.code, 4);
+    EXPECT_EQ(unwritable.code, Code(ExitCode::ImageNotWritten));
     EXPECT_NE(unwritable.err.find("none/x.png"), std::string::npos) << "the error names the file: " << unwritable.err;
 }

@@ -12,7 +12,7 @@ TEST(WindowCli, NoDisplayIsOneLineSuggestingHeadlessAndExit1) {
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     RunResult r = RunTunnix({"--frames", "1"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, Code(ExitCode::NoWindow));
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.rfind("tunnix: cannot open a window", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("use --headless"), std::string::npos) << r.err;
@@ -51,7 +51,7 @@ TEST(WindowCli, AWindowedRunEndsAfterItsFramesLetterboxesAndKeepsItsPlace) {
     const std::string data = dir / "data";
     RunResult first = RunInWindow({"--frames", "30", "--data-dir", data, "--trace", dir / "t.jsonl", "--screenshot",
                                    "30:" + dir / "last.png"});
-    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(first.code, Code(ExitCode::Ok)) << first.err;
     std::vector<nlohmann::json> trace = ParseTrace(ReadFile(dir / "t.jsonl"));
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back()["kind"], "screenshot");
@@ -64,14 +64,14 @@ TEST(WindowCli, AWindowedRunEndsAfterItsFramesLetterboxesAndKeepsItsPlace) {
     // is letterboxed (the screenshot is the picture alone).
     std::ofstream(data + "/window.json") << R"({"x": 20, "y": 30, "width": 900, "height": 600})";
     RunResult wide = RunInWindow({"--frames", "10", "--data-dir", data, "--screenshot", "10:" + dir / "wide.png"});
-    ASSERT_EQ(wide.code, 0) << wide.err;
+    ASSERT_EQ(wide.code, Code(ExitCode::Ok)) << wide.err;
     EXPECT_EQ(PngSize(ReadFile(dir / "wide.png")), std::make_pair(338, 600));
     EXPECT_NE(ReadFile(data + "/window.json").find("\"width\":900,\"height\":600"), std::string::npos);
 
     // A damaged file is reported and the window opens at its default place.
     std::ofstream(data + "/window.json") << R"({"x": 20, "y": 30, "width": "big", "height": 600})";
     RunResult damaged = RunInWindow({"--frames", "5", "--data-dir", data});
-    EXPECT_EQ(damaged.code, 0) << damaged.err;
+    EXPECT_EQ(damaged.code, Code(ExitCode::Ok)) << damaged.err;
     EXPECT_NE(damaged.err.find(data + "/window.json:1:29: field \"width\": expected an integer 16..16384"),
               std::string::npos)
         << damaged.err;
@@ -89,7 +89,7 @@ TEST(WindowCli, AGameSceneThatDoesNotLoadShowsTheContentErrorScreen) {
     dir.Write("content/scenes/UI.json", ui.substr(0, ui.size() / 2));
     RunResult r = RunInWindow({"--frames", "20", "--content", dir / "content", "--data-dir", dir / "data", "--trace",
                                dir / "t.jsonl"});
-    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_EQ(r.code, Code(ExitCode::ContentError)) << r.err;
     EXPECT_NE(r.err.find("content/scenes/UI.json:"), std::string::npos) << r.err;
     int shown = 0;
     for (const auto& l : ParseTrace(ReadFile(dir / "t.jsonl")))
@@ -104,7 +104,7 @@ TEST(WindowCli, AutoplayInAWindowWinsAndClaimsTheFirstLevel) {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to open a window on";
     TempDir dir;
     RunResult r = RunInWindow({"--autoplay", "1", "--data-dir", dir / "data", "--trace", dir / "t.jsonl"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
     std::vector<nlohmann::json> levels;
     for (const nlohmann::json& l : ParseTrace(ReadFile(dir / "t.jsonl")))
         if (l["kind"] == "autoplay") levels.push_back(l);
