@@ -1,7 +1,7 @@
 #pragma once
-// Coins: arithmetic on the coin balance. Every credit goes through Add, so a balance pushed to
-// the top of the 64-bit range by a tester (or a long run of rewards) stays at the largest value
-// instead of wrapping round to a negative number.
+// Coins: the coin balance of the save record. Every credit goes through Credit (and its sum
+// through Add), so a balance pushed to the top of the 64-bit range by a tester (or a long run of
+// rewards) stays at the largest value instead of wrapping round to a negative number.
 
 #include <cstdint>
 #include <limits>
@@ -10,6 +10,15 @@ namespace Vorrel {
 
 struct Coins {
     static constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+
+    /// The balance around one credit.
+    struct Credited {
+        int64_t before = 0;
+        int64_t after = 0;
+    };
+    /// Adds `amount` to the loaded save record's balance (with Add) and asks for a save (not
+    /// forced). Without a loaded record nothing changes and both numbers are 0.
+    static Credited Credit(int64_t amount);
 
     /// `balance` + `amount`, held to [0, kMax]: an overflow gives kMax, a debit below 0 gives 0.
     static constexpr int64_t Add(int64_t balance, int64_t amount) {

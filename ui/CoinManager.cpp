@@ -81,14 +81,7 @@ engine::Sequence CoinManager::Collect3DCoins() {
     if (!missing.empty()) engine::Log::Error("CoinManager: collecting 3D coins without " + missing);
 
     const auto count = int64_t(listCoins.size());
-    int64_t before = 0, after = 0;
-    if (SaveManager::saveContainer) {
-        int64_t& saved = SaveManager::saveContainer->progression.coins;
-        before = saved;
-        saved = Coins::Add(saved, count);
-        after = saved;
-        SaveManager::Save(false);
-    }
+    const auto [before, after] = Coins::Credit(count);
     totalCoinsNumber = before;
     if (engine::Engine* e = engine::Engine::Instance)
         e->trace().Record("coins", "collect3d", {{"count", count}, {"before", before}, {"after", after}});

@@ -88,14 +88,7 @@ engine::Sequence ScreenEnd::CollectCoinsCoutdownEnd() {
     engine::Ref<ScreenEnd> self(this);
     const float start = engine::Time::Get().timeSinceLevelLoad();
     const int64_t amount = collectedCoins;
-    int64_t before = 0, after = 0;
-    if (SaveManager::saveContainer) {
-        int64_t& saved = SaveManager::saveContainer->progression.coins;
-        before = saved;
-        saved = Coins::Add(saved, amount);
-        after = saved;
-        SaveManager::Save(false);
-    }
+    const auto [before, after] = Coins::Credit(amount);
     TraceCoins("collect", {{"amount", amount}, {"before", before}, {"after", after}});
     int64_t shown = before;
     const int64_t step = std::max<int64_t>(1, amount / 100);

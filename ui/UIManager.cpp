@@ -137,11 +137,7 @@ void UIManager::StartCollection(ScreenEnd& end, bool victory) {
     }
     engine::Log::Error("EndScreen: no UI manager to run the collection; the reward is credited and the level reset "
                        "without the coin flight and the fade");
-    if (SaveManager::saveContainer) {
-        int64_t& coins = SaveManager::saveContainer->progression.coins;
-        coins = Coins::Add(coins, end.collectedCoins);
-        SaveManager::Save(false);
-    }
+    Coins::Credit(end.collectedCoins);
     end.collectedCoins = 0;
     if (GameManager::Instance) GameManager::Instance->ResetGame(victory);
 }

@@ -1,0 +1,18 @@
+#include "core/Coins.h"
+
+#include "core/SaveManager.h"
+
+namespace Vorrel {
+
+Coins::Credited Coins::Credit(int64_t amount) {
+    Credited credited;
+    if (!SaveManager::saveContainer) return credited;
+    int64_t& saved = SaveManager::saveContainer->progression.coins;
+    credited.before = saved;
+    saved = Add(saved, amount);
+    credited.after = saved;
+    SaveManager::Save(false);
+    return credited;
+}
+
+}  // namespace Vorrel
