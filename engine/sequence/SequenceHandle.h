@@ -3,19 +3,16 @@
 // (finished, stopped, or from an engine that is gone) reads as not running and is harmless to
 // stop or wait for. An empty handle (default) is never running.
 
+#include "engine/base/PoolHandle.h"
 #include "engine/sequence/Sequence.h"
 
 #include <cstdint>
 
 namespace engine {
 
-struct SequenceHandle {
-    uint32_t slot = 0;
-    uint32_t serial = 0;  // unique per start for the whole process; 0 = empty
-
+struct SequenceHandle : PoolHandle {
     /// True while the sequence has neither finished nor been stopped. Cost: one slot lookup.
     bool running() const;
-    explicit operator bool() const { return serial != 0; }
     bool operator==(const SequenceHandle&) const = default;
 
     // `co_await handle` inside a sequence: resumes once this sequence has ended. Waiting for one

@@ -13,14 +13,6 @@ namespace engine {
 
 namespace {
 
-// Serials are process-wide so that a handle from an engine that is gone never matches a slot of
-// a later engine's runner.
-uint32_t NextSerial() {
-    static uint32_t serial = 0;
-    if (++serial == 0) serial = 1;
-    return serial;
-}
-
 constexpr double kTimeTolerance = 1e-6;
 
 std::string Describe(Handle owner) {
@@ -164,7 +156,7 @@ SequenceHandle SequenceRunner::Start(Component& owner, Sequence sequence) {
     s = Slot{};
     s.frame = sequence.Release();
     s.owner = owner.handle();
-    s.serial = NextSerial();
+    s.serial = PoolHandle::NextSerial();
     s.orderPos = uint32_t(order_.size());
     order_.push_back(slot);
     LinkOwner(slot, s.owner);

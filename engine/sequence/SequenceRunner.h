@@ -51,7 +51,7 @@ public:
     /// Stops every sequence started on `owner`.
     void StopAll(const Component& owner);
     bool IsRunning(SequenceHandle handle) const {
-        return handle.serial != 0 && handle.slot < slots_.size() && slots_[handle.slot].serial == handle.serial;
+        return handle.Find(slots_) != nullptr;
     }
     /// Sequences running now.
     size_t count() const { return slots_.size() - free_.size(); }

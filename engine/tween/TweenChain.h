@@ -15,12 +15,11 @@ namespace engine {
 /// frame at which the waits before it have passed.
 ///
 ///   StartTweenChain(&board).ThenWait(0.05f).ThenCall([this, x, y] { Fill(x, y); });
-class TweenChain {
+class TweenChain : public TweenSlot<TweenChain> {
 public:
     TweenChain() = default;
 
     bool running() const;
-    explicit operator bool() const { return serial_ != 0; }
 
     /// Appends a wait of `seconds`.
     TweenChain& ThenWait(float seconds);
@@ -32,13 +31,6 @@ public:
     }
     TweenChain& AfterDelay(float seconds);
     TweenChain& UseRealTime(bool real = true);
-    /// Called after the last step; not when the chain is cancelled or its target destroyed.
-    template <class F>
-    TweenChain& WhenDone(F&& callback) {
-        SetDone(TweenCallback(std::forward<F>(callback)));
-        return *this;
-    }
-
     /// Ends the chain; remaining calls and the completion callback do not run.
     void Cancel();
     /// Runs the remaining calls in order, then the completion callback, now.
@@ -46,11 +38,10 @@ public:
 
 private:
     friend class TweenRunner;
-    TweenChain(uint32_t slot, uint32_t serial) : slot_(slot), serial_(serial) {}
+    friend class TweenSlot<TweenChain>;
+    explicit TweenChain(PoolHandle id) : TweenSlot(id) {}
     void AppendCall(TweenCallback callback);
     void SetDone(TweenCallback callback);
-    uint32_t slot_ = 0;
-    uint32_t serial_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 //   TweenPositionY(bridge, -15.0f, 4.0f).Relative().AfterDelay(0.2f);
 //   TweenScale(label, 0.8f, 0.6f).ReturnToCurrent().WithEase(Ease::OutElastic);
 
+#include "engine/base/PoolHandle.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/InlineCallback.h"
 
@@ -18,13 +19,35 @@ namespace engine {
 /// Completion callbacks of tweens and chains: stored inline, at most 48 bytes of captures.
 using TweenCallback = InlineCallback<48>;
 
-class TweenHandle {
+/// What TweenHandle and TweenChain share: the pool slot they name, the truth test and the
+/// completion callback. `Self` supplies a private SetDone(TweenCallback) and befriends this.
+template <class Self>
+class TweenSlot {
+public:
+    /// False for a default-made handle; true for one that was started, even after it ended.
+    explicit operator bool() const { return bool(id_); }
+    /// Called once, in the tweens phase, when it has run to its end (a tween right after its end
+    /// value was written, a chain after its last step). Not called when it is cancelled or its
+    /// target was destroyed.
+    template <class F>
+    Self& WhenDone(F&& callback) {
+        Self& self = static_cast<Self&>(*this);
+        self.SetDone(TweenCallback(std::forward<F>(callback)));
+        return self;
+    }
+
+protected:
+    TweenSlot() = default;
+    explicit TweenSlot(PoolHandle id) : id_(id) {}
+    PoolHandle id_;
+};
+
+class TweenHandle : public TweenSlot<TweenHandle> {
 public:
     TweenHandle() = default;
 
     /// True until the tween completes or is cancelled.
     bool running() const;
-    explicit operator bool() const { return serial_ != 0; }
 
     /// The shape of the progress (default Ease::OutQuad).
     TweenHandle& WithEase(Ease ease);
@@ -37,14 +60,6 @@ public:
     /// Makes the given value the start instead of the end: the property jumps to it at once and
     /// the tween returns to the value the property had before. Call Relative() first if wanted.
     TweenHandle& ReturnToCurrent();
-    /// Called once, in the tweens phase, right after the end value was written. Not called when
-    /// the tween is cancelled or its target was destroyed.
-    template <class F>
-    TweenHandle& WhenDone(F&& callback) {
-        SetDone(TweenCallback(std::forward<F>(callback)));
-        return *this;
-    }
-
     /// Ends the tween where it is, without its callback.
     void Cancel();
     /// Ends the tween at its end value and runs its callback now.
@@ -52,10 +67,9 @@ public:
 
 private:
     friend class TweenRunner;
-    TweenHandle(uint32_t slot, uint32_t serial) : slot_(slot), serial_(serial) {}
+    friend class TweenSlot<TweenHandle>;
+    explicit TweenHandle(PoolHandle id) : TweenSlot(id) {}
     void SetDone(TweenCallback callback);
-    uint32_t slot_ = 0;
-    uint32_t serial_ = 0;
 };
 
 }  // namespace engine

@@ -11,13 +11,6 @@ namespace engine {
 
 namespace {
 
-// Process-wide, so that a handle from an engine that is gone never matches a later pool slot.
-uint32_t NextSerial() {
-    static uint32_t serial = 0;
-    if (++serial == 0) serial = 1;
-    return serial;
-}
-
 // A frame-step sum may miss an exact duration by rounding; this much counts as reached.
 constexpr double kTimeTolerance = 1e-6;
 
@@ -110,7 +103,7 @@ TweenHandle TweenRunner::Start(const Object* target, TweenValueKind kind, const 
     t.done.Reset();
     t.elapsed = 0.0;
     t.target = target ? target->handle() : Handle{};
-    t.serial = NextSerial();
+    t.serial = PoolHandle::NextSerial();
     t.orderPos = uint32_t(tweenOrder_.size());
     t.startFrame = engine_.time().frameCount();
     t.duration = seconds;
@@ -119,12 +112,11 @@ TweenHandle TweenRunner::Start(const Object* target, TweenValueKind kind, const 
     t.kind = kind;
     t.realTime = t.begun = t.relative = false;
     tweenOrder_.push_back(slot);
-    return {slot, t.serial};
+    return TweenHandle({slot, t.serial});
 }
 
 TweenRunner::Tween* TweenRunner::Resolve(const TweenHandle& h) {
-    if (h.serial_ == 0 || h.slot_ >= tweens_.size() || tweens_[h.slot_].serial != h.serial_) return nullptr;
-    return &tweens_[h.slot_];
+    return h.id_.Find(tweens_);
 }
 
 void TweenRunner::Begin(Tween& t) {
@@ -170,19 +162,18 @@ TweenChain TweenRunner::StartChain(const Object* target) {
     c.done.Reset();
     c.elapsed = c.passed = 0.0;
     c.target = target ? target->handle() : Handle{};
-    c.serial = NextSerial();
+    c.serial = PoolHandle::NextSerial();
     c.orderPos = uint32_t(chainOrder_.size());
     c.first = c.last = kNone;
     c.startFrame = engine_.time().frameCount();
     c.delay = 0.0f;
     c.realTime = false;
     chainOrder_.push_back(slot);
-    return {slot, c.serial};
+    return TweenChain({slot, c.serial});
 }
 
 TweenRunner::Chain* TweenRunner::Resolve(const TweenChain& h) {
-    if (h.serial_ == 0 || h.slot_ >= chains_.size() || chains_[h.slot_].serial != h.serial_) return nullptr;
-    return &chains_[h.slot_];
+    return h.id_.Find(chains_);
 }
 
 void TweenRunner::AppendStep(Chain& chain, TweenCallback call, float seconds) {
@@ -404,11 +395,11 @@ void TweenHandle::SetDone(TweenCallback callback) {
 }
 
 void TweenHandle::Cancel() {
-    if (TweenRunner* r = Runner(); r && r->Resolve(*this)) r->EndTween(slot_, false);
+    if (TweenRunner* r = Runner(); r && r->Resolve(*this)) r->EndTween(id_.slot, false);
 }
 
 void TweenHandle::Finish() {
-    if (TweenRunner* r = Runner(); r && r->Resolve(*this)) r->EndTween(slot_, true);
+    if (TweenRunner* r = Runner(); r && r->Resolve(*this)) r->EndTween(id_.slot, true);
 }
 
 bool TweenChain::running() const {
@@ -445,13 +436,13 @@ void TweenChain::SetDone(TweenCallback callback) {
 }
 
 void TweenChain::Cancel() {
-    if (TweenRunner* r = Runner(); r && r->Resolve(*this)) r->EndChain(slot_, false);
+    if (TweenRunner* r = Runner(); r && r->Resolve(*this)) r->EndChain(id_.slot, false);
 }
 
 void TweenChain::Finish() {
     TweenRunner* r = Runner();
     if (!r || !r->Resolve(*this)) return;
-    if (r->RunSteps(slot_, true)) r->EndChain(slot_, true);
+    if (r->RunSteps(id_.slot, true)) r->EndChain(id_.slot, true);
 }
 
 }  // namespace engine
