@@ -69,6 +69,10 @@ BENCHMARK(BM_RenderSubmit)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // The scene is still, and a still shadow map is kept (RenderSystem::reuseShadowMaps); these
 // benchmarks draw it afresh each frame, as when anything moves, except the Still and OneMover
 // ones.
+//
+// Each draws with the samples a pixel its counter "msaa" gives: 0 (the automatic choice on the
+// software rasteriser), except BM_RenderFrame's second argument, which draws the 2,000 grid with
+// 4 as well (what a GPU gets by default).
 
 namespace {
 
@@ -126,8 +130,9 @@ struct GridScene {
 };
 
 void RunFrames(benchmark::State& state, GridScene& scene, bool keepStillShadows = false,
-               const std::function<void()>& beforeEachFrame = {}) {
+               const std::function<void()>& beforeEachFrame = {}, int msaa = 0) {
     scene.rs.reuseShadowMaps = keepStillShadows;
+    scene.rs.msaa = msaa;
     for (int warm = 0; warm < 3; ++warm) {  // the first frame makes the context
         if (beforeEachFrame) beforeEachFrame();
         if (!scene.rs.DrawFrameNow(kFrameWidth, kFrameHeight)) {
@@ -150,15 +155,16 @@ void RunFrames(benchmark::State& state, GridScene& scene, bool keepStillShadows 
     state.counters["shadowMapDrawn"] = double(s.shadowMapDrawn);
     state.counters["settledCasters"] = double(s.settledCasters);
     state.counters["settledLayerDrawn"] = double(s.settledLayerDrawn);
+    state.counters["msaa"] = double(scene.rs.msaaInUse());
 }
 
 }  // namespace
 
 static void BM_RenderFrame(benchmark::State& state) {
     GridScene scene(int(state.range(0)));
-    RunFrames(state, scene);
+    RunFrames(state, scene, false, {}, int(state.range(1)));
 }
-BENCHMARK(BM_RenderFrame)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RenderFrame)->Args({200, 0})->Args({2000, 0})->Args({2000, 4})->Args({20000, 0})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 static void BM_RenderFrameNoShadows(benchmark::State& state) {
     GridScene scene(int(state.range(0)));
