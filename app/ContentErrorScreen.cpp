@@ -11,9 +11,9 @@ namespace {
 
 engine::RectTransform& Stretch(engine::GameObject& o, glm::vec2 inset) {
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin = {0.0f, 0.0f};
-    rt.anchorMax = {1.0f, 1.0f};
-    rt.sizeDelta = -2.0f * inset;
+    rt.SetAnchorMin({0.0f, 0.0f});
+    rt.SetAnchorMax({1.0f, 1.0f});
+    rt.SetSizeDelta(-2.0f * inset);
     rt.SetAnchoredPosition({0.0f, 0.0f});
     return rt;
 }

@@ -46,9 +46,9 @@ public:
     engine::GameObject& Place(const char* name, float x, float y, float w, float h) {
         engine::GameObject& o = engine::GameObject::Create(name, &root_);
         auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.anchorMin = {x / w_, y / h_};
-        rt.anchorMax = {(x + w) / w_, (y + h) / h_};
-        rt.sizeDelta = {0.0f, 0.0f};
+        rt.SetAnchorMin({x / w_, y / h_});
+        rt.SetAnchorMax({(x + w) / w_, (y + h) / h_});
+        rt.SetSizeDelta({0.0f, 0.0f});
         rt.SetAnchoredPosition({0.0f, 0.0f});
         return o;
     }

@@ -23,9 +23,9 @@ namespace {
 
 engine::RectTransform& Anchor(engine::GameObject& o, glm::vec2 min, glm::vec2 max, glm::vec2 inset) {
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin = min;
-    rt.anchorMax = max;
-    rt.sizeDelta = -2.0f * inset;
+    rt.SetAnchorMin(min);
+    rt.SetAnchorMax(max);
+    rt.SetSizeDelta(-2.0f * inset);
     rt.SetAnchoredPosition({0.0f, 0.0f});
     return rt;
 }

@@ -26,9 +26,9 @@ namespace {
 engine::GameObject& Element(const char* name, engine::GameObject& parent) {
     engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({1, 1});
+    rt.SetSizeDelta({0, 0});
     return o;
 }
 

@@ -2,8 +2,9 @@
 // every screen is made visible at once (start screen, both HUDs with the bar and the step row,
 // the virtual stick and the twin sticks, the fade) so the walk covers everything the scene
 // holds. BM_ScreensFrame is the layout plus the draw list (what a drawn frame pays for the UI);
-// BM_StartScreenHeadlessFrame is a whole headless frame on the start screen (the blink, the
-// tutorial hand, the layout pass). Both report heap allocations per frame. BM_BootToScreens is
+// BM_GameIdleFrame is the game's idle frame: the shipped game booted to its start screen, trace
+// off, nothing touched, a whole headless frame (the blink, the tutorial hand, the avatar's idle
+// clip; no layout, as nothing it reads changes). Both report heap allocations per frame. BM_BootToScreens is
 // the start-up up to the first frame with the screens shown.
 
 #include "AllocationCount.h"
@@ -83,7 +84,7 @@ void BM_ScreensFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreensFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_StartScreenHeadlessFrame(benchmark::State& state) {
+void BM_GameIdleFrame(benchmark::State& state) {
     GameWorld w;
     if (!w.ok) {
         state.SkipWithError("the shipped content did not load");
@@ -94,7 +95,7 @@ void BM_StartScreenHeadlessFrame(benchmark::State& state) {
     for (auto _ : state) w.e.StepHeadless();
     state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
 }
-BENCHMARK(BM_StartScreenHeadlessFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameIdleFrame)->Unit(benchmark::kMicrosecond);
 
 // In-process start-up: content types, the build list, the boot scene, then the frames that load
 // Gameplay and UI and show the screens (the screens are up after frame 2). The process's own

@@ -34,16 +34,16 @@ struct ButtonScreen {
         for (int i = 0; i < buttons; ++i) {
             GameObject& b = GameObject::Create("Button", &canvas.transform());
             auto& rt = b.AddComponent<RectTransform>();
-            rt.anchorMin = rt.anchorMax = {0, 0};
-            rt.sizeDelta = {200, 80};
+            rt.SetAnchors({0, 0}, {0, 0});
+            rt.SetSizeDelta({200, 80});
             rt.SetAnchoredPosition({120.0f + float(i % 4) * 260.0f, 60.0f + float(i / 4 % 20) * 90.0f});
             b.AddComponent<Image>().shape = ImageShape::RoundedRectangle;
             b.AddComponent<Button>();
             GameObject& l = GameObject::Create("Label", &b.transform());
             auto& lr = l.AddComponent<RectTransform>();
-            lr.anchorMin = {0, 0};
-            lr.anchorMax = {1, 1};
-            lr.sizeDelta = {0, 0};
+            lr.SetAnchorMin({0, 0});
+            lr.SetAnchorMax({1, 1});
+            lr.SetSizeDelta({0, 0});
             l.AddComponent<Label>().text = "Item " + std::to_string(i);
         }
     }

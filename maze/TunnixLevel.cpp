@@ -117,8 +117,14 @@ bool TunnixLevel::Trapped(const glm::vec3& worldPosition, MazeCell& cell) {
 }
 
 void TunnixLevel::Update() {
+    // The bar is written only when what it shows moves: a level waiting on its start screen
+    // costs the bar nothing. The last hundredth of a percent is not eased: it would never end.
     const float t = std::clamp(engine::Time::Get().deltaTime() * 12.0f, 0.0f, 1.0f);
     progressionLerp += (progression - progressionLerp) * t;
+    if (std::fabs(progression - progressionLerp) < 1e-4f) progressionLerp = progression;
+    if (shown_ && progressionLerp == shownProgression_) return;
+    shown_ = true;
+    shownProgression_ = progressionLerp;
     ShowProgression(progressionLerp);
 }
 

@@ -13,7 +13,8 @@
 //      (`levelPoints`) while its cells stay at least `startCellPixels` wide on a 1080-pixel-wide
 //      screen, else the start section and the way out of it (`startPoints`).
 //   3. Update, every frame (also before the start and after the end): progressionLerp moves
-//      clamp(frame time × 12, 0, 1) of the way to `progression`; the progress bar shows it.
+//      clamp(frame time × 12, 0, 1) of the way to `progression` (snapping within 1e-4); the
+//      progress bar is given it when it differs from what the bar was last given.
 //   4. Game end: the section the player is in closes behind the player (lastLocker's exit).
 //   5. OnDestroy: unsubscribes.
 // Dead ends: a compiled level carries the solver's trap positions (`traps`; none for a level
@@ -94,6 +95,8 @@ private:
     std::vector<engine::Ref<TunnixBubbleBehaviour>> sectionBubbles_;
     std::vector<size_t> bubbleStart_;
     std::vector<uint64_t> popped_;  // scratch for Trapped, sized once
+    float shownProgression_ = 0.0f;  // what the bar was last given (with shown_)
+    bool shown_ = false;
     bool warnedEmpty_ = false;
     bool warnedStep_ = false;
 };

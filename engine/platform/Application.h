@@ -51,6 +51,7 @@ public:
     /// a browser's bars). Unset: the UI canvas picks a default for the screen's shape.
     struct SafeInsets {
         float top = 0.0f, bottom = 0.0f, left = 0.0f, right = 0.0f;
+        bool operator==(const SafeInsets&) const = default;
     };
     SafeInsets safeInsets;
     bool safeInsetsGiven = false;  ///< `--safe-area` (or the browser's insets) set safeInsets

@@ -201,6 +201,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         s->RemoveRoot(&self);
     }
     parent_ = newParent;
+    if (!wasTemplate)
+        if (World* w = World::Current()) w->HierarchyChanged();
     if (newParent) {
         newParent->children_.push_back(this);
     } else if (newScene) {

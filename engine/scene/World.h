@@ -82,6 +82,11 @@ public:
 
     size_t updateCount() const { return updates_.size(); }
 
+    /// Counts the re-parentings of live objects so far: modules that keep something derived from
+    /// the hierarchy (the UI layout) see that it changed without walking it.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
+
     /// Observers are called in the order they were added; remove one before it goes.
     void AddObserver(ComponentObserver& observer);
     void RemoveObserver(ComponentObserver& observer);
@@ -128,6 +133,7 @@ private:
     std::vector<ComponentObserver*> observers_;
     std::vector<std::unique_ptr<std::vector<Handle>>> treeScratch_;
     size_t treeScratchDepth_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     bool updateHoles_ = false;
     bool lateUpdateHoles_ = false;
 };

@@ -34,14 +34,24 @@ class FieldTable;
 
 class RectTransform final : public Component {
 public:
-    glm::vec2 anchorMin{0.5f, 0.5f};
-    glm::vec2 anchorMax{0.5f, 0.5f};
-    glm::vec2 pivot{0.5f, 0.5f};
-    glm::vec2 sizeDelta{100.0f, 100.0f};
+    // The layout's inputs. Setting one that changes asks the UI for a new layout (the layout runs
+    // only when something it reads has changed: UiSystem::Layout).
+    glm::vec2 anchorMin() const { return anchorMin_; }
+    glm::vec2 anchorMax() const { return anchorMax_; }
+    glm::vec2 pivot() const { return pivot_; }
+    glm::vec2 sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(glm::vec2 anchor);
+    void SetAnchorMax(glm::vec2 anchor);
+    /// Both anchors at once (equal anchors pin the element to one point of its parent).
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetPivot(glm::vec2 pivot);
+    void SetSizeDelta(glm::vec2 sizeDelta);
     /// Lays out inside the canvas's safe rect (see above).
-    bool safeArea = false;
+    bool safeArea() const { return safeArea_; }
+    void SetSafeArea(bool on);
     /// Mirrors in a right-to-left canvas (see above); false opts the element and its subtree out.
-    bool mirrorInRtl = true;
+    bool mirrorInRtl() const { return mirrorInRtl_; }
+    void SetMirrorInRtl(bool on);
 
     /// The pivot's offset from the anchor reference point, in parent units.
     glm::vec2 anchoredPosition() const;
@@ -78,13 +88,25 @@ public:
 
     static const FieldTable& Fields();
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     glm::vec2 AnchorReference(const Rect& parent) const;
     glm::vec2 CurrentAnchored() const;
     /// x mirrored when the layout is.
     glm::vec2 Flip(glm::vec2 v) const { return mirrored_ ? glm::vec2(-v.x, v.y) : v; }
-    glm::vec2 Pivot() const { return mirrored_ ? glm::vec2(1.0f - pivot.x, pivot.y) : pivot; }
+    glm::vec2 Pivot() const { return mirrored_ ? glm::vec2(1.0f - pivot_.x, pivot_.y) : pivot_; }
+    /// Tells the UI that an input of the layout changed.
+    static void LayoutChanged();
 
+    glm::vec2 anchorMin_{0.5f, 0.5f};
+    glm::vec2 anchorMax_{0.5f, 0.5f};
+    glm::vec2 pivot_{0.5f, 0.5f};
+    glm::vec2 sizeDelta_{100.0f, 100.0f};
+    bool safeArea_ = false;
+    bool mirrorInRtl_ = true;
     glm::vec2 anchoredPosition_{0.0f};  // as of the last layout or set
     glm::vec2 written_{0.0f};           // the local x, y last written to the Transform
     Rect layoutParent_;                 // the rect of the last layout (safeArea elements)

@@ -26,13 +26,13 @@ const FieldTable& Canvas::Fields() {
 const FieldTable& RectTransform::Fields() {
     using F = FieldsOf<RectTransform>;
     static const FieldTable t = F::Table({
-        F::Member<&RectTransform::anchorMin>("anchorMin"),
-        F::Member<&RectTransform::anchorMax>("anchorMax"),
-        F::Member<&RectTransform::pivot>("pivot"),
+        F::Member<&RectTransform::anchorMin_>("anchorMin"),
+        F::Member<&RectTransform::anchorMax_>("anchorMax"),
+        F::Member<&RectTransform::pivot_>("pivot"),
         F::Member<&RectTransform::anchoredPosition_>("anchoredPosition"),
-        F::Member<&RectTransform::sizeDelta>("sizeDelta"),
-        F::Member<&RectTransform::safeArea>("safeArea"),
-        F::Member<&RectTransform::mirrorInRtl>("mirrorInRtl"),
+        F::Member<&RectTransform::sizeDelta_>("sizeDelta"),
+        F::Member<&RectTransform::safeArea_>("safeArea"),
+        F::Member<&RectTransform::mirrorInRtl_>("mirrorInRtl"),
     });
     return t;
 }

@@ -87,9 +87,13 @@ UiSystem::~UiSystem() {
 
 void UiSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    layoutDirty_ = true;
 }
 
-void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+    layoutDirty_ = true;
+}
 
 void UiSystem::SortCanvases() {
     // An insertion sort: stable, in place, and fast for the handful of canvases a game has.
@@ -121,7 +125,7 @@ void UiSystem::Walk(Transform& node, const WalkState& parent, Hit* hit) {
     if (!parts.canvas) {  // the canvas is the root: its own Transform is not applied
         if (parts.rect) {
             const Rect in = parts.rect->LayoutParent(parent.rect, parent.safe);
-            s.mirror = parent.mirror && parts.rect->mirrorInRtl;
+            s.mirror = parent.mirror && parts.rect->mirrorInRtl();
             parts.rect->ApplyLayout(in, s.mirror);
             s.rect = parts.rect->LocalRectIn(in);
         } else {
@@ -196,6 +200,7 @@ glm::mat4 UiSystem::CanvasMatrix(const Transform& t) const {
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
+    ++drawLists_;
     drawList_.Clear();
     SortCanvases();
     for (Canvas* c : ordered_) WalkCanvas(*c, &drawList_, nullptr);
@@ -213,6 +218,13 @@ void UiSystem::DrawOverlay(int, int) {
 }
 
 void UiSystem::Layout() {
+    const Application& app = engine_.app();
+    const LaidOutFor now{app.screenWidth, app.screenHeight, app.safeInsets, app.safeInsetsGiven,
+                         engine_.world().hierarchyVersion()};
+    if (!layoutDirty_ && now == laidOutFor_) return;
+    layoutDirty_ = false;
+    laidOutFor_ = now;
+    ++layouts_;
     SortCanvases();
     for (Canvas* c : ordered_) WalkCanvas(*c, nullptr, nullptr);
 }

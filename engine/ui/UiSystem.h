@@ -69,11 +69,24 @@ public:
     /// Mirrors every canvas's layout for a right-to-left language (RectTransform: anchors,
     /// pivots, offsets; labels swap left and right alignment; horizontal fills start on the
     /// right). Takes effect at the next layout.
-    void SetRightToLeft(bool rightToLeft) { rightToLeft_ = rightToLeft; }
+    void SetRightToLeft(bool rightToLeft) {
+        if (rightToLeft != rightToLeft_) layoutDirty_ = true;
+        rightToLeft_ = rightToLeft;
+    }
     bool rightToLeft() const { return rightToLeft_; }
-    /// Lays out every canvas (writes the Transforms of their RectTransforms). Runs at the start
-    /// of every frame's input phase, headless too, and again with every draw.
+    /// Lays out every canvas (writes the Transforms of their RectTransforms) when an input of the
+    /// layout has changed since the last one: a RectTransform's anchors, pivot, size or safe-area
+    /// switch (its setters say so), an element shown or hidden (its OnEnable / OnDisable), a
+    /// canvas added or removed, a re-parenting (World::hierarchyVersion), the screen's size or
+    /// safe insets, the reading direction. Moving an element's Transform needs no layout: the
+    /// layout keeps such moves. Runs at the start of every frame's input phase, headless too; a
+    /// frame in which nothing of that changed lays nothing out. Every draw lays out as it goes.
     void Layout();
+    /// Asks for a layout at the next Layout (RectTransform's setters call it).
+    void MarkLayoutDirty() { layoutDirty_ = true; }
+    /// Layout walks and draw-list builds so far (what an idle frame must not add to).
+    long layoutCount() const { return layouts_; }
+    long drawListCount() const { return drawLists_; }
     /// Lays out and collects every canvas for the Application's screen size (no GL).
     const UiDrawList& BuildDrawList();
     /// Render overlay: builds the draw list and draws it with OpenGL.
@@ -108,6 +121,19 @@ private:
     std::unique_ptr<UiRenderer> renderer_;
     bool overlayRegistered_ = false;
     bool rightToLeft_ = false;
+    /// What the last layout was made for, besides the dirty flag: the screen the Application
+    /// describes (its public fields have no change notice) and the hierarchy's version.
+    struct LaidOutFor {
+        int width = -1, height = -1;
+        Application::SafeInsets insets{};
+        bool insetsGiven = false;
+        uint64_t hierarchy = 0;
+        bool operator==(const LaidOutFor&) const = default;
+    };
+    LaidOutFor laidOutFor_;
+    bool layoutDirty_ = true;
+    long layouts_ = 0;
+    long drawLists_ = 0;
 };
 
 }  // namespace engine

@@ -45,8 +45,8 @@ struct FirstPersonTest : DemoFixture {
     engine::Joystick& Stick(const char* name, glm::vec2 at) {
         engine::GameObject& o = engine::GameObject::Create(name, &canvas.transform());
         auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = {0, 0};
-        rt.sizeDelta = {200, 200};
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetSizeDelta({200, 200});
         rt.SetAnchoredPosition(at);
         o.AddComponent<engine::Image>();
         return o.AddComponent<engine::Joystick>();

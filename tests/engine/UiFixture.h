@@ -57,10 +57,10 @@ struct UiWorld : ::testing::Test {
         engine::GameObject& go =
             engine::GameObject::Create(name, &(parent ? parent : canvasObject)->transform());
         auto& rt = go.AddComponent<engine::RectTransform>();
-        rt.anchorMin = anchorMin;
-        rt.anchorMax = anchorMax;
-        rt.pivot = pivot;
-        rt.sizeDelta = size;
+        rt.SetAnchorMin(anchorMin);
+        rt.SetAnchorMax(anchorMax);
+        rt.SetPivot(pivot);
+        rt.SetSizeDelta(size);
         rt.SetAnchoredPosition(position);
         return rt;
     }

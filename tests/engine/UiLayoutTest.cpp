@@ -65,7 +65,7 @@ TEST_F(UiWorld, SafeAreaElementsKeepClearOfTheTopAndBottomBands) {
     e.app().screenHeight = 2400;
     RectTransform& bar = Element("Bar", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {400, 100});
     RectTransform& backdrop = Element("Backdrop", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    bar.safeArea = true;
+    bar.SetSafeArea(true);
     EXPECT_TRUE(SameRect(CanvasRect(bar), {{340, 2204}, {740, 2304}}));
     EXPECT_TRUE(SameRect(CanvasRect(backdrop), {{0, 0}, {1080, 2400}}));
 }
@@ -121,7 +121,7 @@ TEST_F(UiWorld, NestedElementsLayOutInTheirParentsRect) {
     // A grandchild follows when the panel grows: stretch to the panel's full size.
     RectTransform& fill = Element("Fill", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, &panel.gameObject());
     RectTransform& dot = Element("Dot", {1, 1}, {1, 1}, {.5f, .5f}, {0, 0}, {10, 10}, &fill.gameObject());
-    panel.sizeDelta = {600, 300};
+    panel.SetSizeDelta({600, 300});
     EXPECT_TRUE(SameRect(CanvasRect(fill), {{240, 810}, {840, 1110}}));
     EXPECT_TRUE(SameRect(CanvasRect(dot), {{835, 1105}, {845, 1115}}));
 }
@@ -143,14 +143,14 @@ TEST_F(UiWorld, AnchoredPositionSurvivesResizesAndFollowsTransformMoves) {
     // Widths set through the anchors: 350 wide under stretched anchors is a -730 delta.
     RectTransform& line = Element("Line", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 0}, {0, 8});
     line.SetSizeWithCurrentAnchors(0, 350);
-    EXPECT_FLOAT_EQ(line.sizeDelta.x, 350 - 1080);
+    EXPECT_FLOAT_EQ(line.sizeDelta().x, 350 - 1080);
     EXPECT_EQ(line.size(), glm::vec2(350, 8));
 }
 
 TEST_F(UiWorld, LayoutRunsEveryFrameHeadlessSoGameCodeSeesPositions) {
     ASSERT_TRUE(e.app().isHeadless());
     RectTransform& marker = Element("Marker", {0, 0}, {0, 0}, {.5f, .5f}, {100, 100}, {10, 10});
-    marker.anchorMin = marker.anchorMax = {1, 0};  // re-anchored: takes effect at the next layout
+    marker.SetAnchors({1, 0}, {1, 0});  // re-anchored: takes effect at the next layout
     EXPECT_EQ(glm::vec2(marker.transform().position()), glm::vec2(100, 100));
     e.StepHeadless();
     EXPECT_EQ(glm::vec2(marker.transform().position()), glm::vec2(1180, 100));
@@ -253,7 +253,7 @@ TEST_F(UiWorld, RightToLeftMirrorsHorizontalAnchorsPivotsAndOffsets) {
          {{50, 30}, {1030, 110}}},
     };
     RectTransform& kept = Element("Kept", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
-    kept.mirrorInRtl = false;
+    kept.SetMirrorInRtl(false);
     for (const Case& c : cases) {
         RectTransform& rt = Element(c.what, c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
         RectTransform& child = Element(std::string(c.what) + " (kept)", c.anchorMin, c.anchorMax, c.pivot, c.position,

@@ -31,7 +31,7 @@ struct Collection : ScreensFixture {
     int resets = 0;
 
     void SetUp() override {
-        coinTemplate->AddComponent<engine::RectTransform>().sizeDelta = {96, 96};
+        coinTemplate->AddComponent<engine::RectTransform>().SetSizeDelta({96, 96});
         end = &Screen<ScreenEnd>("EndScreen");
         auto label = [&](const char* name, engine::GameObject& parent) {
             return &Element(name, parent).AddComponent<engine::Label>();

@@ -61,7 +61,7 @@ struct Hud : ScreensFixture {
         rowWorld = &Element("World", *row).AddComponent<engine::Label>();
         s.worldText = rowWorld;
         line = &engine::GameObject::Create("Line", &row->transform()).AddComponent<engine::RectTransform>();
-        line->sizeDelta = {10, 14};
+        line->SetSizeDelta({10, 14});
         s.lineTransform = line;
         for (int i = 0; i < 8; ++i) pins.push_back(&Pin(*row, i));
         for (auto* p : pins) s.stepLevelList.push_back(p);
@@ -223,8 +223,8 @@ struct Stick : Hud {
         group = &root.AddComponent<engine::CanvasGroup>();
         engine::GameObject& r = engine::GameObject::Create("Ring", &root.transform());
         ring = &r.AddComponent<engine::RectTransform>();
-        ring->anchorMin = ring->anchorMax = {0, 0};
-        ring->sizeDelta = {400, 400};
+        ring->SetAnchors({0, 0}, {0, 0});
+        ring->SetSizeDelta({400, 400});
         knob = &engine::GameObject::Create("Knob", &r.transform()).AddComponent<engine::RectTransform>();
         hud->virtualStick = {&root, ring, group, knob, nullptr, nullptr};
     }
@@ -257,7 +257,7 @@ TEST_F(Stick, RestsAt540By528AndFollowsTheFingerUpToTheRingEdge) {
 }
 
 TEST_F(Stick, AZeroWidthRingKeepsTheKnobCentred) {
-    ring->sizeDelta = {0, 0};
+    ring->SetSizeDelta({0, 0});
     hud->ActiveVirtualStick({0.5f, 0.5f});
     hud->MoveVirtualStick({0.9f, 0.9f});
     EXPECT_EQ(knob->anchoredPosition(), glm::vec2(0, 0));

@@ -302,7 +302,7 @@ TEST_F(Localisation, AWordTooWideForItsLabelIsShrunkAndWarnedOnce) {
     e.Module<engine::AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");  // the shipped fonts
     auto label = [](const char* name) -> engine::Label& {
         engine::GameObject& go = engine::GameObject::Create(name);
-        go.AddComponent<engine::RectTransform>().sizeDelta = {300, 100};
+        go.AddComponent<engine::RectTransform>().SetSizeDelta({300, 100});
         engine::Label& l = go.AddComponent<engine::Label>();
         l.maxSize = 60;
         l.minSize = 40;

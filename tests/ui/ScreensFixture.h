@@ -90,9 +90,9 @@ struct ScreensFixture : ::testing::Test {
     static engine::GameObject& Element(const std::string& name, engine::GameObject& parent) {
         engine::GameObject& o = engine::GameObject::Create(name, &parent.transform());
         auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.anchorMin = {0, 0};
-        rt.anchorMax = {1, 1};
-        rt.sizeDelta = {0, 0};
+        rt.SetAnchorMin({0, 0});
+        rt.SetAnchorMax({1, 1});
+        rt.SetSizeDelta({0, 0});
         return o;
     }
     /// A screen of type T named `name` with its content root "Parent" (hidden, as laid out).
