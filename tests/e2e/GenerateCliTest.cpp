@@ -89,3 +89,15 @@ TEST(GenerateCli, RequestsThatCannotBeMetAndFoldersThatCannotBeWrittenHaveTheirO
     EXPECT_EQ(blocked.code, Code(ExitCode::BadUsage));
     EXPECT_NE(blocked.err.find(tmp / "file/levels"), std::string::npos) << blocked.err;
 }
+
+TEST(GenerateCli, GeneratedLevelsPassTheContentCheckInTheContentFolder) {
+    TempDir tmp;
+    const std::string content = tmp / "content";
+    std::filesystem::copy(std::string(TUNNIX_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
+    const RunResult r = RunTunnix({"--generate", content + "/levels/made", "--count", "2", "--seed", "3", "--traps", "1-40",
+                                   "--content", content});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const RunResult check = RunTunnix({"--check-content", "--content", content});
+    EXPECT_EQ(check.code, 0) << check.err;
+    EXPECT_TRUE(std::filesystem::exists(content + "/levels/made/02.maze"));
+}
