@@ -113,15 +113,43 @@ static void BM_TextLabel40(benchmark::State& state) {
     e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
     Font& font = e.Module<FontLibrary>().Get("");
     const std::string text = kTexts[state.range(0)];
+    // Second argument 1: a label's best fit (sizes 40..90 in a box the text needs two lines of,
+    // so the size search runs), beside 0: one layout at a fixed size.
     TextStyle style;
-    style.size = 60;
+    style.size = state.range(1) ? 90.0f : 60.0f;
+    style.minSize = 40.0f;
+    style.fit = state.range(1) != 0;
     style.align = TextAlign::Center;
+    const glm::vec2 box = state.range(1) ? glm::vec2(840, 220) : glm::vec2(1000, 200);
     TextLayout layout;
-    layout.Build(text, style, font, {0, 0}, {1000, 200});
+    layout.Build(text, style, font, {0, 0}, box);
     for (auto _ : state) {
-        layout.Build(text, style, font, {0, 0}, {1000, 200});
+        layout.Build(text, style, font, {0, 0}, box);
         benchmark::DoNotOptimize(layout.glyphs().data());
     }
-    state.SetLabel(std::to_string(layout.glyphs().size()) + " glyphs");
+    state.SetLabel(std::to_string(layout.glyphs().size()) + " glyphs, " + std::to_string(layout.lines().size()) +
+                   " lines at " + std::to_string(int(layout.fittedSize())));
 }
-BENCHMARK(BM_TextLabel40)->DenseRange(0, 3);
+BENCHMARK(BM_TextLabel40)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
+
+// A long wrapped label (N KB of sentences) laid out at a fixed size and with best fit: the
+// layout is linear in the text's length, so 300 KB costs about ten times 30 KB.
+static void BM_TextLayoutLong(benchmark::State& state) {
+    Engine e;
+    e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
+    Font& font = e.Module<FontLibrary>().Get("");
+    std::string text;
+    while (text.size() < size_t(state.range(0)) * 1024) text += "Slide the bubble through the maze and pop them all. ";
+    TextStyle style;
+    style.size = 56;
+    style.minSize = 20;
+    style.fit = state.range(1) != 0;
+    TextLayout layout;
+    for (auto _ : state) {
+        layout.Build(text, style, font, {0, 0}, {840, 1e7f});
+        benchmark::DoNotOptimize(layout.glyphs().data());
+    }
+    state.SetLabel(std::to_string(layout.lines().size()) + " lines");
+    state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
+}
+BENCHMARK(BM_TextLayoutLong)->ArgsProduct({{30, 300}, {0, 1}})->Unit(benchmark::kMillisecond);
