@@ -140,14 +140,16 @@ AutoplayPlan Autoplay::Plan() {
     const Vorrel::LevelManager* levels = Vorrel::LevelManager::Instance.Get();
     const engine::GameObject* tpl = levels ? levels->currentLevelTemplate : nullptr;
     engine::AssetCache& assets = engine_.Module<engine::AssetCache>();
-    const std::string path = tpl ? assets.PathOf(*tpl) : std::string();
+    bool fromFile = false;  // built from a file system path (--level outside the content folder)
+    const std::string path = tpl ? assets.PathOf(*tpl, &fromFile) : std::string();
     if (path.empty()) {
         plan.file = tpl ? tpl->name : "?";
         plan.cannotPlay = "the level was not built from a file, so there is no maze to solve";
         return plan;
     }
-    // A content path names a file of the content folder; --level outside it is a file system path.
-    const bool inContent = engine::AssetCache::CheckPath(path).empty();
+    // A content path names a file of the content folder; --level outside it is a file system
+    // path, relative ones included ("ok.maze" is not content/ok.maze).
+    const bool inContent = !fromFile;
     plan.file = inContent ? engine::AssetCache::DisplayPath(path) : path;
     if (auto it = solved_.find(plan.file); it != solved_.end()) {
         model_ = &it->second.model;

@@ -5,6 +5,7 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/base/JsonWriter.h"
 #include "engine/content/SceneDumper.h"
+#include "engine/text/FontFace.h"
 #include "maze/MazeLevelCheck.h"
 #include "ui/LanguageCheck.h"
 #include "ui/TextFitCheck.h"
@@ -32,6 +33,8 @@ int CheckContent(const std::string& dir) {
     engine::Engine e;
     engine::ContentErrors errors;
     engine::AssetCache& assets = PrepareContent(e, dir);
+    // Every face a label or the fallback list names must open as a font, not merely exist.
+    for (const char* extension : {".ttf", ".otf", ".ttc"}) assets.SetFileCheck(extension, &engine::FontFace::Check);
     const bool loaded = engine::ContentCheck::Run(assets, errors);
     const bool texts = Vorrel::LanguageCheck::Run(assets, errors);  // the tables the scenes name
     const bool mazes = MazeLevelCheck::Run(assets, errors);          // every level won, at its par
@@ -48,7 +51,12 @@ int DumpScene(const std::string& dir, const std::string& name) {
     std::vector<engine::TemplateObject> roots;
     std::vector<const engine::GameObject*> view;
     if (name.find('/') != std::string::npos) {
-        // A template by its content path ("levels/01.maze", "prefabs/Coin.json").
+        // A template by its content path ("levels/01.maze", "prefabs/Coin.json"), checked as
+        // every content path is: nothing outside the content folder is read.
+        if (std::string bad = engine::AssetCache::CheckPath(name); !bad.empty()) {
+            errors.AddLine("tunnix: --dump-scene " + bad);
+            return Report(errors);
+        }
         std::string problem;
         const engine::GameObject* tpl = assets.Template(name, errors, problem);
         if (!tpl) {

@@ -25,6 +25,7 @@
 #include "demo/RunnerGoal.h"
 #include "demo/RunnerObstacle.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/SmallFile.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Multisampling.h"
 #include "engine/physics/PhysicsContent.h"
@@ -113,8 +114,8 @@ bool GameSetup::UseLevelFile(engine::Engine& engine, const std::string& file) {
     const fs::path inside = full.lexically_relative(root);
     if (!inside.empty() && *inside.begin() != ".." && fs::is_regular_file(full, ec)) {
         level = assets.Template(inside.generic_string(), errors, problem);
-    } else if (!fs::is_regular_file(file, ec)) {
-        problem = "--level " + file + ": no such file";
+    } else if (const engine::SmallFile::Result there = engine::SmallFile::Inspect(file); !there.ok()) {
+        problem = "--level " + file + ": " + there.error;  // what stands there, if anything
     } else {
         level = assets.TemplateFromFile(file, errors);
     }

@@ -4,6 +4,7 @@
 #include "engine/content/AssetCache.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/base/SmallFile.h"
+#include "core/Controller.h"
 #include "maze/MazeCompiler.h"
 #include "maze/MazeInputScript.h"
 #include "maze/MazeSolver.h"
@@ -35,8 +36,18 @@ int SolveLevel(const std::string& file, const std::string& emitInput, int screen
     std::printf("%s\n", solution.Json().c_str());
     if (solution.verdict != MazeSolution::Verdict::Solvable) return Code(ExitCode::Unwinnable);
     if (!emitInput.empty()) {
+        // The swipes keep clear of the game's banner band, where touches are not the game's.
+        const int band = Vorrel::Controller::kBannerHeight;
+        if (!MazeInputScript::Fits(screenWidth, screenHeight, band)) {
+            std::fprintf(stderr,
+                         "tunnix: --emit-input %s: a %dx%d screen leaves no room for a swipe above the %d-pixel "
+                         "banner band; give a --size at least %dx%d\n",
+                         emitInput.c_str(), screenWidth, screenHeight, band, 2 * MazeInputScript::kMinSwipePixels + 2,
+                         band + 2 * MazeInputScript::kMinSwipePixels + 2);
+            return 2;
+        }
         std::ofstream out(emitInput, std::ios::binary);
-        out << MazeInputScript::Write(solution, model, screenWidth, screenHeight);
+        out << MazeInputScript::Write(solution, model, screenWidth, screenHeight, band);
         out.close();
         if (!out) {
             std::fprintf(stderr, "tunnix: --emit-input %s: cannot write the file\n", emitInput.c_str());

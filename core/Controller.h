@@ -33,7 +33,9 @@ public:
     /// The camera whose pixel size normalises positions; unset means the main camera.
     engine::Ref<engine::Camera> mainCamera;
     float maxDistanceStartToDrag = 0.0f;
-    int bannerHeight = 206;
+    /// The default banner band: touches in the bottom this many pixels are not the game's.
+    static constexpr int kBannerHeight = 206;
+    int bannerHeight = kBannerHeight;
     float durationSwipe = 0.25f;
 
     glm::vec2 startMousePos{0.0f};

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/base/SmallFile.h"
 #include "engine/content/AssetCache.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/platform/Log.h"
@@ -94,8 +95,8 @@ std::unique_ptr<AudioClip> AudioSystem::Decode(const std::string& path, std::str
         problem = "no file named";
         return nullptr;
     }
-    if (!std::filesystem::is_regular_file(file)) {
-        problem = "no such file";
+    if (const SmallFile::Result there = SmallFile::Inspect(file); !there.ok()) {
+        problem = there.error;  // "there is no such file", "it is a directory, not a file"...
         return nullptr;
     }
     // Our own reader, not SDL's: clips decode the same way headless, where SDL is never loaded.

@@ -29,6 +29,16 @@ std::string SmallFile::SizeText(size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+SmallFile::Result SmallFile::Inspect(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Fail(Status::Missing, "there is no such file");
+        return Fail(Status::Unreadable, std::string("cannot inspect it: ") + std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) return Fail(Status::NotRegular, std::string("it is ") + KindOf(st.st_mode) + ", not a file");
+    return {Status::Ok, {}};
+}
+
 SmallFile::Result SmallFile::Read(const std::string& path, size_t maxBytes, std::string& text) {
     text.clear();
     // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.

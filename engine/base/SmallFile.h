@@ -27,6 +27,9 @@ public:
 
     /// Reads the file at `path` into `text` (cleared first; left empty on failure).
     [[nodiscard]] static Result Read(const std::string& path, size_t maxBytes, std::string& text);
+    /// What stands at `path` without opening it: Ok for a regular file (links followed), Missing,
+    /// or NotRegular with `error` saying what it is ("it is a directory, not a file").
+    static Result Inspect(const std::string& path);
     /// "1 MB", "64 KB": a cap as messages show it.
     static std::string SizeText(size_t bytes);
 };

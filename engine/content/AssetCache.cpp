@@ -54,6 +54,22 @@ std::string AssetCache::CheckPath(std::string_view path) {
     return message;
 }
 
+std::string AssetCache::MissingAsset(std::string_view path) const {
+    const SmallFile::Result there = SmallFile::Inspect(FullPath(path));
+    if (there.status == SmallFile::Status::Missing) return "no such asset \"" + std::string(path) + "\"";
+    return "asset \"" + std::string(path) + "\" cannot be used: " + there.error;
+}
+
+std::string AssetCache::CheckFile(std::string_view path) {
+    const auto check = fileChecks_.find(std::filesystem::path(path).extension().string());
+    if (check == fileChecks_.end()) return {};
+    std::string key(path);
+    if (auto known = fileChecked_.find(key); known != fileChecked_.end()) return known->second;
+    std::string why = check->second(FullPath(path));
+    if (!why.empty()) why = "asset \"" + key + "\" cannot be used: " + why;
+    return fileChecked_.emplace(std::move(key), std::move(why)).first->second;
+}
+
 bool AssetCache::Exists(std::string_view path) const {
     std::error_code ec;
     return std::filesystem::is_regular_file(FullPath(path), ec);
@@ -106,7 +122,7 @@ AssetCache::Entry* AssetCache::Begin(const std::string& path, ContentErrors& err
         return &e;
     }
     if (!Exists(path)) {
-        problem = "no such asset \"" + path + "\"";
+        problem = MissingAsset(path);
         return nullptr;
     }
     if (loading_.size() >= size_t(maxTemplateDepth)) {

@@ -56,6 +56,18 @@ public:
     /// else the reason.
     static std::string CheckPath(std::string_view path);
     bool Exists(std::string_view path) const;
+    /// Why `path` is not an asset, for messages: "no such asset \"x\"" when nothing is there,
+    /// else what is ("asset \"x\" cannot be used: it is a directory, not a file").
+    std::string MissingAsset(std::string_view path) const;
+    /// A check of the files of one extension (".ttf") that fields name as AssetPath: it gets the
+    /// file system path and returns why the file cannot be used, or "" when it can. The content
+    /// check sets these (so a font that does not open is an error there); a game run sets none
+    /// and opens nothing twice.
+    using FileCheck = std::function<std::string(const std::string& fullPath)>;
+    void SetFileCheck(std::string extension, FileCheck check) { fileChecks_[std::move(extension)] = std::move(check); }
+    /// What the check of `path`'s extension says, asked once a path: "" when fine or unchecked,
+    /// else 'asset "fonts/X.ttf" cannot be used: not a font file with outlines'.
+    std::string CheckFile(std::string_view path);
 
     /// The settings asset at `path`, or null. On failure `problem` says why in words for the
     /// field that named it ('no such asset "settings/X.json"'), and the asset's own errors are
@@ -157,6 +169,8 @@ private:
     std::string generatedRoot_;
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, Entry> files_;  // TemplateFromFile, by file system path
+    std::unordered_map<std::string, FileCheck> fileChecks_;   // by extension
+    std::unordered_map<std::string, std::string> fileChecked_;  // CheckFile's answers, by path
     std::vector<std::pair<std::string, TemplateLoader>> loaders_;
     std::vector<std::string> loading_;  // paths being loaded, outermost first
     std::vector<Entry*> loadingEntries_;  // the entries being loaded (TemplateFromFile's too), outermost first

@@ -356,7 +356,8 @@ bool FieldReader::FileRef(const JsonValue& json, AssetPath& out) {
     }
     if (!json.isString()) return Expect(json, "a file path relative to the content folder, or null");
     if (std::string bad = AssetCache::CheckPath(json.string()); !bad.empty()) return Fail(json, bad);
-    if (!assets_.Exists(json.string())) return Fail(json, "no such asset \"" + json.string() + "\"");
+    if (!assets_.Exists(json.string())) return Fail(json, assets_.MissingAsset(json.string()));
+    if (std::string bad = assets_.CheckFile(json.string()); !bad.empty()) return Fail(json, bad);
     out.path = json.string();
     return true;
 }

@@ -18,6 +18,7 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <string>
 
 namespace engine {
@@ -41,6 +42,21 @@ bool OnSomeDisplay(int x, int y, int w) {
             return true;
     }
     return false;
+}
+
+/// Shrinks a remembered size to the largest display's usable area: a window as large as the file
+/// says (up to 16384 a side) would take gigabytes of framebuffer for pixels no one can see.
+void FitLargestDisplay(int& w, int& h) {
+    int maxW = 0, maxH = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0) continue;
+        maxW = std::max(maxW, bounds.w);
+        maxH = std::max(maxH, bounds.h);
+    }
+    if (maxW <= 0 || maxH <= 0) return;  // no display tells its size: keep what was asked
+    w = std::min(w, maxW);
+    h = std::min(h, maxH);
 }
 
 }  // namespace
@@ -118,6 +134,7 @@ bool Window::Create(const WindowSettings& settings, std::string& error) {
         if (settings.keepPlacementSize) {
             w = p->width;
             h = p->height;
+            FitLargestDisplay(w, h);
         }
         if (OnSomeDisplay(p->x, p->y, w)) {
             x = p->x;

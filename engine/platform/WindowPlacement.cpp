@@ -2,6 +2,7 @@
 
 #include "engine/base/JsonReader.h"
 #include "engine/base/JsonWriter.h"
+#include "engine/base/SmallFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,13 +38,17 @@ bool ReadInt(const std::string& path, const JsonValue& doc, const char* key, int
 
 bool WindowPlacement::Load(const std::string& path, WindowPlacement& out, std::string& error) {
     error.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read like every small file: a FIFO there would hold the start for ever, a link to an endless
+    // device would fill the memory.
+    std::string text;
+    const SmallFile::Result read = SmallFile::Read(path, kMaxFileBytes, text);
+    if (read.status == SmallFile::Status::Missing) return false;
+    if (!read.ok()) {
+        error = path + ": cannot read the file: " + read.error;
+        return false;
+    }
     JsonValue doc;
-    JsonReader::Result parsed = JsonReader::Parse(text.str(), doc);
+    JsonReader::Result parsed = JsonReader::Parse(text, doc);
     if (!parsed.ok) {
         error = At(path, parsed.errorPos) + parsed.error;
         return false;

@@ -5,6 +5,7 @@
 // Position and size are the windowed ones (window points), also while the window is full
 // screen, so leaving full screen next time brings back the same window.
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -17,9 +18,12 @@ struct WindowPlacement {
     bool fullscreen = false;
 
     static constexpr const char* kFileName = "window.json";
+    /// The file is a line of JSON; anything past this is not one of ours.
+    static constexpr size_t kMaxFileBytes = 64 << 10;
 
-    /// Reads `path`. False when the file is missing (quietly: `error` stays empty) or unusable
-    /// (`error` names the file, line and field); `out` is left as it was either way.
+    /// Reads `path` (a regular file of at most kMaxFileBytes). False when the file is missing
+    /// (quietly: `error` stays empty) or unusable (`error` names the file, line and field, or
+    /// what stands there instead of a file); `out` is left as it was either way.
     [[nodiscard]] static bool Load(const std::string& path, WindowPlacement& out, std::string& error);
     /// Writes `path` whole (through a temporary file, so a crash never leaves half of one).
     /// False with the reason.

@@ -8,8 +8,8 @@
 // An outline (`outlineWidth` world units, 0 for none) is the text drawn in `outlineColor` eight
 // times around its place, a hair behind it, so a count stays readable over a white floor.
 //
-// A font that cannot be opened is logged by the font library and its placeholder (boxes) is
-// drawn magenta, so the gap shows.
+// A font that cannot be opened is logged by the font library and its text drawn from the fallback
+// faces; when no face opens, its placeholder (boxes) is drawn magenta, so the gap shows.
 
 #include "engine/content/FieldTable.h"
 #include "engine/render/Renderer.h"

@@ -1,5 +1,6 @@
 #include "engine/text/FontFace.h"
 
+#include "engine/base/SmallFile.h"
 #include "engine/platform/Log.h"
 
 #include <ft2build.h>
@@ -7,6 +8,8 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 
 namespace engine {
@@ -24,10 +27,41 @@ struct FontFace::Handles {
     }
 };
 
-std::unique_ptr<FontFace> FontFace::Load(const std::string& file, std::string& error) {
+namespace {
+
+uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// A file cut short can keep its table directory, and the rasteriser opens it; the glyphs past
+// the cut would then fail one by one at draw time. Every table the directory lists must lie
+// within the file (the first face of a collection is the one used).
+bool TablesWithinFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "no such file";
+    const uint64_t size = std::filesystem::file_size(file, ec);
+    if (!in || ec) return false;
+    unsigned char head[12];
+    if (!in.read(reinterpret_cast<char*>(head), 12)) return false;
+    uint32_t at = 0;
+    if (std::memcmp(head, "ttcf", 4) == 0) {
+        unsigned char first[4];
+        if (!in.read(reinterpret_cast<char*>(first), 4)) return false;
+        at = Be32(first);
+        if (!in.seekg(at) || !in.read(reinterpret_cast<char*>(head), 12)) return false;
+    }
+    const unsigned tables = unsigned(head[4]) << 8 | head[5];
+    for (unsigned i = 0; i < tables; ++i) {
+        unsigned char entry[16];
+        if (!in.read(reinterpret_cast<char*>(entry), 16)) return false;
+        if (uint64_t(Be32(entry + 8)) + Be32(entry + 12) > size) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<FontFace> FontFace::Load(const std::string& file, std::string& error) {
+    if (const SmallFile::Result there = SmallFile::Inspect(file); !there.ok()) {
+        error = there.error;
         return nullptr;
     }
     auto h = std::make_unique<Handles>();
@@ -37,6 +71,10 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& file, std::string& e
     }
     if (FT_New_Face(h->library, file.c_str(), 0, &h->face) != 0 || !FT_IS_SCALABLE(h->face)) {
         error = "not a font file with outlines";
+        return nullptr;
+    }
+    if (!TablesWithinFile(file)) {
+        error = "its tables run past the end of the file (is the file cut short?)";
         return nullptr;
     }
     FT_Set_Pixel_Sizes(h->face, 0, GlyphField::kRasterPixels);
@@ -60,6 +98,11 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& file, std::string& e
     made->h_ = std::move(h);
     made->file_ = file;
     return made;
+}
+
+std::string FontFace::Check(const std::string& file) {
+    std::string error;
+    return Load(file, error) ? std::string() : error;
 }
 
 FontFace::~FontFace() = default;

@@ -21,6 +21,9 @@ public:
     /// Opens the font file `file` (TrueType or OpenType outlines). Null with the reason in
     /// `error` when it cannot be read.
     static std::unique_ptr<FontFace> Load(const std::string& file, std::string& error);
+    /// Why `file` is not a usable face ("it is a directory, not a file", "not a font file with
+    /// outlines", a cut file whose outlines do not load), or "" when it is. Opens it once.
+    static std::string Check(const std::string& file);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;

@@ -24,7 +24,8 @@ FontFace* FontLibrary::Face(std::string_view path) {
     std::unique_ptr<FontFace> face = FontFace::Load(engine_.Module<AssetCache>().FullPath(key), error);
     if (!face)
         Log::Error("Font \"content/" + key + "\" could not be opened (" + error +
-                   "); text in it shows as magenta boxes. Check the file name under content/fonts.");
+                   "); its text takes the fallback faces, or shows as magenta boxes where none has a "
+                   "glyph. Check the file under content/fonts.");
     FontFace* made = face.get();
     faces_.emplace(std::move(key), std::move(face));
     return made;
@@ -47,14 +48,14 @@ Font& FontLibrary::Get(std::string_view path) {
     std::string key(path);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second ? *it->second : *placeholder_;
+    // The font's own face first, then the fallback list's: a face that does not open is left
+    // out (and reported once), so its text takes the next face that has each glyph.
     std::unique_ptr<Font> font;
-    if (FontFace* own = Face(key)) {
-        std::vector<FontFace*> faces{own};
-        for (const std::string& p : FallbackPaths())
-            if (FontFace* f = p == key ? nullptr : Face(p); f && std::find(faces.begin(), faces.end(), f) == faces.end())
-                faces.push_back(f);
-        font = std::make_unique<Font>(std::move(faces), &warnedMissing_);
-    }
+    std::vector<FontFace*> faces;
+    if (FontFace* own = Face(key)) faces.push_back(own);
+    for (const std::string& p : FallbackPaths())
+        if (FontFace* f = Face(p); f && std::find(faces.begin(), faces.end(), f) == faces.end()) faces.push_back(f);
+    if (!faces.empty()) font = std::make_unique<Font>(std::move(faces), &warnedMissing_);
     Font* made = font.get();
     fonts_.emplace(std::move(key), std::move(font));
     return made ? *made : *placeholder_;

@@ -3,8 +3,9 @@
 // `Engine::Instance->Module<FontLibrary>()`). Labels name fonts by content path
 // ("fonts/DejaVuSans.ttf"); the library opens each face file once and makes each font from the
 // label's face followed by the fallback list (FontFallback). Faces and fonts live until the engine
-// shuts down. A face that cannot be opened is logged once, naming the file; a label whose own
-// face failed gets the placeholder font (boxes, drawn magenta), so text still shows.
+// shuts down. A face that cannot be opened (missing, empty, cut short, not a font) is logged
+// once, naming the file, and left out: a label whose own face failed is drawn from the fallback
+// list's faces, and only when none opens does it get the placeholder font (boxes, drawn magenta).
 
 #include "engine/scene/Engine.h"
 #include "engine/text/Font.h"

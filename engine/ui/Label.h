@@ -2,7 +2,8 @@
 // Label: a UI text label. Text is laid out in the element's rect (wrapping, alignment) with a
 // font of the FontLibrary, and drawn from the font's distance-field atlas, which also gives the
 // optional outline. The layout is redone only when the text, the style or the rect changes,
-// never per frame. A font file that cannot be opened shows the text as magenta boxes.
+// never per frame. A font file that cannot be opened gives way to the fallback faces
+// (magenta boxes only when none opens).
 //
 // Size: the label takes the largest size from `minSize` to `maxSize` at which its text fits the
 // rect, and never breaks a word (TextLayout's best fit): a word too wide at `minSize` is shrunk

@@ -210,7 +210,8 @@ TEST(FontTest, ShippedFontsLoadWithPlausibleMetricsAndFields) {
     EXPECT_LT(Shaped(fonts.Get(""), U"AV")[0].advance, Shaped(fonts.Get(""), U"A")[0].advance);
 }
 
-TEST(FontTest, MissingFontLogsItsNameOnceAndGivesBoxes) {
+// A font that does not open is named once, and its text takes the fallback list's faces.
+TEST(FontTest, MissingFontLogsItsNameOnceAndFallsBackToTheListsFaces) {
     Engine e;
     e.log().echoProblems = false;
     std::vector<std::string> errors;
@@ -220,7 +221,8 @@ TEST(FontTest, MissingFontLogsItsNameOnceAndGivesBoxes) {
     FontLibrary& fonts = e.Module<FontLibrary>();
     e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
     Font& font = fonts.Get("fonts/Nope.ttf");
-    EXPECT_TRUE(font.isPlaceholder());
+    EXPECT_FALSE(font.isPlaceholder());
+    EXPECT_EQ(font.faceCount(), 3u) << "the three faces of content/fonts/Fallback.json";
     EXPECT_EQ(&fonts.Get("fonts/Nope.ttf"), &font);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("content/fonts/Nope.ttf"), std::string::npos);

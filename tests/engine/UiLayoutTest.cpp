@@ -305,7 +305,8 @@ TEST_F(UiWorld, SpritesDrawTheirPixelsAndCanKeepTheirAspect) {
     EXPECT_EQ(kept.vertices()[0].uv, glm::vec2(0, 1));  // the image's bottom row at the bottom
 }
 
-TEST_F(UiWorld, MissingSpriteAndFontShowMagentaAndNameTheFile) {
+// A missing sprite shows magenta; a missing font's text takes the fallback faces. Both are named.
+TEST_F(UiWorld, MissingSpriteShowsMagentaAMissingFontFallsBackAndBothAreNamed) {
     e.log().echoProblems = false;
     std::vector<std::string> errors;
     e.log().AddListener([&](LogLevel level, std::string_view text) {
@@ -321,9 +322,9 @@ TEST_F(UiWorld, MissingSpriteAndFontShowMagentaAndNameTheFile) {
 
     const UiDrawList& list = ui().BuildDrawList();
     ui().BuildDrawList();  // a second frame logs nothing new
-    ASSERT_EQ(list.quadCount(), 1u + 5u);  // the icon, then five boxes (the space draws nothing)
+    ASSERT_EQ(list.quadCount(), 1u + 5u);  // the icon, then five glyphs (the space draws nothing)
     EXPECT_EQ(list.vertices()[0].color, glm::vec4(1, 0, 1, 1));
-    EXPECT_EQ(list.vertices()[4].color, glm::vec4(1, 0, 1, 1));
+    EXPECT_EQ(list.vertices()[4].color, glm::vec4(0, 0, 1, 1)) << "the label's own colour, drawn from a fallback face";
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("content/sprites/nothing.png"), std::string::npos);
     EXPECT_NE(errors[1].find("content/fonts/Gone.ttf"), std::string::npos);

@@ -63,7 +63,7 @@ TEST(WorldText, OneBlendedBatchPerFontWithAQuadPerVisibleGlyph) {
     EXPECT_EQ(w.Build().instanceCount(), 2u) << "an empty label draws nothing";
 }
 
-TEST(WorldText, FacesTheCameraOnRequestAndShowsAMissingFontInMagenta) {
+TEST(WorldText, FacesTheCameraOnRequestAndDrawsAMissingFontsTextFromTheFallbackFaces) {
     TextWorld w;
     WorldText& t = w.Label("A");
     t.faceCamera = true;
@@ -78,6 +78,6 @@ TEST(WorldText, FacesTheCameraOnRequestAndShowsAMissingFontInMagenta) {
     t.faceCamera = false;
     t.font = AssetPath{"fonts/NoSuchFont.ttf"};
     const DrawList& missing = w.Build();
-    ASSERT_EQ(missing.instanceCount(), 1u) << "the placeholder font still draws a box";
-    EXPECT_EQ(missing.batches()[0]->instances[0].color, glm::vec4(1, 0, 1, 1));
+    ASSERT_EQ(missing.instanceCount(), 1u) << "the fallback faces draw the glyph";
+    EXPECT_EQ(missing.batches()[0]->instances[0].color, t.color) << "its own colour, not the missing font's magenta";
 }
