@@ -73,8 +73,6 @@ public:
     void CheckAvailableLocalizations();
     /// Fills one language's texts from column `column`.
     void SetUpLanguage(LanguageSupported& language, int column);
-    /// Replaces the table text (tests, tools); CheckAvailableLocalizations reads it.
-    void SetTable(std::string text) { table_ = std::move(text); }
     /// The language name in use, or "" when the table has no language.
     std::string_view languageInUse() const;
 

@@ -28,12 +28,6 @@ struct Physics {
     static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                              float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
                                              QueryTriggers triggers = QueryTriggers::UseGlobal);
-    /// The same, never hitting triggers.
-    static std::optional<RaycastHit> RaycastIgnoringTriggers(const glm::vec3& origin, const glm::vec3& direction,
-                                                             float maxDistance = kInfinity,
-                                                             uint32_t layerMask = kAllLayers) {
-        return Raycast(origin, direction, maxDistance, layerMask, QueryTriggers::Ignore);
-    }
     /// Colliders overlapping the sphere, appended to `out` (cleared first); returns how many.
     static int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
                              uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);

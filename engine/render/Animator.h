@@ -42,7 +42,6 @@ public:
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     bool IsTriggerSet(const std::string& name) const;
-    bool HasParameter(const std::string& name) const { return Find(name) != nullptr; }
 
     // ---- clip rules ----
     std::string walkBool = "isWalking";

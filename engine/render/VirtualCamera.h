@@ -29,8 +29,6 @@ public:
 
     /// Moves this camera's transform to its pose for a frame of `dt` real seconds.
     void UpdatePose(float dt);
-    /// Sets the pose at once (no damping), e.g. when it goes live.
-    void SnapPose() { UpdatePose(0.0f); }
 
     static const FieldTable& Fields();
 

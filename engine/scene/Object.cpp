@@ -28,7 +28,6 @@ Handle HandleTable::Allocate(Object* object) {
         slots_.emplace_back();
     }
     slots_[index].object = object;
-    ++live_;
     return {index, slots_[index].generation};
 }
 
@@ -46,7 +45,6 @@ void HandleTable::Release(Handle handle) {
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;  // wrap: generation 0 would never match anyway
     free_.push_back(handle.index);
-    --live_;
 }
 
 Object::Object() : handle_(HandleTable::Get().Allocate(this)) {}

@@ -37,7 +37,6 @@ public:
     }
     /// Points a reserved slot at its object (Instantiate reserves handles before copying).
     void Bind(Handle handle, Object* object);
-    size_t LiveCount() const { return live_; }
 
 private:
     HandleTable();
@@ -47,7 +46,6 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
-    size_t live_ = 0;
 };
 
 class Object {

@@ -62,7 +62,6 @@ public:
     bool hasPendingLoads() const { return !pending_.empty(); }
 
     Scene* activeScene() const { return active_; }
-    void SetActiveScene(Scene& scene) { active_ = &scene; }
     /// Loaded scenes in load order; the survivors' scene is not among them.
     std::vector<Scene*> loadedScenes() const;
     Scene* GetSceneByName(std::string_view name) const;
