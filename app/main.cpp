@@ -30,6 +30,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#if defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -68,11 +71,12 @@ int EndRun(int code) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int RunGame(int argc, char** argv) {
     Options o;
     std::string error;
     if (!ParseOptions(argc, argv, o, error)) {
-        std::fprintf(stderr, "tunnix: %s\n%s", error.c_str(), Usage().c_str());
+        // A page shows the error output's last lines: there the message stands alone.
+        std::fprintf(stderr, "tunnix: %s\n%s", error.c_str(), engine::BrowserPage::active() ? "" : Usage().c_str());
         return Code(ExitCode::BadUsage);
     }
     if (o.help) {
@@ -90,6 +94,10 @@ int main(int argc, char** argv) {
         return Code(ExitCode::ContentError);
     }
     o.contentDir = content.folder;
+#if defined(__EMSCRIPTEN__)
+    // A page has no working folder of its own: files named in its query string are the content's.
+    if (chdir(o.contentDir.c_str()) != 0) std::fprintf(stderr, "tunnix: cannot enter %s\n", o.contentDir.c_str());
+#endif
     // The files the game keeps in its data folder (the save and its copies, analytics, the window's place).
     static constexpr std::string_view kDataFiles[] = {Vorrel::SaveManager::filename, "analytics.jsonl",
                                                       engine::WindowPlacement::kFileName};
@@ -248,4 +256,15 @@ int main(int argc, char** argv) {
     while (loop.Step()) {
     }
     return EndRun(finish(loop.exitCode()));
+}
+
+int main(int argc, char** argv) {
+    const int code = RunGame(argc, argv);
+#if defined(__EMSCRIPTEN__)
+    // A page's main returning leaves the runtime up: the page learns the code (and shows the
+    // message of a bad option) only from an exit.
+    std::fflush(nullptr);
+    engine::BrowserPage::Exit(code);
+#endif
+    return code;
 }

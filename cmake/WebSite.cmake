@@ -40,6 +40,7 @@ add_custom_target(tunnix_web_data DEPENDS ${data_stamp})
 # Natively SDL is opened at run time; in the browser it is part of the wasm.
 target_link_libraries(tunnix_engine PRIVATE PkgConfig::SDL2)
 
+file(WRITE ${CMAKE_BINARY_DIR}/sdl-js-helpers.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(tunnix PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${TUNNIX_SITE}
   LINK_DEPENDS ${data_stamp})
@@ -51,6 +52,10 @@ target_link_options(tunnix PRIVATE
   -sENVIRONMENT=web
   # The save and analytics folder lives in IndexedDB.
   -lidbfs.js
+  # SDL's audio (built from source, not emscripten's port) calls JavaScript helpers that the port
+  # would have brought in; one resumes the page's audio after the first touch or key, as
+  # browsers require. (A file, so no shell sees their '$'.)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-js-helpers.json
   -sEXPORTED_RUNTIME_METHODS=[ENV]
   # The page hands over the wasm and the data it fetched; main runs once both are in.
   "SHELL:--preload-file ${TUNNIX_WEB_DATA}@/")

@@ -65,9 +65,7 @@ void Frame(void*) {
     do {
         if (!p.step()) {
             emscripten_cancel_main_loop();
-            const int code = p.finish();
-            std::fflush(nullptr);
-            emscripten_force_exit(code);
+            BrowserPage::Exit(p.finish());
             return;
         }
     } while (p.batch && emscripten_get_now() - start < 12.0);
@@ -128,6 +126,11 @@ void BrowserPage::RunFrames(std::function<bool()> step, bool batch, std::functio
     p.batch = batch;
     // Simulating an infinite loop keeps the caller's stack (main's locals) alive for the frames.
     emscripten_set_main_loop_arg(&Frame, nullptr, 0, 1);
+}
+
+void BrowserPage::Exit(int code) {
+    std::fflush(nullptr);
+    emscripten_force_exit(code);
 }
 
 void BrowserPage::MountData(const std::string& folder) {
@@ -196,6 +199,7 @@ namespace engine {
 
 bool BrowserPage::active() { return false; }
 void BrowserPage::RunFrames(std::function<bool()>, bool, std::function<int()>) {}
+void BrowserPage::Exit(int) {}
 void BrowserPage::MountData(const std::string&) {}
 bool BrowserPage::DataReady() { return true; }
 void BrowserPage::PersistData() {}

@@ -31,6 +31,9 @@ public:
     /// `finish` runs and the process ends with its code. Never returns in the browser; elsewhere
     /// returns at once and does nothing.
     static void RunFrames(std::function<bool()> step, bool batch, std::function<int()> finish);
+    /// Ends the process with `code`: the page's onExit hears it (a non-zero code shows the
+    /// error output on the page). Elsewhere does nothing.
+    static void Exit(int code);
 
     /// Puts `folder` (made if missing) in IndexedDB and starts reading what it holds. Until that
     /// is done DataReady() is false. Elsewhere DataReady() is always true.
