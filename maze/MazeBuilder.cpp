@@ -249,6 +249,7 @@ struct Builder {
         level.cellSize = kCell;
         level.cameraPitch = s.cameraPitch;
         level.hudBands = MazeFraming::Bands::Of(s);
+        level.hudBands.top = s.startHudTop;  // the start screen's title and tagline
         level.startCellPixels = s.startCellPixels;
     }
 

@@ -22,6 +22,7 @@ const engine::FieldTable& MazeSettings::Fields() {
         F::Member<&MazeSettings::cameraHudBottom>("cameraHudBottom"),
         F::Member<&MazeSettings::cameraSideMargin>("cameraSideMargin"),
         F::Member<&MazeSettings::startCellPixels>("startCellPixels"),
+        F::Member<&MazeSettings::startHudTop>("startHudTop"),
         F::Member<&MazeSettings::finishCloseness>("finishCloseness"),
     });
     return table;

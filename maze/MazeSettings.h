@@ -49,6 +49,8 @@ public:
     /// The start screen shows the whole level while its cells are at least this many pixels
     /// wide on a 1080-pixel-wide screen, else the start section and the way out of it.
     float startCellPixels = 40.0f;
+    /// The start screen's upper band (title and tagline), in canvas units below the safe top.
+    float startHudTop = 850.0f;
     /// Finish framing: the arrival's distance as a share of the framing distance.
     float finishCloseness = 0.8f;
 

@@ -60,7 +60,8 @@ public:
     /// null when there are none.
     std::shared_ptr<const MazeTraps> traps;
     /// Start-screen framing (set by the maze builder): points relative to the level's root, the
-    /// size of a cell, the rig's tilt, the HUD's bands and the smallest cell width in pixels.
+    /// size of a cell, the rig's tilt, the start screen's bands (its title and tagline above)
+    /// and the smallest cell width in pixels.
     std::vector<glm::vec3> levelPoints;
     std::vector<glm::vec3> startPoints;
     float cellSize = 1.5f;

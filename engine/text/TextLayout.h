@@ -74,7 +74,7 @@ class TextLayout {
 public:
     /// The longest text (UTF-8 bytes) a UI label or a localisation cell is meant to hold; content
     /// checks report longer ones. Layout itself takes any length, in linear time.
-    static constexpr size_t kMaxTextBytes = 16384;
+    static constexpr size_t kMaxTextBytes = 4096;
 
     TextLayout();
     ~TextLayout();
