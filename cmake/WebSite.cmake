@@ -43,7 +43,7 @@ target_link_libraries(tunnix_engine PRIVATE PkgConfig::SDL2)
 file(WRITE ${CMAKE_BINARY_DIR}/sdl-js-helpers.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(tunnix PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${TUNNIX_SITE}
-  LINK_DEPENDS ${data_stamp})
+  LINK_DEPENDS "${data_stamp};${CMAKE_SOURCE_DIR}/cmake/WebLibraryFunctions.json")
 add_dependencies(tunnix tunnix_web_data)
 target_link_options(tunnix PRIVATE
   # WebGL2 only (GL ES 3.0): the page explains itself where the browser has none.
@@ -57,6 +57,11 @@ target_link_options(tunnix PRIVATE
   # browsers require. (A file, so no shell sees their '$'.)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-js-helpers.json
   -sEXPORTED_RUNTIME_METHODS=[ENV]
+  # SDL's audio for the browser calls JavaScript helpers that emscripten's own SDL port adds the
+  # same way (named in a file: their names begin with a $, which no shell should see).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/WebLibraryFunctions.json
+  # A run that ends (a bad option, the game quitting) reaches the page's onExit with its code.
+  -sEXIT_RUNTIME=1
   # The page hands over the wasm and the data it fetched; main runs once both are in.
   "SHELL:--preload-file ${TUNNIX_WEB_DATA}@/")
 
