@@ -73,8 +73,9 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    /// The default implementations take the component off the per-frame lists the first time
-    /// they run, so components that do not override them cost nothing per frame.
+    /// A class that does not override them is never put on the per-frame lists
+    /// (ComponentType::hasUpdate); for a final class, which cannot be looked into, the default
+    /// implementations take the component off the lists the first time they run.
     virtual void Update();
     virtual void LateUpdate();
     virtual void OnDestroy() {}

@@ -23,6 +23,10 @@ struct ComponentType {
     Component* (*create)() = nullptr;
     /// Editable fields, set when the class registers them with the content registry.
     const FieldTable* fields = nullptr;
+    /// False when the class does not override Update (or LateUpdate): its components never go
+    /// on the per-frame list, not even for the one call that would find the default.
+    bool hasUpdate = true;
+    bool hasLateUpdate = true;
 
     /// What `Component::Is` has learnt about this class, by the asked class's `KindIndex`:
     /// 0 not asked yet, 1 not that class, 2 that class or derived from it. A lookup by type asks
@@ -47,8 +51,22 @@ private:
         if constexpr (std::is_default_constructible_v<T>) {
             t.create = []() -> Component* { return new T(); };
         }
+        // A final class cannot be looked into this way; its default hooks drop it from the lists
+        // at their first call instead.
+        if constexpr (!std::is_final_v<T>) {
+            t.hasUpdate = !std::is_same_v<decltype(&HookProbe<T>::Update), void (Component::*)()>;
+            t.hasLateUpdate = !std::is_same_v<decltype(&HookProbe<T>::LateUpdate), void (Component::*)()>;
+        }
         return t;
     }
+
+    /// Names T's Update and LateUpdate (protected) from a class derived from it: the member
+    /// pointer's class is the one that declares the version T uses, Component for the default.
+    template <class T>
+    struct HookProbe : T {
+        using T::LateUpdate;
+        using T::Update;
+    };
 };
 
 /// A small dense number per component class that lookups ask about, given on first use.

@@ -54,6 +54,13 @@ void World::Disable(Component& c) {
 }
 
 void World::AddToLists(Component& c) {
+    // A class without the hook is never listed; nor is a Transform (a final class, so not looked
+    // into, and one on every object).
+    if (&c == &c.owner_->transform_) c.hasUpdate_ = c.hasLateUpdate_ = false;
+    else if (c.type_) {
+        c.hasUpdate_ = c.hasUpdate_ && c.type_->hasUpdate;
+        c.hasLateUpdate_ = c.hasLateUpdate_ && c.type_->hasLateUpdate;
+    }
     if (c.hasUpdate_ && c.updateSlot_ == Component::kNoSlot) {
         c.updateSlot_ = uint32_t(updates_.size());
         updates_.push_back(&c);

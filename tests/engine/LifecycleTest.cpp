@@ -149,6 +149,32 @@ TEST_F(LifecycleTest, ComponentsWithoutUpdateLeaveTheUpdateList) {
     EXPECT_EQ(e.world().updateCount(), 0u) << "transforms and plain components cost nothing per frame";
 }
 
+namespace {
+struct Plain : Component {};
+struct SealedPlain final : Component {};
+struct ListWatcher : Component {
+    size_t seen = 0;
+    void Update() override { seen = World::Current()->updateCount(); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ClassesWithoutUpdateAreNeverListedAndFinalOnesLeaveAfterOneCall) {
+    GameObject& o = GameObject::Create("o");
+    ListWatcher& watcher = o.AddComponent<ListWatcher>();
+    e.StepHeadless();
+    const size_t listed = watcher.seen;
+    EXPECT_EQ(listed, 1u) << "the watcher alone: neither Transforms nor plain components";
+    for (int i = 0; i < 5; ++i) o.AddComponent<Plain>();
+    e.StepHeadless();
+    EXPECT_EQ(watcher.seen, listed) << "the plain components were not listed even for their first frame";
+    // A final class cannot be looked into: its default Update runs once and takes it off.
+    GameObject::Create("sealed").AddComponent<SealedPlain>();
+    e.StepHeadless();
+    EXPECT_EQ(watcher.seen, listed + 1) << "the sealed component, for its first frame";
+    e.StepHeadless();
+    EXPECT_EQ(watcher.seen, listed);
+}
+
 TEST(Lifecycle, EngineShutdownDestroysLiveObjectsButNotTemplates) {
     ProbeLog log;
     TemplateObject tpl = GameObject::CreateTemplate("T");
