@@ -34,7 +34,7 @@ static void BM_RenderSubmit(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         GameObject& b = GameObject::Create("Bubble", sections[size_t(i % 10)]);
         b.transform().SetLocalPosition({float(i % 100), 0.0f, float(i / 100)});
-        b.AddComponent<MeshRenderer>(PrimitiveMesh::Get(PrimitiveType::Bubble), mats[i % 4]);
+        b.AddComponent<MeshRenderer>(PrimitiveMesh::Get(PrimitiveType::Dome), mats[i % 4]);
     }
     RenderSystem& rs = e.Module<RenderSystem>();
     const RenderView view = cam.MakeView();
@@ -212,7 +212,7 @@ BENCHMARK(BM_RenderFrameOneMover)->Arg(2000)->Unit(benchmark::kMillisecond)->Mea
 // The same grid and camera with a 1.2 m bubble in each place (some ten pixels across, as on a
 // bubble board), drawn with their coarser stand-ins (second argument 1) or always whole (0).
 static void BM_RenderFrameBubbles(benchmark::State& state) {
-    GridScene scene(int(state.range(0)), PrimitiveType::Bubble, 1.2f);
+    GridScene scene(int(state.range(0)), PrimitiveType::Dome, 1.2f);
     scene.rs.meshLods = state.range(1) != 0;
     RunFrames(state, scene);
 }

@@ -104,7 +104,7 @@ struct Builder {
         GameObject& dome = Child(o, "Dome", {0.0f, kDomeLift, 0.0f});
         dome.transform().SetLocalScale({1.1f, 1.4f, 1.1f});
         bubble.pop = &dome.transform();
-        bubble.bubbleRenderer = &Mesh(dome, engine::PrimitiveType::Bubble, s.bubbleMaterial);
+        bubble.bubbleRenderer = &Mesh(dome, engine::PrimitiveType::Dome, s.bubbleMaterial);
         bubble.cubeRenderer = plank;
         bubble.particles = &burst;
         return o;

@@ -26,7 +26,7 @@ struct Detail {
 constexpr float kLodErrorPixels = 1.0f;
 constexpr float kLodScreenPixels = 2400.0f;
 constexpr std::array<Detail, 2> kStandIns = {Detail{12, 3}, Detail{8, 2}};
-constexpr std::array<const char*, 7> kNames = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Bubble"};
+constexpr std::array<const char*, 7> kNames = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Dome"};
 
 void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
     uint32_t base = uint32_t(m.vertices.size());
@@ -136,7 +136,7 @@ Mesh Quad() {
     return m;
 }
 
-Mesh Bubble(Detail d) {
+Mesh Dome(Detail d) {
     Mesh m;
     std::vector<glm::vec2> p, n;
     Arc(p, n, 0.5f, 0.0f, 0.4f, 1.0f, d.rows, false);
@@ -146,16 +146,17 @@ Mesh Bubble(Detail d) {
 }
 
 // The whole shapes' cuts. A capsule's ends are halves of a small sphere beside its length;
-// bubbles come by the thousand, with fewer cuts, which smooth normals hide at their size.
+// domes, which games scatter by the thousand as small props, take fewer cuts, which smooth normals
+// hide at their size.
 Detail FullDetail(PrimitiveType type) {
     if (type == PrimitiveType::Capsule) return {24, 6};
-    if (type == PrimitiveType::Bubble) return {20, 5};
+    if (type == PrimitiveType::Dome) return {20, 5};
     return {24, 8};
 }
 
 bool IsRound(PrimitiveType type) {
     return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder ||
-           type == PrimitiveType::Bubble;
+           type == PrimitiveType::Dome;
 }
 
 Mesh MakeShape(PrimitiveType type, Detail d) {
@@ -166,7 +167,7 @@ Mesh MakeShape(PrimitiveType type, Detail d) {
         case PrimitiveType::Cylinder: return Cylinder(d);
         case PrimitiveType::Plane: return Plane();
         case PrimitiveType::Quad: return Quad();
-        case PrimitiveType::Bubble: return Bubble(d);
+        case PrimitiveType::Dome: return Dome(d);
         case PrimitiveType::None: break;
     }
     return Cube();
@@ -195,7 +196,7 @@ Mesh PrimitiveMesh::Make(PrimitiveType type) {
 const EnumTable& EnumNames(PrimitiveType) {
     static const EnumTable table{"PrimitiveType",
                                  {{"Cube", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3}, {"Plane", 4},
-                                  {"Quad", 5}, {"Bubble", 6}, {"None", 7}}};
+                                  {"Quad", 5}, {"Dome", 6}, {"None", 7}}};
     return table;
 }
 

@@ -7,8 +7,8 @@
 //   Cylinder  radius 0.5, height 2 along y, centred, capped
 //   Plane     10 x 10 in x/z, facing +y
 //   Quad      1 x 1 in x/y, facing -z (towards a camera looking along +z)
-//   Bubble    a rounded dome of diameter 1 and height 0.4 standing on y = 0, with a flat base;
-//             a local y scale of -1 flips it inside out below its base
+//   Dome      the upper half of a flattened sphere: diameter 1, height 0.4, standing on y = 0
+//             with a flat base; a local y scale of -1 flips it inside out below its base
 
 #include "engine/render/Mesh.h"
 
@@ -17,8 +17,8 @@
 
 namespace engine {
 
-enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Bubble, None };
-/// Names for content files ("Cube" ... "Bubble", "None").
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Dome, None };
+/// Names for content files ("Cube" ... "Dome", "None").
 const struct EnumTable& EnumNames(PrimitiveType);
 
 class PrimitiveMesh {

@@ -31,7 +31,7 @@ TEST(PrimitiveMesh, SizesAndOutwardUnitNormals) {
         {PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}, true},
         {PrimitiveType::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, {0, 0, 0}, true},
         {PrimitiveType::Cylinder, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}, {0, 0, 0}, true},
-        {PrimitiveType::Bubble, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.4f, 0.5f}, {0, 0.1f, 0}, true},
+        {PrimitiveType::Dome, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.4f, 0.5f}, {0, 0.1f, 0}, true},
         {PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}, {0, -1, 0}, false},
         {PrimitiveType::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, 1}, false},
     };
@@ -103,7 +103,7 @@ TEST(PrimitiveMesh, StandInsAreFineEnoughForTheSizeTheyTakeOverAt) {
     // chords of angle `step` strays by r (1 - cos(step / 2)). Kept to a pixel, that bounds how far
     // the normal turns along each ring and row: the two shorter edges of every triangle (the
     // third is a quad's diagonal). A row too few in an arc, or too few sides, breaks it by far.
-    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder, PrimitiveType::Bubble}) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder, PrimitiveType::Dome}) {
         const Mesh& full = *PrimitiveMesh::Get(type);
         ASSERT_FALSE(full.lods.empty()) << PrimitiveMesh::Name(type);
         for (const MeshLod& lod : full.lods) {
@@ -145,7 +145,7 @@ TEST(Mesh, ClosedPartsAreFoundByTheirWeldedEdgesAndFollowEdits) {
         {"sphere: poles and seam weld", *PrimitiveMesh::Get(PrimitiveType::Sphere), {true}},
         {"capsule", *PrimitiveMesh::Get(PrimitiveType::Capsule), {true}},
         {"cylinder: both caps wound outwards", *PrimitiveMesh::Get(PrimitiveType::Cylinder), {true}},
-        {"bubble: dome and base", *PrimitiveMesh::Get(PrimitiveType::Bubble), {true}},
+        {"dome: cap and base", *PrimitiveMesh::Get(PrimitiveType::Dome), {true}},
         {"plane: a card", *PrimitiveMesh::Get(PrimitiveType::Plane), {false}},
         {"quad: a card", *PrimitiveMesh::Get(PrimitiveType::Quad), {false}},
         {"cube with a face missing", open, {false}},
@@ -255,7 +255,7 @@ TEST(MeshFile, ErrorsNameTheFilePartAndField) {
         {R"({"parts": []})", "m.json:1:11: expected an object with a non-empty \"parts\" list"},
         {R"({"parts": [{"pivot": [0, 0, 0]}]})", "m.json:1:12: part \"\", field \"name\": every part needs a name (bones are found by it)"},
         {R"({"parts": [{"name": "A", "shapes": [{"primitive": "Teapot"}]}]})",
-         "m.json:1:51: part \"A\", field \"shapes.primitive\": expected one of Cube, Sphere, Capsule, Cylinder, Plane, Quad, Bubble"},
+         "m.json:1:51: part \"A\", field \"shapes.primitive\": expected one of Cube, Sphere, Capsule, Cylinder, Plane, Quad, Dome"},
         {R"({"parts": [{"name": "A", "parent": "B", "shapes": [{"primitive": "Cube"}]}]})",
          "m.json:1:36: part \"A\", field \"parent\": must name a part listed before this one"},
         {R"({"parts": [{"name": "A", "pivot": [0, 0], "shapes": [{"primitive": "Cube"}]}]})",

@@ -28,8 +28,8 @@ TEST_F(RenderContentTest, SceneFieldsReachRenderComponents) {
     Write("scenes/S.json", R"({"objects": [
       {"id": 1, "name": "Main Camera", "tag": "MainCamera",
        "components": [{"type": "Camera", "fieldOfView": 40, "backgroundColor": "#102030"}]},
-      {"id": 2, "name": "A", "components": [{"type": "MeshRenderer", "primitive": "Bubble", "materialAssets": ["materials/Bubble.json"]}]},
-      {"id": 3, "name": "B", "components": [{"type": "MeshRenderer", "primitive": "Bubble", "materialAssets": ["materials/Bubble.json"]}]},
+      {"id": 2, "name": "A", "components": [{"type": "MeshRenderer", "primitive": "Dome", "materialAssets": ["materials/Bubble.json"]}]},
+      {"id": 3, "name": "B", "components": [{"type": "MeshRenderer", "primitive": "Dome", "materialAssets": ["materials/Bubble.json"]}]},
       {"id": 4, "name": "Guy", "components": [{"type": "SkinnedMeshRenderer", "meshFile": "meshes/Guy.json"},
                                                {"type": "Animator", "walkBool": "moving"}]},
       {"id": 5, "name": "Fx", "components": [{"type": "ParticleSystem", "playOnAwake": false,
@@ -49,7 +49,7 @@ TEST_F(RenderContentTest, SceneFieldsReachRenderComponents) {
     auto* a = On<MeshRenderer>("A");
     auto* b = On<MeshRenderer>("B");
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->mesh(), PrimitiveMesh::Get(PrimitiveType::Bubble));
+    EXPECT_EQ(a->mesh(), PrimitiveMesh::Get(PrimitiveType::Dome));
     EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial()) << "one material per material file";
     EXPECT_EQ(a->sharedMaterial()->renderQueue, 2001);
     EXPECT_EQ(a->sharedMaterial()->name, "Bubble");
