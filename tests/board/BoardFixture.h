@@ -8,6 +8,7 @@
 #include "core/LevelManager.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "support/Headless.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -76,9 +77,7 @@ struct BoardFixture : ::testing::Test {
         return {column, row};
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e->StepHeadless();
-    }
+    void Frames(int n) { StepFrames(*e, n); }
     std::vector<nlohmann::json> Lines(const std::string& name) const {
         std::vector<nlohmann::json> out;
         for (const nlohmann::json& l : lines)

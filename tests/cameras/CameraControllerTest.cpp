@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "support/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,7 @@ protected:
         o.SetActive(true);
         return rig;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e.StepHeadless();
-    }
+    void Frames(int n) { StepFrames(e, n); }
     engine::Engine e;
     std::vector<std::string> logs, camera;
 };

@@ -7,6 +7,7 @@
 #include "core/SaveManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/Engine.h"
+#include "support/Headless.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -71,14 +72,8 @@ struct CoreFixture : ::testing::Test {
         tokens_.push_back(Vorrel::Controller::OnStartPosChanged.Add(rec("origin")));
     }
 
-    void Script(const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(script.Parse(text, "script", error)) << error;
-        e->SetInputBackend(&script);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e->StepHeadless();
-    }
+    void Script(const std::string& text) { UseScript(*e, script, text); }
+    void Frames(int n) { StepFrames(*e, n); }
     std::vector<std::string> Take() { return std::exchange(events, {}); }
 
 private:

@@ -2,31 +2,15 @@
 // pixels with and without culling, and --render-stats traces the frame's counts once a second.
 
 #include "RunTunnix.h"
+#include "support/Png.h"
 
 #include <gtest/gtest.h>
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-};
+using Pixels = Png;
 
-Pixels Load(const std::string& path) {
-    Pixels p;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
-    if (!data) return p;
-    p.rgba.assign(data, data + size_t(p.w) * size_t(p.h) * 4);
-    stbi_image_free(data);
-    return p;
-}
+Pixels Load(const std::string& path) { return Png::Read(path); }
 
 /// Pixels where some colour channel differs by more than `tolerance`.
 size_t DifferingPixels(const Pixels& a, const Pixels& b, int tolerance) {

@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderView.h"
+#include "support/Headless.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +27,7 @@ struct ParticleWorld {
         ps.startLifetime = {1.0f, 1.0f};
         return ps;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e.StepHeadless();  // 1/60 s each
-    }
+    void Frames(int n) { StepFrames(e, n); }  // 1/60 s each
 };
 
 }  // namespace

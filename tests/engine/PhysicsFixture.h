@@ -12,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "support/Headless.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -86,9 +87,7 @@ protected:
         m.SetHeight(2.0f);
         return m;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e.StepHeadless();
-    }
+    void Frames(int n) { StepFrames(e, n); }
 
     Engine e;
     std::vector<std::string> events;

@@ -12,18 +12,13 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
+#include "support/Png.h"
 #include "support/TempDir.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -109,11 +104,11 @@ TEST(DrawList, GroupsByMeshShaderQueueAndBlendingWithPerInstanceColours) {
         size_t drawCalls;
     } cases[] = {
         {"colours differ, shader the same: one batch",
-         {{PrimitiveType::Bubble, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}},
-          {PrimitiveType::Bubble, ShaderKind::Lit, 2000, false, {0, 1, 0, 1}},
-          {PrimitiveType::Bubble, ShaderKind::Lit, 2000, false, {0, 0, 1, 1}}},
+         {{PrimitiveType::Dome, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}},
+          {PrimitiveType::Dome, ShaderKind::Lit, 2000, false, {0, 1, 0, 1}},
+          {PrimitiveType::Dome, ShaderKind::Lit, 2000, false, {0, 0, 1, 1}}},
          1},
-        {"two meshes", {{PrimitiveType::Bubble, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}},
+        {"two meshes", {{PrimitiveType::Dome, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}},
                         {PrimitiveType::Cube, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}}}, 2},
         {"lit and unlit", {{PrimitiveType::Cube, ShaderKind::Lit, 2000, false, {1, 0, 0, 1}},
                            {PrimitiveType::Cube, ShaderKind::Unlit, 2000, false, {1, 0, 0, 1}}}, 2},
@@ -147,7 +142,7 @@ TEST(DrawList, TenThousandRenderersOfFourMaterialsAreAFewDrawCalls) {
     mats[3]->shader = ShaderKind::Unlit;
     MeshRenderer* popped = nullptr;
     for (int i = 0; i < 10000; ++i) {
-        auto& r = w.Add(i % 2 ? PrimitiveType::Bubble : PrimitiveType::Cube, mats[i % 4], {i % 100, 0, i / 100});
+        auto& r = w.Add(i % 2 ? PrimitiveType::Dome : PrimitiveType::Cube, mats[i % 4], {i % 100, 0, i / 100});
         if (i == 4) popped = &r;
     }
     popped->material().color = {0.9f, 0.1f, 0.1f, 1};  // one bubble popped: its own instance
@@ -224,26 +219,16 @@ TEST(RenderSystem, HeadlessFramesWithoutAScreenshotMakeNoContext) {
 
 namespace {
 
-struct Image {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
+struct Image : Png {
     /// Pixel at (x, y) with y counted from the bottom, as screen points are.
     glm::ivec4 At(float x, float y) const {
         int ix = int(x), iy = h - 1 - int(y);
-        const uint8_t* p = &px[(size_t(iy) * size_t(w) + size_t(ix)) * 4];
+        const uint8_t* p = &rgba[(size_t(iy) * size_t(w) + size_t(ix)) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
 };
 
-Image Load(const std::string& path) {
-    Image img;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
-    if (!data) return img;
-    img.px.assign(data, data + size_t(img.w) * size_t(img.h) * 4);
-    stbi_image_free(data);
-    return img;
-}
+Image Load(const std::string& path) { return {Png::Read(path)}; }
 
 glm::ivec4 Bytes(const glm::vec4& c) { return glm::ivec4(glm::round(c * 255.0f)); }
 
@@ -440,9 +425,9 @@ TEST(Screenshot, ClosedShapesStillHideWhatIsInsideThemSeenFromAnySideMirroredOrN
         {"cube mirrored in y, from below", PrimitiveType::Cube, {1, -1, 1}, {0, -3, -4}, {0, 0, 0}},
         {"cylinder's top cap", PrimitiveType::Cylinder, {1, 1, 1}, {0, 5, -1}, {0, 0, 0}},
         {"cylinder's bottom cap", PrimitiveType::Cylinder, {1, 1, 1}, {0, -5, -1}, {0, 0, 0}},
-        {"bubble's dome", PrimitiveType::Bubble, {1, 1, 1}, {0, 5, -1}, {0, 0.2f, 0}},
-        {"bubble's base", PrimitiveType::Bubble, {1, 1, 1}, {0, -5, -1}, {0, 0.2f, 0}},
-        {"popped bubble's base (flipped upside down)", PrimitiveType::Bubble, {1, -1, 1}, {0, 5, -1}, {0, -0.2f, 0}},
+        {"bubble's dome", PrimitiveType::Dome, {1, 1, 1}, {0, 5, -1}, {0, 0.2f, 0}},
+        {"bubble's base", PrimitiveType::Dome, {1, 1, 1}, {0, -5, -1}, {0, 0.2f, 0}},
+        {"popped bubble's base (flipped upside down)", PrimitiveType::Dome, {1, -1, 1}, {0, 5, -1}, {0, -0.2f, 0}},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -474,7 +459,7 @@ TEST(Screenshot, StandInsOfSmallRoundShapesLookLikeTheShapesAndCostFewerTriangle
     cam.transform().SetPosition({0, 80, -76});
     cam.transform().LookAt({0, 0, 0});
     w.Add(PrimitiveType::Plane, Material::Create("ground", {0.8f, 0.8f, 0.8f, 1}), {0, 0, 0}, {6, 1, 6});
-    const PrimitiveType shapes[] = {PrimitiveType::Sphere, PrimitiveType::Bubble, PrimitiveType::Capsule,
+    const PrimitiveType shapes[] = {PrimitiveType::Sphere, PrimitiveType::Dome, PrimitiveType::Capsule,
                                     PrimitiveType::Cylinder};
     MaterialPtr paint = Material::Create("paint", {0.9f, 0.3f, 0.5f, 1});
     for (int i = 0; i < 400; ++i)
@@ -565,9 +550,9 @@ TEST(Screenshot, AStillShadowMapIsKeptUntilWhatCastsItChanges) {
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_TRUE(stats[0][i].shadowMapDrawn) << steps[i].name << ": kept while reuse is off";
         EXPECT_EQ(stats[1][i].shadowMapDrawn, steps[i].drawn) << steps[i].name;
-        EXPECT_TRUE(images[0][i].px == images[1][i].px) << steps[i].name << ": the picture differs from a fresh map's";
+        EXPECT_TRUE(images[0][i].rgba == images[1][i].rgba) << steps[i].name << ": the picture differs from a fresh map's";
     }
-    EXPECT_FALSE(images[1][2].px == images[1][3].px) << "moving the box changes the picture (the test can see a stale map)";
+    EXPECT_FALSE(images[1][2].rgba == images[1][3].rgba) << "moving the box changes the picture (the test can see a stale map)";
 }
 
 TEST(Screenshot, SettledCastersKeepTheirShadowLayerWhileAMoverIsDrawnOverIt) {
@@ -651,9 +636,9 @@ TEST(Screenshot, SettledCastersKeepTheirShadowLayerWhileAMoverIsDrawnOverIt) {
         EXPECT_EQ(kept.shadowMapDrawn, steps[i].mapDrawn) << steps[i].name;
         EXPECT_EQ(kept.settledLayerDrawn, steps[i].layerDrawn) << steps[i].name;
         EXPECT_EQ(kept.settledCasters, steps[i].settled) << steps[i].name;
-        EXPECT_TRUE(images[0][i].px == images[1][i].px) << steps[i].name << ": the picture differs from a whole fresh map's";
+        EXPECT_TRUE(images[0][i].rgba == images[1][i].rgba) << steps[i].name << ": the picture differs from a whole fresh map's";
     }
     for (size_t i : {2, 3, 6}) {
-        EXPECT_FALSE(images[1][i - 1].px == images[1][i].px) << steps[i].name << ": the mover's shadow is seen to move";
+        EXPECT_FALSE(images[1][i - 1].rgba == images[1][i].rgba) << steps[i].name << ": the mover's shadow is seen to move";
     }
 }

@@ -8,37 +8,22 @@
 #include "engine/text/FontLibrary.h"
 #include "support/TempDir.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/Png.h"
 
 using namespace engine;
 
 namespace {
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
+struct Picture : Png {
     /// The pixel under canvas point `p` (y up), as 0..1 colour.
     glm::vec4 At(glm::vec2 p, float scale) const {
         int x = int(p.x * scale), y = h - 1 - int(p.y * scale);
-        const uint8_t* c = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        const uint8_t* c = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
         return glm::vec4(c[0], c[1], c[2], c[3]) / 255.0f;
     }
 };
 
-Picture Load(const std::string& path) {
-    Picture p;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
-    if (!data) return p;
-    p.px.assign(data, data + size_t(p.w) * size_t(p.h) * 4);
-    stbi_image_free(data);
-    return p;
-}
+Picture Load(const std::string& path) { return {Png::Read(path)}; }
 
 ::testing::AssertionResult Near(glm::vec4 got, glm::vec4 want, const char* where, float tol = 0.02f) {
     for (int i = 0; i < 3; ++i)

@@ -6,6 +6,7 @@
 #include "core/SaveManager.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "support/Headless.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,7 @@ struct ServicesFixture : ::testing::Test {
         if (!Vorrel::GameManager::Instance) engine::GameObject::Create("GameManager").AddComponent<Vorrel::GameManager>();
         return *Vorrel::GameManager::Instance;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e->StepHeadless();
-    }
+    void Frames(int n) { StepFrames(*e, n); }
     /// Trace lines of `kind`, as "name" strings.
     std::vector<std::string> Names(std::string_view kind) const {
         std::vector<std::string> out;

@@ -16,6 +16,7 @@
 #include "ui/LanguageManager.h"
 #include "ui/ScreenUI.h"
 #include "ui/UIManager.h"
+#include "support/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -112,12 +113,6 @@ struct ScreensFixture : ::testing::Test {
         return *manager;
     }
     /// Touches for the coming frames, in the --input format (frames count from the next one).
-    void Script(const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(script.Parse(text, "script", error)) << error;
-        e->SetInputBackend(&script);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e->StepHeadless();
-    }
+    void Script(const std::string& text) { UseScript(*e, script, text); }
+    void Frames(int n) { StepFrames(*e, n); }
 };
