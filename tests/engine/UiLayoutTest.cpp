@@ -7,6 +7,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <functional>
+
 using namespace engine;
 using uitest::UiWorld;
 
@@ -357,4 +359,31 @@ TEST_F(UiWorld, LabelsLayOutInTheirRectAndBatchByTexture) {
     label.text = "Go";
     EXPECT_EQ(label.preferredSize(), label.layout().size());
     EXPECT_EQ(label.layout().lines().size(), 1u);
+}
+
+// A label lays its text out when the text, its box or its reading direction changes, not per
+// frame: drawing the same label again reuses the layout.
+TEST_F(UiWorld, ALabelIsLaidOutOncePerChangeNotPerFrame) {
+    RectTransform& box = Box("Caption", {540, 600}, {800, 100});
+    Label& label = box.gameObject().AddComponent<Label>();
+    label.alignment = TextAlign::Left;
+    label.text = "Sound";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int builds;  // layouts built so far
+    } steps[] = {
+        {"first draw", [] {}, 1},
+        {"drawn again", [] {}, 1},
+        {"the same text written again", [&] { label.text = "Sound"; }, 1},
+        {"a new text", [&] { label.text = "Vibration"; }, 2},
+        {"a wider box", [&] { box.SetSizeDelta({900, 100}); }, 3},
+        {"right to left", [&] { ui().SetRightToLeft(true); }, 4},
+        {"drawn again mirrored", [] {}, 4},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        for (int frame = 0; frame < 3; ++frame) ui().BuildDrawList();
+        EXPECT_EQ(label.layoutBuilds(), s.builds) << s.what;
+    }
 }
