@@ -3,6 +3,8 @@
 #include "engine/content/ContentSceneSource.h"
 #include "engine/base/SmallFile.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Label.h"
 #include "ui/LanguageClient.h"
 #include "ui/LanguageManager.h"
 #include "ui/TextIds.h"
@@ -79,6 +81,39 @@ void ReportBadBytes(const std::string& shown, std::string_view text, const Table
                                                         std::to_string(kListed) + " are listed)");
 }
 
+// Every cell longer than a label shows (the game cuts it there), by line and column.
+void ReportLongCells(const std::string& shown, std::string_view text, const Table& t, engine::ContentErrors& errors) {
+    constexpr size_t kCap = engine::TextLayout::kMaxTextBytes;
+    uint32_t line = 1;
+    size_t lineStart = 0, row = 0, cellStart = 0, cell = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const char c = end ? char(t.row) : text[i];
+        if (c == char(t.row) || c == char(t.column)) {
+            if (i - cellStart > kCap)
+                errors.Add(shown, {line, uint32_t(cellStart - lineStart + 1)}, "",
+                           "cell " + std::to_string(cell + 1) + " of row " + std::to_string(row) + " holds " +
+                               std::to_string(i - cellStart) + " bytes; a cell holds at most " + std::to_string(kCap) +
+                               " (a label shows no more)");
+            cellStart = i + 1;
+            ++cell;
+            if (c == char(t.row)) ++row, cell = 0;
+        }
+        if (!end && text[i] == '\n') ++line, lineStart = i + 1;
+    }
+}
+
+// Every label of `root` whose own text is longer than a label shows.
+void ReportLongLabels(const engine::GameObject& root, const std::string& shown, engine::ContentErrors& errors) {
+    std::vector<engine::Label*> labels;
+    root.GetComponentsInChildren(labels, true);
+    for (const engine::Label* l : labels)
+        if (l->text.size() > engine::TextLayout::kMaxTextBytes)
+            errors.Add(shown, {}, "object \"" + l->gameObject().name + "\" component \"Label\" field \"text\"",
+                       "the text holds " + std::to_string(l->text.size()) + " bytes; a label shows at most " +
+                           std::to_string(engine::TextLayout::kMaxTextBytes));
+}
+
 void CheckTable(engine::AssetCache& assets, const Table& t, const UsedIds& used, engine::ContentErrors& errors) {
     const std::string shown = engine::AssetCache::DisplayPath(t.path);
     std::string text;
@@ -92,6 +127,7 @@ void CheckTable(engine::AssetCache& assets, const Table& t, const UsedIds& used,
         return;
     }
     ReportBadBytes(shown, text, t, errors);
+    ReportLongCells(shown, text, t, errors);
     const std::vector<LanguageSupported> languages = LanguageManager::Parse(text, char(t.row), char(t.column));
     if (languages.empty()) {
         errors.Add(shown, {1, 1}, "", "the header names no language (cells such as English or French, or numbers 0 to 42)");
@@ -132,7 +168,10 @@ bool LanguageCheck::Run(engine::AssetCache& assets, engine::ContentErrors& error
         for (const std::string& name : names) {
             std::vector<engine::TemplateObject> roots;
             if (!source.Build(name, roots, ignored)) continue;
-            for (const engine::TemplateObject& root : roots) Collect(*root, tables, used);
+            for (const engine::TemplateObject& root : roots) {
+                Collect(*root, tables, used);
+                ReportLongLabels(*root, engine::AssetCache::DisplayPath("scenes/" + name + ".json"), errors);
+            }
         }
     std::error_code ec;
     for (std::filesystem::recursive_directory_iterator it(std::filesystem::path(assets.root()) / "prefabs", ec), end;
@@ -140,7 +179,10 @@ bool LanguageCheck::Run(engine::AssetCache& assets, engine::ContentErrors& error
         if (it->path().extension() != ".json") continue;
         std::string problem;
         const std::string path = "prefabs/" + std::filesystem::relative(it->path(), std::filesystem::path(assets.root()) / "prefabs").generic_string();
-        if (const engine::GameObject* root = assets.Template(path, ignored, problem)) Collect(*root, tables, used);
+        if (const engine::GameObject* root = assets.Template(path, ignored, problem)) {
+            Collect(*root, tables, used);
+            ReportLongLabels(*root, engine::AssetCache::DisplayPath(path), errors);
+        }
     }
     for (const Table& t : tables) CheckTable(assets, t, used, errors);
     return errors.reported() == before;

@@ -1,12 +1,13 @@
 #include "ui/LanguageManager.h"
 
-#include "engine/base/Utf8.h"
 #include "engine/content/AssetCache.h"
 #include "engine/platform/Log.h"
 #include "engine/base/SmallFile.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cstdlib>
@@ -103,21 +104,32 @@ std::vector<LanguageManager::BadByte> LanguageManager::FindBadBytes(std::string_
 namespace {
 
 // One language's texts: the cell at `column` of every row that has one.
-void FillColumn(std::string_view table, char rowSeparator, char columnSeparator, size_t column,
-                std::vector<std::string>& out) {
+// Fills `out` with the column's cells, each cut to what a label shows; returns how many were cut.
+size_t FillColumn(std::string_view table, char rowSeparator, char columnSeparator, size_t column,
+                  std::vector<std::string>& out) {
     out.clear();
+    size_t cut = 0;
     std::vector<std::string_view> rows, cells;
     Split(table, rowSeparator, rows);
     for (std::string_view row : rows) {
         Split(row, columnSeparator, cells);
-        if (column < cells.size()) out.emplace_back(cells[column]);
+        if (column >= cells.size()) continue;
+        const std::string_view shown = engine::Utf8Prefix(cells[column], engine::TextLayout::kMaxTextBytes);
+        cut += shown.size() < cells[column].size();
+        out.emplace_back(shown);
     }
+    return cut;
 }
 
 }  // namespace
 
 void LanguageManager::SetUpLanguage(LanguageSupported& language, int column) {
-    FillColumn(table_, char(rowSeparator), char(columnSeparator), size_t(column), language.texts);
+    const size_t cut = FillColumn(table_, char(rowSeparator), char(columnSeparator), size_t(column), language.texts);
+    if (cut > 0)
+        engine::Log::Warning("localisation table " + localizationText.path + ": " + std::to_string(cut) + " " +
+                             std::string(engine::SystemLanguageName(language.language)) + " text" + (cut == 1 ? " is" : "s are") +
+                             " longer than the " + std::to_string(engine::TextLayout::kMaxTextBytes) +
+                             " bytes a label shows and cut there (tunnix --check-content lists them)");
 }
 
 std::vector<LanguageSupported> LanguageManager::Parse(std::string_view table, char rowSeparator, char columnSeparator) {

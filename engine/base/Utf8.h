@@ -26,5 +26,8 @@ size_t FirstMalformedUtf8(std::string_view text);
 /// become "\xNN" and malformed bytes U+FFFD, so a hostile file can neither cut a message short
 /// nor send escape sequences to the terminal.
 std::string PrintableText(std::string_view text);
+/// The longest start of `text` of at most `maxBytes` bytes that does not cut a character in two
+/// (`text` itself when it is no longer).
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Label.h"
 
 #include "engine/base/EnumTable.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontLibrary.h"
@@ -49,7 +50,8 @@ const TextLayout& Label::LayoutFor(const Rect& rect, bool mirrored) {
     Font& f = ResolveFont();
     const TextStyle style = Style(mirrored);
     if (built_ && builtText_ == text && SameStyle(style, builtStyle_) && builtRect_ == rect) return layout_;
-    layout_.Build(text, style, f, rect.min, rect.size());
+    // A label shows at most kMaxTextBytes of its text (the content check reports longer ones).
+    layout_.Build(Utf8Prefix(text, TextLayout::kMaxTextBytes), style, f, rect.min, rect.size());
     ++layoutBuilds_;
     builtText_ = text;  // assignment reuses the string's memory
     builtStyle_ = style;

@@ -1,0 +1,82 @@
+// What one table cell and one label may hold: the game shows at most TextLayout::kMaxTextBytes
+// of a text, cut between characters, and the content check names every longer cell by line and
+// column and every longer label by its object.
+
+#include "app/GameSetup.h"
+#include "engine/base/Utf8.h"
+#include "engine/content/AssetCache.h"
+#include "engine/content/ContentRegistry.h"
+#include "engine/scene/Engine.h"
+#include "engine/text/TextLayout.h"
+#include "support/TempDir.h"
+#include "ui/LanguageCheck.h"
+#include "ui/LanguageManager.h"
+
+#include <gtest/gtest.h>
+
+using Vorrel::LanguageManager;
+
+namespace {
+
+constexpr size_t kCap = engine::TextLayout::kMaxTextBytes;
+
+}  // namespace
+
+TEST(TextCap, APrefixNeverCutsACharacterInTwo) {
+    const std::string e = "\xC3\xA9";  // é, two bytes
+    struct Case {
+        std::string text;
+        size_t max;
+        size_t kept;
+    } cases[] = {
+        {"abc", 5, 3},            // shorter: whole
+        {"abcdef", 4, 4},         // ASCII: exactly the cap
+        {"ab" + e + "cd", 3, 2},  // the cap falls inside é: it goes
+        {"ab" + e + "cd", 4, 4},  // the cap falls after é: it stays
+        {"\xE2\x82\xAC", 2, 0},   // a euro sign past the cap: nothing
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::Utf8Prefix(c.text, c.max).size(), c.kept) << c.text << " " << c.max;
+}
+
+TEST(TextCap, TheGameCutsALongCellBetweenCharacters) {
+    std::string text = "a";
+    while (text.size() < kCap + 100) text += "\xC3\xA9";  // é from byte 1 on: the cap falls inside one
+    const auto languages = LanguageManager::Parse("Key\tEnglish\nk\t" + text + "\nk\tshort\n", '\n', '\t');
+    ASSERT_EQ(languages.size(), 1u);
+    const std::string& cut = languages[0].texts.at(1);
+    EXPECT_LE(cut.size(), kCap);
+    EXPECT_GE(cut.size(), kCap - 1);
+    EXPECT_EQ(cut, text.substr(0, cut.size()));
+    EXPECT_EQ(engine::FirstMalformedUtf8(cut), std::string::npos) << "no half character at the end";
+    EXPECT_EQ(languages[0].texts.at(2), "short");
+}
+
+TEST(TextCap, TheCheckNamesEveryCellAndLabelPastTheCap) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "scenes");
+    std::filesystem::create_directories(dir.path / "text");
+    dir.Write("scenes/build.json", R"(["Only"])");
+    dir.Write("scenes/Only.json", R"({"objects": [
+        {"id": 1, "name": "Texts", "components": [{"type": "LanguageManager", "localizationText": "text/T.tsv",
+                                                   "columnSeparator": 9}]},
+        {"id": 2, "name": "Wall", "components": [{"type": "Label", "text": ")" + std::string(kCap + 1, 'w') + R"("}]},
+        {"id": 3, "name": "Fine", "components": [{"type": "Label", "text": ")" + std::string(kCap, 'f') + R"("}]}]})");
+    dir.Write("text/T.tsv", "Key\tEnglish\tFrench\nk\t" + std::string(kCap, 'e') + "\t" + std::string(3u << 20, 'f') +
+                                "\nk\t" + std::string(kCap + 1, 'e') + "\tok\n");
+    engine::Engine e;
+    e.log().echoProblems = false;
+    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
+    e.Module<engine::AssetCache>().SetRoot(dir.path.string());
+    engine::ContentErrors errors;
+    EXPECT_FALSE(Vorrel::LanguageCheck::Run(e.Module<engine::AssetCache>(), errors));
+    std::vector<std::string> caps;
+    for (const std::string& l : errors.lines())
+        if (l.find("at most 16384") != std::string::npos) caps.push_back(l);
+    EXPECT_EQ(caps, (std::vector<std::string>{
+                        "content/scenes/Only.json: object \"Wall\" component \"Label\" field \"text\": the text holds 16385 "
+                        "bytes; a label shows at most 16384",
+                        "content/text/T.tsv:2:16388: cell 3 of row 1 holds 3145728 bytes; a cell holds at most 16384 (a label "
+                        "shows no more)",
+                        "content/text/T.tsv:3:3: cell 2 of row 2 holds 16385 bytes; a cell holds at most 16384 (a label shows "
+                        "no more)"}));
+}
