@@ -3,6 +3,7 @@
 // header cell; formatting any of its texts leaves no "{0}" behind.
 
 #include "FuzzCheck.h"
+#include "engine/text/TextLayout.h"
 #include "ui/LanguageManager.h"
 
 #include <algorithm>
@@ -19,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(!language.texts.empty() && language.texts.size() <= rows, "one text at most per row");
             FUZZ_CHECK(Vorrel::LanguageManager::HeaderLanguage(language.texts[0]) == language.language,
                        "text 0 is the header cell that named the language");
-            for (const std::string& text : language.texts)
+            for (const std::string& text : language.texts) {
                 FUZZ_CHECK(Vorrel::LanguageManager::Format(text, "7").find("{0}") == std::string::npos,
                            "every {0} is filled");
+                FUZZ_CHECK(text.size() <= engine::TextLayout::kMaxTextBytes, "no text is longer than a label shows");
+            }
         }
     }
     return 0;

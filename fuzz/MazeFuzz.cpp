@@ -24,9 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(errors.empty(), "a compiled level has no errors");
 
-    // A small limit keeps each input fast; the limit is a verdict of its own, never a crash.
-    const MazeSolution solution = MazeSolver::Solve(model, 20'000);
-    FUZZ_CHECK(solution.states >= 1, "the start is a position");
+    // Small limits keep each input fast; a limit is a verdict of its own, never a crash. Wide
+    // sections meet the byte budget long before the position limit, as the game's own do.
+    constexpr size_t kBudget = size_t(8) << 20;
+    const MazeSolution solution = MazeSolver::Solve(model, 200'000, kBudget);
+    FUZZ_CHECK(solution.bytes <= kBudget, "the search stays within its memory budget");
+    FUZZ_CHECK(solution.verdict == MazeSolution::Verdict::MemoryLimit || solution.states >= 1, "the start is a position");
     FUZZ_CHECK(solution.traps <= solution.states, "traps are reached positions");
     if (solution.verdict != MazeSolution::Verdict::Solvable) {
         FUZZ_CHECK(solution.path.empty(), "only a win has a path");
