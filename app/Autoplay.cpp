@@ -150,7 +150,7 @@ AutoplayPlan Autoplay::Plan() {
     // A content path names a file of the content folder; --level outside it is a file system
     // path, relative ones included ("ok.maze" is not content/ok.maze).
     const bool inContent = !fromFile;
-    plan.file = inContent ? engine::AssetCache::DisplayPath(path) : path;
+    plan.file = inContent ? assets.DisplayPath(path) : path;
     if (auto it = solved_.find(plan.file); it != solved_.end()) {
         model_ = &it->second.model;
         AutoplayPlan known = it->second.plan;

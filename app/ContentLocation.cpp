@@ -86,3 +86,10 @@ ContentLocation FindContent(const ContentSearch& s) {
     }
     return {"", tried + "name the folder with --content DIR or TUNNIX_CONTENT=DIR"};
 }
+
+std::string ContentShownAs(const ContentSearch& search, const ContentLocation& found) {
+    if (!found.found()) return "content";
+    std::string given = !search.option.empty() ? search.option : search.environment;
+    while (given.size() > 1 && given.back() == '/') given.pop_back();
+    return given.empty() ? "content" : given;
+}

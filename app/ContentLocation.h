@@ -34,3 +34,6 @@ struct ContentLocation {
 inline constexpr const char* kSourceContentMarker = "tunnix-source-content";
 
 ContentLocation FindContent(const ContentSearch& search);
+/// How messages name the folder `found` came from: as the user gave it (--content DIR or
+/// $TUNNIX_CONTENT, without a trailing '/'), else "content".
+std::string ContentShownAs(const ContentSearch& search, const ContentLocation& found);

@@ -14,10 +14,11 @@
 
 namespace {
 
-engine::AssetCache& PrepareContent(engine::Engine& e, const std::string& dir) {
+engine::AssetCache& PrepareContent(engine::Engine& e, const std::string& dir, const std::string& shownAs) {
     GameSetup::RegisterContent(e);
     engine::AssetCache& assets = e.Module<engine::AssetCache>();
     assets.SetRoot(dir);
+    assets.SetDisplayName(shownAs);
     return assets;
 }
 
@@ -29,10 +30,10 @@ int Report(const engine::ContentErrors& errors) {
 
 }  // namespace
 
-int CheckContent(const std::string& dir) {
+int CheckContent(const std::string& dir, const std::string& shownAs) {
     engine::Engine e;
     engine::ContentErrors errors;
-    engine::AssetCache& assets = PrepareContent(e, dir);
+    engine::AssetCache& assets = PrepareContent(e, dir, shownAs);
     // Every face a label or the fallback list names must open as a font, not merely exist.
     for (const char* extension : {".ttf", ".otf", ".ttc"}) assets.SetFileCheck(extension, &engine::FontFace::Check);
     const bool loaded = engine::ContentCheck::Run(assets, errors);
@@ -43,9 +44,9 @@ int CheckContent(const std::string& dir) {
     return Report(errors);
 }
 
-int DumpScene(const std::string& dir, const std::string& name) {
+int DumpScene(const std::string& dir, const std::string& name, const std::string& shownAs) {
     engine::Engine e;
-    engine::AssetCache& assets = PrepareContent(e, dir);
+    engine::AssetCache& assets = PrepareContent(e, dir, shownAs);
     engine::ContentSceneSource source(assets);
     engine::ContentErrors errors;
     std::vector<engine::TemplateObject> roots;

@@ -167,7 +167,7 @@ bool CatalogueLevels(engine::AssetCache& assets, std::vector<SheetLevel>& out, e
         if (!path.ends_with(".maze")) continue;  // the demo levels are no mazes
         SheetLevel level;
         level.number = number;
-        if (!ReadLevel(assets.FullPath(path), engine::AssetCache::DisplayPath(path), level, errors)) return false;
+        if (!ReadLevel(assets.FullPath(path), assets.DisplayPath(path), level, errors)) return false;
         out.push_back(std::move(level));
     }
     return true;

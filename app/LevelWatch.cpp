@@ -49,7 +49,7 @@ std::string LevelWatch::Display(const std::string& fsPath) const {
     if (fromFile_ && fsPath == key_) return fsPath;
     const std::string& root = e_.Module<engine::AssetCache>().root();
     const fs::path rel = fs::path(fsPath).lexically_relative(fs::path(root));
-    if (!rel.empty() && *rel.begin() != "..") return engine::AssetCache::DisplayPath(rel.generic_string());
+    if (!rel.empty() && *rel.begin() != "..") return e_.Module<engine::AssetCache>().DisplayPath(rel.generic_string());
     return fsPath;
 }
 

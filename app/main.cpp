@@ -18,6 +18,7 @@
 #include "app/SolveCommand.h"
 #include "app/GameSetup.h"
 #include "core/SaveManager.h"
+#include "engine/content/AssetCache.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/Log.h"
@@ -88,7 +89,8 @@ static int RunGame(int argc, char** argv) {
         return Code(ExitCode::Ok);
     }
     if (!o.solveFile.empty()) return SolveLevel(o.solveFile, o.emitInput, o.width, o.height);
-    ContentLocation content = FindContent(ContentSearch::ForThisProcess(o.contentDir));
+    const ContentSearch search = ContentSearch::ForThisProcess(o.contentDir);
+    ContentLocation content = FindContent(search);
     if (!content.found()) {
         std::fprintf(stderr, "tunnix: %s\n", content.error.c_str());
         return Code(ExitCode::ContentError);
@@ -98,6 +100,8 @@ static int RunGame(int argc, char** argv) {
     // A page has no working folder of its own: files named in its query string are the content's.
     if (chdir(o.contentDir.c_str()) != 0) std::fprintf(stderr, "tunnix: cannot enter %s\n", o.contentDir.c_str());
 #endif
+    // Messages name a folder the user gave as given; the one found by the search is "content".
+    const std::string shownAs = ContentShownAs(search, content);
     // The files the game keeps in its data folder (the save and its copies, analytics, the window's place).
     static constexpr std::string_view kDataFiles[] = {Vorrel::SaveManager::filename, "analytics.jsonl",
                                                       engine::WindowPlacement::kFileName};
@@ -106,10 +110,10 @@ static int RunGame(int argc, char** argv) {
         std::fprintf(stderr, "tunnix: %s\n", error.c_str());
         return Code(ExitCode::BadUsage);
     }
-    if (o.checkContent) return CheckContent(o.contentDir);
+    if (o.checkContent) return CheckContent(o.contentDir, shownAs);
     if (!o.generateDir.empty()) return GenerateLevels(o, o.contentDir);
     if (!o.levelSheet.empty()) return LevelSheet::Draw(o, o.contentDir);
-    if (!o.dumpScene.empty()) return DumpScene(o.contentDir, o.dumpScene);
+    if (!o.dumpScene.empty()) return DumpScene(o.contentDir, o.dumpScene, shownAs);
     if (!o.headless && !o.sizeGiven) {
         o.width = 540;
         o.height = 960;
@@ -122,6 +126,7 @@ static int RunGame(int argc, char** argv) {
     }
 
     engine::Engine e;
+    e.Module<engine::AssetCache>().SetDisplayName(shownAs);
     if (!o.traceFile.empty() && !e.trace().Open(o.traceFile, error)) {
         std::fprintf(stderr, "tunnix: %s\n", error.c_str());
         return Code(ExitCode::BadUsage);

@@ -61,7 +61,7 @@ bool MazeLevelCheck::Run(const engine::AssetCache& assets, engine::ContentErrors
     for (const std::string& path : paths) {
         std::string text, problem;
         if (!engine::AssetCache::ReadText(assets.FullPath(path), text, problem)) continue;  // reported by the load
-        ok = CheckLevel(text, engine::AssetCache::DisplayPath(path), errors, stateLimit) && ok;
+        ok = CheckLevel(text, assets.DisplayPath(path), errors, stateLimit) && ok;
     }
     return ok;
 }

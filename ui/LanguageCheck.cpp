@@ -115,7 +115,7 @@ void ReportLongLabels(const engine::GameObject& root, const std::string& shown, 
 }
 
 void CheckTable(engine::AssetCache& assets, const Table& t, const UsedIds& used, engine::ContentErrors& errors) {
-    const std::string shown = engine::AssetCache::DisplayPath(t.path);
+    const std::string shown = assets.DisplayPath(t.path);
     std::string text;
     engine::SmallFile::Result r = engine::SmallFile::Read(assets.FullPath(t.path), 4 << 20, text);
     if (!r.ok()) {
@@ -170,7 +170,7 @@ bool LanguageCheck::Run(engine::AssetCache& assets, engine::ContentErrors& error
             if (!source.Build(name, roots, ignored)) continue;
             for (const engine::TemplateObject& root : roots) {
                 Collect(*root, tables, used);
-                ReportLongLabels(*root, engine::AssetCache::DisplayPath("scenes/" + name + ".json"), errors);
+                ReportLongLabels(*root, assets.DisplayPath("scenes/" + name + ".json"), errors);
             }
         }
     std::error_code ec;
@@ -181,7 +181,7 @@ bool LanguageCheck::Run(engine::AssetCache& assets, engine::ContentErrors& error
         const std::string path = "prefabs/" + std::filesystem::relative(it->path(), std::filesystem::path(assets.root()) / "prefabs").generic_string();
         if (const engine::GameObject* root = assets.Template(path, ignored, problem)) {
             Collect(*root, tables, used);
-            ReportLongLabels(*root, engine::AssetCache::DisplayPath(path), errors);
+            ReportLongLabels(*root, assets.DisplayPath(path), errors);
         }
     }
     for (const Table& t : tables) CheckTable(assets, t, used, errors);

@@ -123,10 +123,14 @@ size_t FillColumn(std::string_view table, char rowSeparator, char columnSeparato
 
 }  // namespace
 
+std::string LanguageManager::TableName() const {
+    return engine::Engine::Instance->Module<engine::AssetCache>().DisplayPath(localizationText.path);
+}
+
 void LanguageManager::SetUpLanguage(LanguageSupported& language, int column) {
     const size_t cut = FillColumn(table_, char(rowSeparator), char(columnSeparator), size_t(column), language.texts);
     if (cut > 0)
-        engine::Log::Warning("localisation table " + localizationText.path + ": " + std::to_string(cut) + " " +
+        engine::Log::Warning("localisation table " + TableName() + ": " + std::to_string(cut) + " " +
                              std::string(engine::SystemLanguageName(language.language)) + " text" + (cut == 1 ? " is" : "s are") +
                              " longer than the " + std::to_string(engine::TextLayout::kMaxTextBytes) +
                              " bytes a label shows and cut there (tunnix --check-content lists them)");
@@ -179,7 +183,7 @@ const std::string& LanguageManager::Lookup(int id) {
             break;
         }
     if (reported_.emplace(languageID, id).second) {
-        const std::string table = "content/" + localizationText.path;
+        const std::string table = TableName();
         std::string what = languageOk ? std::string(engine::SystemLanguageName(languagesSupported[size_t(languageID)].language)) +
                                             " has no text id " + std::to_string(id)
                                       : "languageID " + std::to_string(languageID) + " is not one of its " +
@@ -222,7 +226,7 @@ void LanguageManager::Awake() {
         const std::string path = e.Module<engine::AssetCache>().FullPath(localizationText.path);
         engine::SmallFile::Result r = engine::SmallFile::Read(path, kMaxTableBytes, table_);
         if (!r.ok())
-            engine::Log::Error("Localisation table content/" + localizationText.path + " could not be read (" +
+            engine::Log::Error("Localisation table " + TableName() + " could not be read (" +
                                r.error + "): every text shows empty.");
     }
     if (const std::string problem = SeparatorProblem(rowSeparator, columnSeparator); !problem.empty()) {
@@ -233,7 +237,7 @@ void LanguageManager::Awake() {
     WarnOfBadBytes();
     CheckAvailableLocalizations();
     if (languagesSupported.empty() && !table_.empty())
-        engine::Log::Error("Localisation table content/" + localizationText.path +
+        engine::Log::Error("Localisation table " + TableName() +
                            ": its header names no language (cells such as English or French, or numbers 0 to 42).");
     ChooseLanguage();
     Prewarm();
@@ -244,7 +248,7 @@ void LanguageManager::WarnOfBadBytes() const {
     const std::vector<BadByte> bad = FindBadBytes(table_, char(rowSeparator), char(columnSeparator), 1);
     if (bad.empty()) return;
     // Once: the content check lists every such cell.
-    engine::Log::Warning("Localisation table content/" + localizationText.path + ":" + std::to_string(bad[0].line) + ":" +
+    engine::Log::Warning("Localisation table " + TableName() + ":" + std::to_string(bad[0].line) + ":" +
                          std::to_string(bad[0].column) + ": text id " + std::to_string(bad[0].row) + " holds " +
                          bad[0].what + "; it shows as a replacement box (tunnix --check-content lists every such cell).");
 }
@@ -271,7 +275,7 @@ void LanguageManager::ChooseLanguage() {
         const int column = l ? columnOf(*l) : -1;
         if (column >= 0) languageID = column, source = "option";
         else
-            engine::Log::Error("--lang " + asked + ": the localisation table content/" + localizationText.path +
+            engine::Log::Error("--lang " + asked + ": the localisation table " + TableName() +
                                " has no column for it; keeping the usual language.");
     }
     if (source == "setting" && useSystemLanguage)

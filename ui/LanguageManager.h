@@ -107,6 +107,8 @@ protected:
 
 private:
     const std::string& Lookup(int id);
+    /// The table as messages name it ("content/text/Localization.tsv").
+    std::string TableName() const;
     void ChooseLanguage();
     void Prewarm() const;
     void WarnOfBadBytes() const;

@@ -82,7 +82,7 @@ bool TextFitCheck::Run(engine::AssetCache& assets, engine::ContentErrors& errors
     std::vector<Scene> scenes;
     std::vector<LanguageSupported> languages;
     for (const std::string& name : names) {
-        Scene s{name, engine::AssetCache::DisplayPath("scenes/" + name + ".json"), {}, {}};
+        Scene s{name, assets.DisplayPath("scenes/" + name + ".json"), {}, {}};
         if (!source.Build(name, s.roots, ignored)) continue;
         for (const engine::TemplateObject& root : s.roots) {
             CollectShown(*root, s.shown);

@@ -114,7 +114,7 @@ const AudioClip* AudioSystem::Clip(std::string_view path) {
     std::string problem;
     std::unique_ptr<AudioClip> clip = Decode(key, problem);
     if (!clip)
-        Log::Error("Sound \"content/" + key + "\" could not be loaded (" + problem +
+        Log::Error("Sound \"" + engine_.Module<AssetCache>().DisplayPath(key) + "\" could not be loaded (" + problem +
                    "); it stays silent. Sounds are WAV files under content/sounds.");
     const AudioClip* made = clip.get();
     clips_.emplace(std::move(key), std::move(clip));

@@ -50,8 +50,11 @@ public:
     std::string FullPath(std::string_view path) const;
     /// The folder of files the build makes; set to the build's own by default, empty for none.
     void SetGeneratedRoot(std::string dir) { generatedRoot_ = std::move(dir); }
-    /// How messages name a content file: "content/" + path.
-    static std::string DisplayPath(std::string_view path) { return "content/" + std::string(path); }
+    /// How messages name a content file: "content/" + path, or the folder as the user named it
+    /// (--content DIR, $TUNNIX_CONTENT) once SetDisplayName gave it.
+    std::string DisplayPath(std::string_view path) const { return shownAs_ + "/" + std::string(path); }
+    /// The content folder's name in messages ("content" until set); SetRoot leaves it alone.
+    void SetDisplayName(std::string name) { shownAs_ = name.empty() ? std::string("content") : std::move(name); }
     /// A content path is relative, uses '/', and has no "." or ".." parts. Empty when valid,
     /// else the reason.
     static std::string CheckPath(std::string_view path);
@@ -169,6 +172,7 @@ private:
     std::string generatedRoot_;
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, Entry> files_;  // TemplateFromFile, by file system path
+    std::string shownAs_ = "content";
     std::unordered_map<std::string, FileCheck> fileChecks_;   // by extension
     std::unordered_map<std::string, std::string> fileChecked_;  // CheckFile's answers, by path
     std::vector<std::pair<std::string, TemplateLoader>> loaders_;

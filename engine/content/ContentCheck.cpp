@@ -30,7 +30,7 @@ std::vector<std::string> FilesOf(const AssetCache& assets, const std::string& fo
         if (ec) {
             // A missing top folder is simply empty; anything else is a folder that hides content.
             if (!(dir == start && ec == std::errc::no_such_file_or_directory))
-                errors.Add(AssetCache::DisplayPath(dir.lexically_relative(root).generic_string()), {}, "",
+                errors.Add(assets.DisplayPath(dir.lexically_relative(root).generic_string()), {}, "",
                            "cannot read the folder: " + ec.message());
             continue;
         }
@@ -41,7 +41,7 @@ std::vector<std::string> FilesOf(const AssetCache& assets, const std::string& fo
             else if (it->path().extension() == extension) out.push_back(it->path().lexically_relative(root).generic_string());
         }
         if (ec)
-            errors.Add(AssetCache::DisplayPath(dir.lexically_relative(root).generic_string()), {}, "",
+            errors.Add(assets.DisplayPath(dir.lexically_relative(root).generic_string()), {}, "",
                        "reading the folder failed part way: " + ec.message());
     }
     std::sort(out.begin(), out.end());

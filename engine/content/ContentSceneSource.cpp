@@ -15,7 +15,7 @@ bool ContentSceneSource::Build(const std::string& name, std::vector<TemplateObje
 
 bool ContentSceneSource::Build(const std::string& name, std::vector<TemplateObject>& roots, ContentErrors& errors) {
     const std::string path = ScenePath(name);
-    const std::string shown = AssetCache::DisplayPath(path);
+    const std::string shown = assets_.DisplayPath(path);
     if (std::string bad = AssetCache::CheckPath(path); !bad.empty()) {
         errors.Add(shown, {}, "", "\"" + name + "\" is not a scene name");
         return false;
@@ -43,7 +43,7 @@ bool ContentSceneSource::Build(const std::string& name, std::vector<TemplateObje
 
 bool ContentSceneSource::ReadBuildList(std::vector<std::string>& names, ContentErrors& errors) const {
     const std::string path = "scenes/build.json";
-    const std::string shown = AssetCache::DisplayPath(path);
+    const std::string shown = assets_.DisplayPath(path);
     JsonValue doc;
     if (!assets_.ReadDocument(path, doc, errors)) return false;
     if (!doc.isArray() || doc.items().empty()) {
@@ -58,7 +58,7 @@ bool ContentSceneSource::ReadBuildList(std::vector<std::string>& names, ContentE
             errors.Add(shown, item.pos, "", "expected a scene name, found " + item.Describe());
         } else if (!assets_.Exists(ScenePath(item.string()))) {
             errors.Add(shown, item.pos, "", "scene \"" + item.string() + "\" has no file " +
-                                                AssetCache::DisplayPath(ScenePath(item.string())));
+                                                assets_.DisplayPath(ScenePath(item.string())));
         } else if (!listed.insert(item.string()).second) {
             errors.Add(shown, item.pos, "", "scene \"" + item.string() + "\" is listed twice");
         } else {

@@ -21,7 +21,7 @@ std::string Subject(const std::string& name, const JsonValue* id) {
 }  // namespace
 
 ObjectLoader::ObjectLoader(const std::string& file, AssetCache& assets, ContentErrors& errors)
-    : assets_(assets), errors_(errors), reader_(AssetCache::DisplayPath(file), assets, errors, &ids_) {}
+    : assets_(assets), errors_(errors), reader_(assets.DisplayPath(file), assets, errors, &ids_) {}
 
 bool ObjectLoader::Build(const JsonValue& list, std::vector<TemplateObject>& roots) {
     const size_t before = errors_.reported();

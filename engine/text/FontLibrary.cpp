@@ -23,7 +23,7 @@ FontFace* FontLibrary::Face(std::string_view path) {
     std::string error;
     std::unique_ptr<FontFace> face = FontFace::Load(engine_.Module<AssetCache>().FullPath(key), error);
     if (!face)
-        Log::Error("Font \"content/" + key + "\" could not be opened (" + error +
+        Log::Error("Font \"" + engine_.Module<AssetCache>().DisplayPath(key) + "\" could not be opened (" + error +
                    "); its text takes the fallback faces, or shows as magenta boxes where none has a "
                    "glyph. Check the file under content/fonts.");
     FontFace* made = face.get();

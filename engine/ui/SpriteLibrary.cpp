@@ -26,7 +26,7 @@ const Sprite& SpriteLibrary::Get(std::string_view path) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = key.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!data) {
-        Log::Error("Sprite \"content/" + key + "\" could not be read (" +
+        Log::Error("Sprite \"" + engine_.Module<AssetCache>().DisplayPath(key) + "\" could not be read (" +
                    (key.empty() ? "no file named" : stbi_failure_reason()) +
                    "); it shows as a magenta placeholder. Sprites are PNG files in the content folder.");
         sprites_.emplace(std::move(key), nullptr);

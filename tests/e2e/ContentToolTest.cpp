@@ -36,12 +36,13 @@ TEST(ContentTool, CheckPrintsEveryErrorAndExits3) {
     dir.Write("scenes/Extra.json", "[]");
     RunResult r = RunTunnix({"--check-content", "--content", dir.root});
     EXPECT_EQ(r.code, Code(ExitCode::ContentError));
+    // The folder is named as --content gave it.
     EXPECT_EQ(r.err,
-              "content/scenes/Extra.json:1:1: a scene is an object {\"objects\": [...]}, found []\n"
-              "content/scenes/boot.json:2:50: object \"A\" (id 1) field \"components\": no component type \"Nope\" is "
-              "registered\n"
-              "content/settings/Broken.json:1:10: malformed JSON: expected a value, found the end of the file\n"
-              "tunnix: 3 content errors\n");
+              dir.root + "/scenes/Extra.json:1:1: a scene is an object {\"objects\": [...]}, found []\n" + dir.root +
+                  "/scenes/boot.json:2:50: object \"A\" (id 1) field \"components\": no component type \"Nope\" is "
+                  "registered\n" +
+                  dir.root + "/settings/Broken.json:1:10: malformed JSON: expected a value, found the end of the file\n"
+                  "tunnix: 3 content errors\n");
 }
 
 TEST(ContentTool, StartUpWithABrokenFirstSceneExits3AndSaysWhy) {
@@ -74,5 +75,5 @@ TEST(ContentTool, DumpSceneRoundTrips) {
 
     RunResult missing = RunTunnix({"--dump-scene", "Nowhere", "--content", dir.root});
     EXPECT_EQ(missing.code, Code(ExitCode::ContentError));
-    EXPECT_EQ(missing.err, "content/scenes/Nowhere.json: cannot read the file\ntunnix: 1 content error\n");
+    EXPECT_EQ(missing.err, dir.root + "/scenes/Nowhere.json: cannot read the file\ntunnix: 1 content error\n");
 }

@@ -62,10 +62,9 @@ TEST(MazeLevelCli, TheContentCheckPlaysEveryLevelFileAgainstItsPar) {
     content.Write("extra/nopar.maze", "speed: 10\ngradientStep: 4\n\n" + grid);
     RunResult r = RunTunnix({"--check-content", "--content", content.root});
     EXPECT_EQ(r.code, Code(ExitCode::ContentError));
-    EXPECT_EQ(r.err,
-              "content/extra/nopar.maze:1:1: the header has no \"par\": the fewest swipes that win are 3 (par: 3)\n"
-              "content/levels/98.maze:3:6: par 5 is not the fewest swipes that win, which are 3 (U U L)\n"
-              "tunnix: 2 content errors\n");
+    EXPECT_EQ(r.err, content.root + "/extra/nopar.maze:1:1: the header has no \"par\": the fewest swipes that win are 3 (par: 3)\n" +
+                         content.root + "/levels/98.maze:3:6: par 5 is not the fewest swipes that win, which are 3 (U U L)\n"
+                         "tunnix: 2 content errors\n");
 }
 
 TEST(MazeLevelCli, TheSceneDumpShowsACompiledLevel) {
