@@ -70,13 +70,15 @@ TEST(TextCap, TheCheckNamesEveryCellAndLabelPastTheCap) {
     engine::ContentErrors errors;
     EXPECT_FALSE(Vorrel::LanguageCheck::Run(e.Module<engine::AssetCache>(), errors));
     std::vector<std::string> caps;
+    const std::string most = "at most " + std::to_string(kCap);
     for (const std::string& l : errors.lines())
-        if (l.find("at most 16384") != std::string::npos) caps.push_back(l);
+        if (l.find(most) != std::string::npos) caps.push_back(l);
     EXPECT_EQ(caps, (std::vector<std::string>{
-                        "content/scenes/Only.json: object \"Wall\" component \"Label\" field \"text\": the text holds 16385 "
-                        "bytes; a label shows at most 16384",
-                        "content/text/T.tsv:2:16388: cell 3 of row 1 holds 3145728 bytes; a cell holds at most 16384 (a label "
-                        "shows no more)",
-                        "content/text/T.tsv:3:3: cell 2 of row 2 holds 16385 bytes; a cell holds at most 16384 (a label shows "
-                        "no more)"}));
+                        "content/scenes/Only.json: object \"Wall\" component \"Label\" field \"text\": the text holds " +
+                            std::to_string(kCap + 1) + " bytes; a label shows " + most,
+                        // The French cell starts after "k", a tab, the English cell and a tab.
+                        "content/text/T.tsv:2:" + std::to_string(kCap + 4) + ": cell 3 of row 1 holds 3145728 bytes; a cell holds " +
+                            most + " (a label shows no more)",
+                        "content/text/T.tsv:3:3: cell 2 of row 2 holds " + std::to_string(kCap + 1) + " bytes; a cell holds " +
+                            most + " (a label shows no more)"}));
 }
