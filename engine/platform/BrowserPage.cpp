@@ -138,6 +138,13 @@ void BrowserPage::MountData(const std::string& folder) {
     p.dataFolder = folder;
     p.dataReady = false;
     const int mounted = EM_ASM_INT({
+        // IDBFS stops the program when the browser has no IndexedDB at all: look first.
+        var idb = typeof indexedDB != "undefined" ? indexedDB
+                : (typeof window == "object" && (window.indexedDB || window.webkitIndexedDB));
+        if (!idb) {
+            Module["tunnixStorageError"] = "this browser has no IndexedDB";
+            return 0;
+        }
         try {
             FS.mount(IDBFS, {}, UTF8ToString($0));
         } catch (e) {
