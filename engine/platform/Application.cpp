@@ -7,6 +7,7 @@
 #include "engine/platform/Version.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -64,8 +65,15 @@ void Application::NotifyQuitting() {
 void Application::SetPaused(bool paused, const std::string& reason) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (Services::Instance && Services::Instance->trace)
-        Services::Instance->trace->Record("app", paused ? "pause" : "resume", {{"reason", reason}});
+    // No frame runs while paused, so a resume carries the frame and game time of its pause; the
+    // wall-clock seconds it lasted tell a held pause from a flicker.
+    const auto now = std::chrono::steady_clock::now();
+    if (paused) pausedAt_ = now;
+    if (Services::Instance && Services::Instance->trace) {
+        nlohmann::json fields = {{"reason", reason}};
+        if (!paused) fields["seconds"] = std::round(std::chrono::duration<double>(now - pausedAt_).count() * 1000.0) / 1000.0;
+        Services::Instance->trace->Record("app", paused ? "pause" : "resume", fields);
+    }
     auto listeners = pauseListeners_;  // a listener may remove itself
     for (auto& [id, f] : listeners) f(paused);
 }

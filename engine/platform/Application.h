@@ -1,6 +1,7 @@
 #pragma once
 // Application: facts about the running program and the few things it asks of the desktop.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -78,7 +79,8 @@ public:
     /// when it is back. While paused no frame runs (Engine::Step does nothing), so game time,
     /// sequences and tweens stand still. A change runs the pause listeners at once, in the order
     /// they were added (the audio system holds its sounds; a game writes its save there), and is
-    /// one trace record: kind "app", name "pause" or "resume", field "reason".
+    /// one trace record: kind "app", name "pause" or "resume", field "reason"; a resume also
+    /// carries "seconds", the wall-clock time the pause lasted.
     /// Setting the state it already has does nothing.
     void SetPaused(bool paused, const std::string& reason);
     bool isPaused() const { return paused_; }
@@ -94,6 +96,7 @@ private:
     int nextQuitListener_ = 1;
     int nextPauseListener_ = 1;
     bool paused_ = false;
+    std::chrono::steady_clock::time_point pausedAt_;
     std::string dataPath_;
     bool dataPathReady_ = false;
     bool dataPathFailed_ = false;

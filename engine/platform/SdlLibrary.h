@@ -31,7 +31,8 @@
     X(SDL_GetWindowFlags) X(SDL_GetWindowPosition) X(SDL_GetWindowSize) X(SDL_InitSubSystem)      \
     X(SDL_IntersectRect) X(SDL_IsGameController) X(SDL_LockAudioDevice) X(SDL_NumJoysticks)       \
     X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_PollEvent) X(SDL_QuitSubSystem)          \
-    X(SDL_SetHint) X(SDL_SetWindowFullscreen) X(SDL_SetWindowIcon) X(SDL_UnlockAudioDevice)       \
+    X(SDL_SetHint) X(SDL_SetWindowFullscreen) X(SDL_SetWindowIcon) X(SDL_SetWindowPosition)       \
+    X(SDL_SetWindowSize) X(SDL_UnlockAudioDevice)                                                 \
     X(SDL_WaitEventTimeout) X(SDL_free)
 
 namespace engine {
@@ -99,6 +100,8 @@ private:
 #define SDL_SetHint (::engine::SdlLibrary::functions().SDL_SetHint)
 #define SDL_SetWindowFullscreen (::engine::SdlLibrary::functions().SDL_SetWindowFullscreen)
 #define SDL_SetWindowIcon (::engine::SdlLibrary::functions().SDL_SetWindowIcon)
+#define SDL_SetWindowPosition (::engine::SdlLibrary::functions().SDL_SetWindowPosition)
+#define SDL_SetWindowSize (::engine::SdlLibrary::functions().SDL_SetWindowSize)
 #define SDL_WaitEventTimeout (::engine::SdlLibrary::functions().SDL_WaitEventTimeout)
 #define SDL_free (::engine::SdlLibrary::functions().SDL_free)
 #define SDL_OpenAudioDevice (::engine::SdlLibrary::functions().SDL_OpenAudioDevice)

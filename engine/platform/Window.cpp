@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -31,17 +32,14 @@ constexpr bool kBrowser = true;
 constexpr bool kBrowser = false;
 #endif
 
-/// True when the top strip of a window at (x, y) of `w` points (where its title bar is) lies
-/// on one of the displays there are now: a display unplugged since must not hide the window.
-bool OnSomeDisplay(int x, int y, int w) {
-    const SDL_Rect strip{x, y, w, 32};
+/// The usable areas of the displays there are now, in SDL's order (the first is the primary).
+std::vector<DisplayArea> Displays() {
+    std::vector<DisplayArea> out;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect bounds, overlap;
-        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_IntersectRect(&strip, &bounds, &overlap) &&
-            overlap.w >= 64 && overlap.h >= 16)
-            return true;
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0) out.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
     }
-    return false;
+    return out;
 }
 
 /// Shrinks a remembered size to the largest display's usable area: a window as large as the file
@@ -58,6 +56,11 @@ void FitLargestDisplay(int& w, int& h) {
     w = std::min(w, maxW);
     h = std::min(h, maxH);
 }
+
+/// Leaving full screen, the window gets back its own size and place; without a window manager
+/// nobody else would give them back. For this many frames afterwards the window's reported
+/// size is not taken as its windowed size: the window system may still report the desktop's.
+constexpr int kRestoreFrames = 30;
 
 }  // namespace
 
@@ -136,9 +139,15 @@ bool Window::Create(const WindowSettings& settings, std::string& error) {
             h = p->height;
             FitLargestDisplay(w, h);
         }
-        if (OnSomeDisplay(p->x, p->y, w)) {
-            x = p->x;
-            y = p->y;
+        const std::vector<DisplayArea> displays = Displays();
+        const OpeningPlace place = PlaceOnDisplays(p->x, p->y, w, h, displays);
+        w = place.width;
+        h = place.height;
+        if (!place.centred) {
+            x = place.x;
+            y = place.y;
+        } else {
+            x = y = int(SDL_WINDOWPOS_CENTERED_DISPLAY(0));
         }
     }
     // Smooth edges with the samples asked for, where the display offers them; a plain framebuffer
@@ -202,6 +211,10 @@ void Window::Fit() {
 }
 
 void Window::RememberWindowedPlacement() {
+    if (restoring_ > 0) {
+        --restoring_;
+        return;
+    }
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
         return;
@@ -231,9 +244,15 @@ bool Window::fullscreen() const {
 void Window::SetFullscreen(bool on) {
     if (on == fullscreen()) return;
     if (on) RememberWindowedPlacement();
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Full screen could not be switched ") + (on ? "on" : "off") + " (" + SDL_GetError() +
                      ").");
+        return;
+    }
+    if (on) return;
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    restoring_ = kRestoreFrames;
 }
 
 WindowPlacement Window::placement() const {

@@ -101,6 +101,7 @@ private:
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     WindowPlacement windowed_;
+    int restoring_ = 0;  // frames left before the window's own size counts as its windowed size again
     unsigned long long lastTicks_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/base/JsonWriter.h"
 #include "engine/base/SmallFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,29 @@ bool WindowPlacement::Save(const std::string& path, std::string& error) const {
         return false;
     }
     return true;
+}
+
+namespace {
+
+/// The display the title strip of a window at (x, y), `width` wide, overlaps enough to grab.
+const DisplayArea* DisplayUnderTitle(int x, int y, int width, std::span<const DisplayArea> displays) {
+    for (const DisplayArea& d : displays) {
+        const int left = std::max(x, d.x), right = std::min(x + width, d.x + d.width);
+        const int top = std::max(y, d.y), bottom = std::min(y + 32, d.y + d.height);
+        if (right - left >= 64 && bottom - top >= 16) return &d;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+OpeningPlace PlaceOnDisplays(int x, int y, int width, int height, std::span<const DisplayArea> displays) {
+    if (displays.empty()) return {x, y, width, height, false};
+    if (const DisplayArea* d = DisplayUnderTitle(x, y, width, displays))
+        return {x, y, std::min(width, d->width), std::min(height, d->height), false};
+    const DisplayArea& first = displays.front();
+    const int w = std::min(width, first.width), h = std::min(height, first.height);
+    return {first.x + (first.width - w) / 2, first.y + (first.height - h) / 2, w, h, true};
 }
 
 }  // namespace engine

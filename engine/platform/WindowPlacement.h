@@ -6,6 +6,7 @@
 // screen, so leaving full screen next time brings back the same window.
 
 #include <cstddef>
+#include <span>
 #include <string>
 
 namespace engine {
@@ -31,5 +32,21 @@ struct WindowPlacement {
 
     bool operator==(const WindowPlacement&) const = default;
 };
+
+/// A display's usable area, in window points (origin top-left of the desktop).
+struct DisplayArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// Where a window asked for at (x, y) and width x height opens, given the displays there are
+/// now: where asked when its title strip lies on one of them (at most that display's size);
+/// else centred on the first display and at most its size (a display unplugged since, or a
+/// place saved from a desktop-sized window, must not open a window out of reach). With no
+/// display known, as asked. `centred` tells the caller to let the window system centre it.
+struct OpeningPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool centred = false;
+};
+OpeningPlace PlaceOnDisplays(int x, int y, int width, int height, std::span<const DisplayArea> displays);
 
 }  // namespace engine

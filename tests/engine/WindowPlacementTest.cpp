@@ -1,5 +1,6 @@
-// The window's place between runs: the file round-trips, and a damaged one is refused with the
-// file, line and field, leaving the caller's value alone.
+// The window's place between runs: the file round-trips, a damaged one is refused with the
+// file, line and field, leaving the caller's value alone, and a saved place is checked against the
+// displays there are.
 
 #include "engine/platform/WindowPlacement.h"
 #include "support/TempDir.h"
@@ -47,5 +48,33 @@ TEST(WindowPlacement, DamagedFilesAreRefusedNamingTheFieldAndChangeNothing) {
         EXPECT_FALSE(WindowPlacement::Load(dir / "window.json", p, error)) << c.text;
         EXPECT_EQ(error, (dir / "window.json") + ":" + c.error) << c.text;
         EXPECT_EQ(p, (WindowPlacement{5, 6, 100, 200, false})) << c.text;
+    }
+}
+
+TEST(WindowPlacement, ASavedPlaceOnNoDisplayOpensCentredOnTheFirstAtMostItsSize) {
+    const DisplayArea one[] = {{0, 0, 1280, 1024}};
+    const DisplayArea two[] = {{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
+    struct Case {
+        const char* what;
+        std::span<const DisplayArea> displays;
+        int x, y, w, h;
+        OpeningPlace want;
+    } cases[] = {
+        {"on the display: as saved", one, 100, 50, 540, 960, {100, 50, 540, 960, false}},
+        {"on the second display", two, 1500, 40, 540, 960, {1500, 40, 540, 960, false}},
+        {"the second display unplugged since", one, 1500, 40, 540, 960, {370, 32, 540, 960, true}},
+        {"far off every display", two, -5000, -5000, 540, 960, {370, 32, 540, 960, true}},
+        {"the desktop's size from a full screen, off screen", one, 2000, 0, 2560, 1440, {0, 0, 1280, 1024, true}},
+        {"on the display but larger than it", one, 10, 10, 2000, 2000, {10, 10, 1280, 1024, false}},
+        {"only the title bar's corner on it: not reachable", one, 1250, 1010, 540, 960, {370, 32, 540, 960, true}},
+        {"no display known: as asked", {}, 5, 6, 7, 8, {5, 6, 7, 8, false}},
+    };
+    for (const Case& c : cases) {
+        const OpeningPlace got = PlaceOnDisplays(c.x, c.y, c.w, c.h, c.displays);
+        EXPECT_EQ(got.centred, c.want.centred) << c.what;
+        EXPECT_EQ(got.width, c.want.width) << c.what;
+        EXPECT_EQ(got.height, c.want.height) << c.what;
+        EXPECT_EQ(got.x, c.want.x) << c.what;
+        EXPECT_EQ(got.y, c.want.y) << c.what;
     }
 }

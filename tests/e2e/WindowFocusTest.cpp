@@ -1,0 +1,94 @@
+// The window's pause under a real window manager: on a virtual display with openbox, a second
+// window takes the focus and the game stays paused, no frame running, until its own window is
+// raised again; then it runs its remaining frames. Full screen there and back (F11, Alt+Enter)
+// gives the window its own size and place again.
+
+#include "RunTunnix.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+/// Runs `script` (sh) on a virtual 1280x1024 display with openbox managing it; GAME is the
+/// executable, DIR a scratch folder. Returns the script's exit status.
+int OnDesktop(const std::string& script, const std::string& dir) {
+    const std::string body = "openbox >/dev/null 2>&1 & WM=$!\n" + script + "\nstatus=$?\nkill $WM 2>/dev/null\nexit $status\n";
+    std::ofstream(dir + "/desktop.sh") << body;
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 GAME=" + ShellQuote(TUNNIX_EXE) + " DIR=" + ShellQuote(dir) +
+                            " xvfb-run -a -s '-screen 0 1280x1024x24' sh " + ShellQuote(dir + "/desktop.sh") + " >" +
+                            ShellQuote(dir + "/out") + " 2>&1 </dev/null";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The game's window id once it is mapped (up to 20 s for a slow start), in $W. The game may
+// make its window twice (without multisampling on a software renderer), so the id is taken
+// again a second later.
+const char* kFindGame =
+    "find() { W=$(xdotool search --onlyvisible --name '^tunnix$' 2>/dev/null | tail -1); }\n"
+    "for i in $(seq 200); do find; [ -n \"$W\" ] && break; sleep 0.1; done\n"
+    "sleep 1; find\n"
+    "[ -n \"$W\" ] || { echo 'no game window'; exit 90; }\n";
+
+}  // namespace
+
+TEST(WindowFocus, LosingTheFocusToAnotherWindowHoldsThePauseUntilTheGameIsRaised) {
+    for (const char* tool : {"xvfb-run", "openbox", "xdotool", "xmessage"})
+        if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+    TempDir dir;
+    const std::string script = std::string("timeout 60 \"$GAME\" --frames 240 --data-dir \"$DIR/data\" --trace \"$DIR/t.jsonl\" --screenshot \"240:$DIR/last.png\" &\nG=$!\n") +
+                               kFindGame +
+                               "sleep 0.5\n"
+                               "xmessage -geometry 300x100+10+10 'another window' & M=$!\n"
+                               "sleep 2.5\n"
+                               "xdotool getactivewindow getwindowname > \"$DIR/active\"\n"
+                               "xdotool windowactivate $W\n"
+                               "wait $G; code=$?\n"
+                               "kill $M 2>/dev/null\n"
+                               "exit $code\n";
+    ASSERT_EQ(OnDesktop(script, dir.path.string()), 0) << ReadFile(dir / "out");
+    EXPECT_EQ(ReadFile(dir / "active"), "xmessage\n") << "the second window had the focus";
+
+    const std::vector<nlohmann::json> trace = ParseTrace(ReadFile(dir / "t.jsonl"));
+    std::vector<size_t> app;
+    for (size_t i = 0; i < trace.size(); ++i)
+        if (trace[i]["kind"] == "app") app.push_back(i);
+    ASSERT_EQ(app.size(), 2u) << "one pause, one resume";
+    const nlohmann::json& pause = trace[app[0]];
+    const nlohmann::json& resume = trace[app[1]];
+    EXPECT_EQ(pause["name"], "pause");
+    EXPECT_EQ(pause["reason"], "focus");
+    EXPECT_EQ(resume["name"], "resume");
+    EXPECT_EQ(resume["frame"], pause["frame"]) << "no frame ran while another window had the focus";
+    EXPECT_GE(resume["seconds"].get<double>(), 2.0) << "held while the other window was in front";
+    for (size_t i = app[0] + 1; i < app[1]; ++i)
+        if (trace[i]["kind"] != "save") ADD_FAILURE() << "ran while paused: " << trace[i].dump();
+    EXPECT_EQ(trace.back()["frame"], 240) << "raised again, the game ran its remaining frames";
+}
+
+TEST(WindowFocus, FullScreenAndBackRestoresTheWindowsSizeAndPlace) {
+    for (const char* tool : {"xvfb-run", "openbox", "xdotool", "xwininfo"})
+        if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+    TempDir dir;
+    const std::string geometry =
+        "xwininfo -id $W | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} "
+        "/Height/{h=$2} END{print x, y, w, h}' >> \"$DIR/places\"\n";
+    const std::string script = std::string("timeout 60 \"$GAME\" --frames 600 --data-dir \"$DIR/data\" &\nG=$!\n") + kFindGame +
+                               "xdotool windowactivate --sync $W; sleep 0.5\n" + geometry +
+                               "xdotool key F11; sleep 1\n" + geometry + "xdotool key F11; sleep 1\n" + geometry +
+                               "xdotool key alt+Return; sleep 1\n" + geometry + "xdotool key alt+Return; sleep 1\n" +
+                               geometry + "wait $G\n";
+    ASSERT_EQ(OnDesktop(script, dir.path.string()), 0) << ReadFile(dir / "out");
+    std::istringstream places(ReadFile(dir / "places"));
+    std::vector<std::string> seen;
+    for (std::string line; std::getline(places, line);) seen.push_back(line);
+    ASSERT_EQ(seen.size(), 5u) << ReadFile(dir / "places");
+    EXPECT_EQ(seen[1], "0 0 1280 1024") << "full screen covers the display";
+    EXPECT_EQ(seen[3], "0 0 1280 1024");
+    EXPECT_EQ(seen[2], seen[0]) << "F11 back: the same size and place";
+    EXPECT_EQ(seen[4], seen[0]) << "Alt+Enter back: the same size and place";
+    const std::string saved = ReadFile(dir / "data/window.json");
+    EXPECT_NE(saved.find("\"width\":540,\"height\":960,\"fullscreen\":false"), std::string::npos) << saved;
+}
