@@ -4,6 +4,7 @@
 #include "board/BoardGoal.h"
 #include "board/Bubble.h"
 #include "board/BubblesManager.h"
+#include "cameras/CameraSwitchButton.h"
 #include "cameras/Cameras.h"
 #include "cameras/GameCameraController.h"
 #include "core/BuildSettings.h"
@@ -62,6 +63,7 @@ void GameSetup::RegisterContentTypes(engine::ContentRegistry& registry) {
     registry.AddComponent<DebugConsole>();
     registry.AddComponent<DebugConsoleButton>();
     registry.AddComponent<CameraController>();
+    registry.AddComponent<CameraSwitchButton>();
     registry.AddComponent<CameraManager>();
     MazeContent::RegisterTypes(registry);
     registry.AddComponent<PoolObject>();

@@ -45,12 +45,15 @@ void Cameras::Update() {
     const engine::Input& in = engine::Input::Get();
     if (!in.anyKeyDown()) return;
     for (const auto& entry : cameras.entries()) {
-        if (!in.GetKeyDown(entry.key)) continue;
-        // A repeated key switches to its first camera only, as a dictionary lookup would.
-        const engine::Ref<engine::GameObject>* cam = cameras.TryGetValue(entry.key);
-        StopAllCams();
-        if (cam && cam->Get()) (*cam)->SetActive(true);
+        if (in.GetKeyDown(entry.key)) Switch(entry.key);
     }
+}
+
+void Cameras::Switch(engine::Key key) {
+    // A repeated key switches to its first camera only, as a dictionary lookup would.
+    const engine::Ref<engine::GameObject>* cam = cameras.TryGetValue(key);
+    StopAllCams();
+    if (cam && cam->Get()) (*cam)->SetActive(true);
 }
 
 void Cameras::StopAllCams() {

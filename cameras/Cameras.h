@@ -1,5 +1,5 @@
 #pragma once
-// Cameras: a keyboard camera switcher. A table maps keys to camera objects; a key that goes down
+// Cameras: a keyboard (and on-screen button) camera switcher. A table maps keys to camera objects; a key that goes down
 // makes its camera object the only active one of the table. Before the first frame every virtual
 // camera of the table gets the shared follow and look-at targets.
 //
@@ -29,6 +29,10 @@ public:
 
     /// Deactivates every camera object of the table.
     void StopAllCams();
+    /// What a press of `key` does: StopAllCams(), then the key's first camera object is
+    /// activated. A key not in the table only stops them. The keys and the on-screen buttons
+    /// (CameraSwitchButton) both come here.
+    void Switch(engine::Key key);
 
     static const engine::FieldTable& Fields();
 

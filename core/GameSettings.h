@@ -7,7 +7,9 @@
 namespace Vorrel {
 
 /// Which tutorial hint the start screen shows.
-enum class eTutoOnScreen { None = 0, TapSwerve = 1, TapHold = 2, TapSlide = 3, VirtualStickTuto = 4 };
+/// `FromGameSettings` is no content name: a level entry without a `tutorial` holds it, meaning
+/// GameSettings.tutoOnStartScreen.
+enum class eTutoOnScreen { FromGameSettings = -1, None = 0, TapSwerve = 1, TapHold = 2, TapSlide = 3, VirtualStickTuto = 4 };
 const engine::EnumTable& EnumNames(eTutoOnScreen);
 
 class GameSettings : public engine::SettingsAsset {

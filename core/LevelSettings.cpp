@@ -28,6 +28,7 @@ const engine::FieldTable& LevelSettings::SubLevel::Fields() {
         F::Member<&SubLevel::level>("level"),
         F::Member<&SubLevel::levelType>("levelType"),
         F::Member<&SubLevel::backGroundColor>("backGroundColor"),
+        F::Member<&SubLevel::tutorial>("tutorial"),
     });
     return table;
 }
@@ -149,6 +150,11 @@ engine::GameObject* LevelSettings::GetLevel() const {
     if (hasChangingBackgrounds)
         if (engine::Camera* camera = engine::Camera::main()) camera->backgroundColor = s->backGroundColor;
     return s->level.Get();
+}
+
+eTutoOnScreen LevelSettings::GetCurrentTutorial() const {
+    const SubLevel* s = CurrentSubLevel();
+    return s ? s->tutorial : eTutoOnScreen::FromGameSettings;
 }
 
 LevelSettings::LevelType LevelSettings::GetCurrentLevelType() const {

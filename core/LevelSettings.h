@@ -3,6 +3,7 @@
 // to build, either from a flat list that repeats forever (progress bar) or by walking a cycle of
 // worlds, each a short run of sub-levels (steps).
 
+#include "core/GameSettings.h"
 #include "engine/content/FieldTable.h"
 #include "engine/content/SettingsAsset.h"
 #include "engine/scene/GameObject.h"
@@ -27,6 +28,9 @@ public:
         engine::Ref<engine::GameObject> level;  // template root
         LevelType levelType = LevelType::Normal;
         glm::vec4 backGroundColor{0.19f, 0.27f, 0.47f, 1.0f};
+        /// The start screen's tutorial for this level (picture, caption and the title's hint);
+        /// absent: GameSettings.tutoOnStartScreen.
+        eTutoOnScreen tutorial = eTutoOnScreen::FromGameSettings;
         static const engine::FieldTable& Fields();
     };
     struct WorldLevel {
@@ -55,6 +59,8 @@ public:
     int GetCurrentStepLevelWorldIndex() const;
     LevelType GetLevelTypeOnStepLevel(int i) const;
     LevelType GetCurrentLevelType() const;
+    /// The current level's tutorial; FromGameSettings when its entry names none (or there is no level).
+    eTutoOnScreen GetCurrentTutorial() const;
 
     /// Where level number `level` falls in the world cycle. Requires a world with sub-levels.
     struct WorldPosition {

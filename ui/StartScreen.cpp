@@ -1,10 +1,13 @@
 #include "ui/StartScreen.h"
 
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sequence/SequenceWaits.h"
 #include "engine/time/Time.h"
+#include "ui/TextIds.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,6 +36,7 @@ const engine::FieldTable& StartScreen::Fields() {
         F::Member<&StartScreen::tutoTapSwerve>("tutoTapSwerve"),
         F::Member<&StartScreen::tutoTapHold>("tutoTapHold"),
         F::Member<&StartScreen::tutoTapSlide>("tutoTapSlide"),
+        F::Member<&StartScreen::hintText>("hintText"),
     });
     return table;
 }
@@ -45,8 +49,25 @@ void StartScreen::Start() {
                            "\": StartScreen has no gameSettings; no tutorial picture, the prompt stays as laid out");
         return;
     }
-    SetVisualTutoOnScreen(gameSettings->tutoOnStartScreen);
+    ShowLevelTutorial();
+    GameManager::OnLevelCreated.Add(this, &StartScreen::ShowLevelTutorial);
     SetLabelActive(tapToPlayMessage, !gameSettings->disableTapToPlayText);
+}
+
+void StartScreen::OnDestroy() { GameManager::OnLevelCreated.Remove(this, &StartScreen::ShowLevelTutorial); }
+
+eTutoOnScreen StartScreen::LevelTutorial() const {
+    const LevelManager* levels = LevelManager::Instance.Get();
+    const eTutoOnScreen own = levels && levels->levelSettings ? levels->levelSettings->GetCurrentTutorial()
+                                                              : eTutoOnScreen::FromGameSettings;
+    if (own != eTutoOnScreen::FromGameSettings) return own;
+    return gameSettings ? gameSettings->tutoOnStartScreen : eTutoOnScreen::None;
+}
+
+void StartScreen::ShowLevelTutorial() {
+    const eTutoOnScreen tuto = LevelTutorial();
+    SetVisualTutoOnScreen(tuto);
+    if (engine::Label* hint = hintText.Get()) hint->text = TextIds::Text(TextIds::HintFor(tuto));
 }
 
 void StartScreen::PrintGameName() {

@@ -6,7 +6,8 @@
 // Lifecycle:
 //   Awake   the content-root lookup (ScreenUI).
 //   Start   once: 1. the countdown label is hidden  2. PrintGameName()
-//           3. SetVisualTutoOnScreen(gameSettings.tutoOnStartScreen)
+//           3. ShowLevelTutorial(): the level's tutorial picture and hint (again whenever a
+//              level is built: OnLevelCreated)
 //           4. the prompt shown unless gameSettings.disableTapToPlayText.
 //           Showing the screen again later does not repeat this.
 // A missing buildSettings or gameSettings is a layout error: logged once, that step skipped.
@@ -34,6 +35,8 @@ public:
     engine::Ref<engine::GameObject> tutoTapSwerve;
     engine::Ref<engine::GameObject> tutoTapHold;
     engine::Ref<engine::GameObject> tutoTapSlide;
+    /// The title's hint; it follows the level's tutorial (TextIds::HintFor).
+    engine::Ref<engine::Label> hintText;
 
     /// The text written when the countdown is over, shown for kGoSeconds of game time.
     static constexpr const char* kGoText = "GO !";
@@ -43,6 +46,10 @@ public:
     void PrintGameName();
     /// Activates exactly the picture of `tuto` (none for None and VirtualStickTuto).
     void SetVisualTutoOnScreen(eTutoOnScreen tuto);
+    /// The tutorial of the level being built: its LevelSettings entry's, else the game settings'.
+    eTutoOnScreen LevelTutorial() const;
+    /// Shows the level's tutorial picture and writes the matching hint into `hintText`.
+    void ShowLevelTutorial();
     /// The countdown, on game time: the prompt gives way to the countdown label, which shows the
     /// whole seconds left ("3", "2", "1"), then "GO !" for one second; then the label is hidden,
     /// the prompt comes back (unless disabled in the game settings) and `action` runs, once.
@@ -53,6 +60,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void ShowPrompt();

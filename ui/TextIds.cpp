@@ -4,6 +4,14 @@
 
 namespace Vorrel {
 
+int TextIds::HintFor(eTutoOnScreen tuto) {
+    switch (tuto) {
+        case eTutoOnScreen::TapHold: return HintHold;
+        case eTutoOnScreen::TapSwerve: return HintSwerve;
+        default: return HintSlide;
+    }
+}
+
 std::string TextIds::Text(int id) { return LanguageManager::GetText(id); }
 
 std::string TextIds::Format(std::string_view format, std::string_view arg0) {

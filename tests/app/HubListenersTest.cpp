@@ -62,7 +62,7 @@ TEST_F(ShippedGame, EachHubEventCallsItsListenersInTheDocumentedOrder) {
               (Names{"AnalyticsManager", "EndGameParticles", "Controller", "DebugConsoleButton", "LevelManager",
                      "TunnixLevel", "TunnixPlayer", "ScreenEnd", "UIManager", "TunnixArrival"}));
     EXPECT_EQ(Listeners(GameManager::OnGameReset), (Names{"CoinManager", "EndGameParticles", "LevelManager", "ScreenEnd"}));
-    EXPECT_EQ(Listeners(GameManager::OnLevelCreated), (Names{}));
+    EXPECT_EQ(Listeners(GameManager::OnLevelCreated), (Names{"StartScreen"})) << "the next level's tutorial";
 
     GameManager::Instance->ResetGame(true);
     for (int i = 0; i < 3; ++i) e.StepHeadless();

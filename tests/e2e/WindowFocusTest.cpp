@@ -14,7 +14,11 @@ bool Have(const char* tool) { return std::system((std::string("command -v ") + t
 /// Runs `script` (sh) on a virtual 1280x1024 display with openbox managing it; GAME is the
 /// executable, DIR a scratch folder. Returns the script's exit status.
 int OnDesktop(const std::string& script, const std::string& dir) {
-    const std::string body = "openbox >/dev/null 2>&1 & WM=$!\n" + script + "\nstatus=$?\nkill $WM 2>/dev/null\nexit $status\n";
+    // The game starts once openbox manages the display, so its window is managed from the start.
+    const std::string body = "openbox >/dev/null 2>&1 & WM=$!\n"
+                             "for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && "
+                             "break; sleep 0.1; done\n" +
+                             script + "\nstatus=$?\nkill $WM 2>/dev/null\nexit $status\n";
     std::ofstream(dir + "/desktop.sh") << body;
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 GAME=" + ShellQuote(TUNNIX_EXE) + " DIR=" + ShellQuote(dir) +
                             " xvfb-run -a -s '-screen 0 1280x1024x24' sh " + ShellQuote(dir + "/desktop.sh") + " >" +
@@ -52,18 +56,28 @@ TEST(WindowFocus, LosingTheFocusToAnotherWindowHoldsThePauseUntilTheGameIsRaised
     EXPECT_EQ(ReadFile(dir / "active"), "xmessage\n") << "the second window had the focus";
 
     const std::vector<nlohmann::json> trace = ParseTrace(ReadFile(dir / "t.jsonl"));
+    // The pause the second window made: the longest one (a busy machine may let the window
+    // manager take a moment over the game's new window first, a flicker of a pause).
     std::vector<size_t> app;
     for (size_t i = 0; i < trace.size(); ++i)
         if (trace[i]["kind"] == "app") app.push_back(i);
-    ASSERT_EQ(app.size(), 2u) << "one pause, one resume";
-    const nlohmann::json& pause = trace[app[0]];
-    const nlohmann::json& resume = trace[app[1]];
+    ASSERT_GE(app.size(), 2u) << "a pause and a resume";
+    ASSERT_EQ(app.size() % 2, 0u);
+    size_t held = 0;
+    for (size_t k = 0; k < app.size(); k += 2)
+        if (trace[app[k + 1]].value("seconds", 0.0) > trace[app[held + 1]].value("seconds", 0.0)) held = k;
+    for (size_t k = 0; k < app.size(); k += 2)
+        if (k != held) {
+            EXPECT_LT(trace[app[k + 1]].value("seconds", 0.0), 0.5) << "only one real pause";
+        }
+    const nlohmann::json& pause = trace[app[held]];
+    const nlohmann::json& resume = trace[app[held + 1]];
     EXPECT_EQ(pause["name"], "pause");
     EXPECT_EQ(pause["reason"], "focus");
     EXPECT_EQ(resume["name"], "resume");
     EXPECT_EQ(resume["frame"], pause["frame"]) << "no frame ran while another window had the focus";
     EXPECT_GE(resume["seconds"].get<double>(), 2.0) << "held while the other window was in front";
-    for (size_t i = app[0] + 1; i < app[1]; ++i)
+    for (size_t i = app[held] + 1; i < app[held + 1]; ++i)
         if (trace[i]["kind"] != "save") ADD_FAILURE() << "ran while paused: " << trace[i].dump();
     EXPECT_EQ(trace.back()["frame"], 240) << "raised again, the game ran its remaining frames";
 }

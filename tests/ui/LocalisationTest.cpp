@@ -260,9 +260,10 @@ TEST(LanguageCheckTest, ReportsMissingAndEmptyIdsUnbalancedPlaceholdersAndAHeade
         {"id": 1, "name": "Texts", "components": [{"type": "LanguageManager", "localizationText": "text/T.tsv",
                                                    "columnSeparator": 9}]},
         {"id": 2, "name": "Prompt", "components": [{"type": "Label"}, {"type": "LanguageClient", "textId": 2}]}]})");
-    // Rows 0..74: English has everything; French lacks id 2's cell text, breaks id 3 and id 74.
+    // Rows 0..76 (the highest id code reads): English has everything; French lacks id 2's cell
+    // text, breaks id 3 and id 74.
     std::string table = "Key\tEnglish\tFrench\n";
-    for (int i = 1; i <= 74; ++i) {
+    for (int i = 1; i <= 76; ++i) {
         std::string fr = i == 2 ? "" : i == 3 ? "Monde {0" : i == 74 ? "MONDE" : "fr" + std::to_string(i);
         table += "k\t" + (i == 74 ? std::string("WORLD {0}") : "en" + std::to_string(i)) + "\t" + fr + "\n";
     }
