@@ -2,7 +2,9 @@
 
 #include "CamerasFixture.h"
 
+#include "cameras/CameraSwitchButton.h"
 #include "cameras/Cameras.h"
+#include "engine/ui/Button.h"
 #include "engine/render/VirtualCamera.h"
 
 namespace {
@@ -84,4 +86,27 @@ TEST_F(SwitcherTest, AnEmptyTableDoesNothing) {
     Script("2 key 1\n");
     Frames(2);
     EXPECT_EQ(Active(), "111");
+}
+
+TEST_F(SwitcherTest, OnScreenButtonsSwitchAsTheirKeysDo) {
+    Make();
+    Frames(1);
+    struct Case {
+        engine::Key key;
+        std::string active;  // A, B, C
+    } cases[] = {{engine::Key::Digit3, "001"}, {engine::Key::Digit2, "010"}, {engine::Key::Digit1, "100"},
+                 {engine::Key::Digit4, "100"}};
+    for (const Case& c : cases) {
+        engine::GameObject& o = engine::GameObject::Create("Button");
+        auto& button = o.AddComponent<engine::Button>();
+        o.AddComponent<CameraSwitchButton>().key = c.key;
+        button.Click();  // a tap on it, as the UI routes one
+        EXPECT_EQ(Active(), c.active) << engine::KeyName(c.key);
+    }
+    engine::DestroyImmediate(switcher->gameObject());
+    engine::GameObject& lone = engine::GameObject::Create("Lone");
+    auto& button = lone.AddComponent<engine::Button>();
+    lone.AddComponent<CameraSwitchButton>().key = engine::Key::Digit2;
+    button.Click();  // no switcher: nothing happens, nothing breaks
+    EXPECT_EQ(Active(), "100");
 }

@@ -180,3 +180,34 @@ TEST(Feedback, AMazeIsWonByArrowKeysAlone) {
     EXPECT_EQ(keys.Count("coins", "collect"), 1) << "Enter claimed the reward";
     EXPECT_EQ(keys.Count("input", "down"), 0) << "no touch at all";
 }
+
+TEST(Feedback, TheStartScreenShowsTheTutorialOfTheLevelBeingPlayed) {
+    struct Case {
+        int level;
+        const char* tutorial;  // the picture and caption
+        const char* hint;      // the title's hint, English
+    } cases[] = {
+        {1, "TapSlide", "Pop every bubble!"},           // a maze: no entry of its own, the game settings'
+        {31, "TapHold", "Reach the goal!"},             // the walk
+        {32, "TapSwerve", "Dodge and reach the end!"},  // the runner
+        {33, "TapHold", "Reach the goal!"},             // the camera demo
+        {34, "TapHold", "Reach the goal!"},             // the board
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directories(dir / "data");
+        Vorrel::SaveContainer record;
+        record.progression.level = c.level;
+        dir.Write("data/Save.s", record.ToXml());
+        const RunResult r = RunTunnix({"--headless", "--frames", "5", "--data-dir", dir / "data", "--trace", "-"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        int shown = 0;
+        for (const auto& l : ParseTrace(r.out))
+            if (l["kind"] == "text" && l.contains("tutorial")) {
+                EXPECT_EQ(l["tutorial"], c.tutorial) << "level " << c.level;
+                EXPECT_EQ(l["text"], c.hint) << "level " << c.level;
+                ++shown;
+            }
+        EXPECT_EQ(shown, 1) << "level " << c.level;
+    }
+}
