@@ -92,7 +92,6 @@ test("touch plays level 1 to its victory, the claim builds level 2, and a reload
     // The claim button sits at the bottom centre of the end screen: tap up from the bottom
     // until a tap lands on it (taps beside it do nothing).
     await game.waitFor("the end screen's reward", (t) => t.kind === "coins" && t.name === "reward");
-    const beforeClaim = game.trace.length;
     let claimed = false;
     for (let at = 0.95; at > 0.6 && !claimed; at -= 0.03) {
       from = game.trace.length;
@@ -103,7 +102,8 @@ test("touch plays level 1 to its victory, the claim builds level 2, and a reload
     assert.ok(claimed, "a tap on the claim button collects the reward");
     const next = await game.waitFor("level 2 built", (t) => t.kind === "level" && t.name !== first.name,
       { from: game.trace.indexOf(first) + 1 });
-    await game.waitFor("the save written", (t) => t.kind === "save", { from: beforeClaim });
+    // The victory's forced save holds the next level; the reload must find it in IndexedDB.
+    await game.waitFor("the save written", (t) => t.kind === "save", { from: game.trace.indexOf(end) });
 
     game.trace.length = 0;
     await game.page.reload({ waitUntil: "domcontentloaded" });
