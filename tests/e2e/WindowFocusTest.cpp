@@ -86,14 +86,21 @@ TEST(WindowFocus, FullScreenAndBackRestoresTheWindowsSizeAndPlace) {
     for (const char* tool : {"xvfb-run", "openbox", "xdotool", "xwininfo"})
         if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
     TempDir dir;
+    // Each place is read once the window has settled: a loaded machine takes longer than any fixed
+    // pause to carry out a switch, so the script waits until the window is (or is no longer) full
+    // screen and two readings a tenth of a second apart agree, for at most five seconds.
     const std::string geometry =
-        "xwininfo -id $W | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} "
-        "/Height/{h=$2} END{print x, y, w, h}' >> \"$DIR/places\"\n";
-    const std::string script = std::string("timeout 60 \"$GAME\" --frames 600 --data-dir \"$DIR/data\" &\nG=$!\n") + kFindGame +
-                               "xdotool windowactivate --sync $W; sleep 0.5\n" + geometry +
-                               "xdotool key F11; sleep 1\n" + geometry + "xdotool key F11; sleep 1\n" + geometry +
-                               "xdotool key alt+Return; sleep 1\n" + geometry + "xdotool key alt+Return; sleep 1\n" +
-                               geometry + "wait $G\n";
+        "place() { xwininfo -id $W | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} "
+        "/Height/{h=$2} END{print x, y, w, h}'; }\n"
+        "settle() { last=; for i in $(seq 50); do p=$(place); "
+        "if { [ \"$1\" = full ] && [ \"$p\" = \"0 0 1280 1024\" ]; } || "
+        "{ [ \"$1\" = window ] && [ \"$p\" != \"0 0 1280 1024\" ]; }; then [ \"$p\" = \"$last\" ] && break; last=$p; fi; "
+        "sleep 0.1; done; place >> \"$DIR/places\"; }\n";
+    const std::string script = std::string("timeout 60 \"$GAME\" --frames 900 --data-dir \"$DIR/data\" &\nG=$!\n") + kFindGame +
+                               geometry + "xdotool windowactivate --sync $W; settle window\n" +
+                               "xdotool key F11; settle full\n" + "xdotool key F11; settle window\n" +
+                               "xdotool key alt+Return; settle full\n" + "xdotool key alt+Return; settle window\n" +
+                               "wait $G\n";
     ASSERT_EQ(OnDesktop(script, dir.path.string()), 0) << ReadFile(dir / "out");
     std::istringstream places(ReadFile(dir / "places"));
     std::vector<std::string> seen;
