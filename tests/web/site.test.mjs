@@ -128,8 +128,10 @@ test("?lang=Japanese writes Japanese labels", async () => {
   }
 });
 
+// Headless in the page steps the game's fixed frames as fast as they run (about 12 ms of them an
+// animation frame), so thirty levels take seconds instead of ten minutes of real time.
 test("?autoplay=30 wins all thirty maze levels", { timeout: 900000 }, async () => {
-  const game = await Game.open(browser, server.url + "?autoplay=30&trace=console");
+  const game = await Game.open(browser, server.url + "?headless&autoplay=30&trace=console");
   try {
     for (let level = 1; level <= 30; ++level) {
       const line = await game.waitFor(`autoplay level ${level}`,
