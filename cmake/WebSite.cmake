@@ -40,7 +40,6 @@ add_custom_target(tunnix_web_data DEPENDS ${data_stamp})
 # Natively SDL is opened at run time; in the browser it is part of the wasm.
 target_link_libraries(tunnix_engine PRIVATE PkgConfig::SDL2)
 
-file(WRITE ${CMAKE_BINARY_DIR}/sdl-js-helpers.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(tunnix PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${TUNNIX_SITE}
   LINK_DEPENDS "${data_stamp};${CMAKE_SOURCE_DIR}/cmake/WebLibraryFunctions.json")
@@ -52,13 +51,11 @@ target_link_options(tunnix PRIVATE
   -sENVIRONMENT=web
   # The save and analytics folder lives in IndexedDB.
   -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=[ENV]
   # SDL's audio (built from source, not emscripten's port) calls JavaScript helpers that the port
   # would have brought in; one resumes the page's audio after the first touch or key, as
-  # browsers require. (A file, so no shell sees their '$'.)
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-js-helpers.json
-  -sEXPORTED_RUNTIME_METHODS=[ENV]
-  # SDL's audio for the browser calls JavaScript helpers that emscripten's own SDL port adds the
-  # same way (named in a file: their names begin with a $, which no shell should see).
+  # browsers require. They are named in a file: their names begin with a $, which no shell
+  # should see.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/WebLibraryFunctions.json
   # A run that ends (a bad option, the game quitting) reaches the page's onExit with its code.
   -sEXIT_RUNTIME=1
