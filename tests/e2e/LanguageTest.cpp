@@ -2,13 +2,8 @@
 // screen's prompt, and drawn in every script (ink where the prompt is, no missing characters).
 
 #include "RunTunnix.h"
+#include "support/Png.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <gtest/gtest.h>
 
@@ -82,18 +77,16 @@ TEST(Language, TheStartScreenDrawsThePromptInEveryScript) {
         Seen s = RunGame({"--lang", language, "--size", "540x960", "--screenshot", "144:" + shot},
                          (dir.path / "data").string(), 144);
         EXPECT_TRUE(s.warnings.empty()) << language << ": " << s.warnings.front();
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
-        ASSERT_NE(px, nullptr) << language;
+        const Png png = Png::Read(shot);
+        ASSERT_FALSE(png.rgba.empty()) << language;
         Ink ink;
         // Canvas units are two pixels here; the prompt box spans x 120..960, y 210..350.
         for (int y = 960 - 350 / 2; y < 960 - 210 / 2; ++y)
             for (int x = 120 / 2; x < 960 / 2; ++x) {
-                const unsigned char* c = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
+                const uint8_t* c = &png.rgba[(size_t(y) * size_t(png.w) + size_t(x)) * 4];
                 if (c[0] > 235 && c[1] > 235 && c[2] > 235) ++ink.white;
                 if (std::abs(c[0] - 0x1F) < 30 && std::abs(c[1] - 0x3A) < 30 && std::abs(c[2] - 0x68) < 30) ++ink.outline;
             }
-        stbi_image_free(px);
         EXPECT_GT(ink.white, 400) << language << ": no letters where the prompt is";
         EXPECT_GT(ink.outline, 400) << language << ": no outline where the prompt is";
         seen[language] = ink;

@@ -3,35 +3,17 @@
 
 #include "app/LevelSheet.h"
 #include "e2e/RunTunnix.h"
+#include "support/Png.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <filesystem>
 
 namespace {
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    glm::vec4 At(float x, float yUp) const {  // origin bottom-left, as the sheet is laid out
-        const int px = int(x), py = h - 1 - int(yUp);
-        const unsigned char* p = &rgba[(size_t(py) * size_t(w) + size_t(px)) * 4];
-        return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
-    }
-};
-
-Picture Load(const std::string& path) {
-    Picture p;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
-    if (data) p.rgba.assign(data, data + size_t(p.w) * size_t(p.h) * 4);
-    stbi_image_free(data);
-    return p;
+// The pixel at (x, yUp), origin bottom-left as the sheet is laid out, in 0..1.
+glm::vec4 At(const Png& png, float x, float yUp) {
+    const uint8_t* p = png.FromBottom(int(x), int(yUp));
+    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 bool Near(glm::vec4 a, glm::vec4 b) {
@@ -75,7 +57,7 @@ TEST(LevelSheetCli, TheSolversPathIsDrawnOverEachLevelAndEveryTileIsLabelled) {
                   std::string::npos)
             << r.out;
 
-    const Picture p = Load(tmp / "sheet.png");
+    const Png p = Png::Read(tmp / "sheet.png");
     ASSERT_GT(p.w, 0);
     // The layout of LevelSheet.h: three tiles in a row, centred, the label band under each.
     using S = LevelSheet;
@@ -92,7 +74,7 @@ TEST(LevelSheetCli, TheSolversPathIsDrawnOverEachLevelAndEveryTileIsLabelled) {
         const float ox = x0 + (float(S::kTile) - cell * float(f.width)) * 0.5f;
         const float oy = y0 + (float(S::kTile) - cell * 7.0f) * 0.5f;
         auto centre = [&](int col, int row) {
-            return p.At(ox + (float(col) + 0.5f) * cell, oy + (float(7 - 1 - row) + 0.5f) * cell);
+            return At(p, ox + (float(col) + 0.5f) * cell, oy + (float(7 - 1 - row) + 0.5f) * cell);
         };
         for (const auto& [col, row] : f.onPath)
             EXPECT_TRUE(Near(centre(col, row), S::kPath)) << "cell " << col << "," << row;
@@ -101,7 +83,7 @@ TEST(LevelSheetCli, TheSolversPathIsDrawnOverEachLevelAndEveryTileIsLabelled) {
         int ink = 0;
         for (float y = bottom + 4.0f; y < bottom + float(S::kLabel) - 4.0f; y += 2.0f)
             for (float x = x0; x < x0 + 200.0f; x += 2.0f)
-                ink += p.At(x, y).r < 0.4f;
+                ink += At(p, x, y).r < 0.4f;
         EXPECT_GT(ink, 40);
     }
 }

@@ -2,14 +2,9 @@
 // (a full device, a FIFO, rows missing) is an error that leaves no image behind.
 
 #include "engine/render/PngWriter.h"
+#include "support/Png.h"
 #include "support/TempDir.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <gtest/gtest.h>
 
@@ -36,14 +31,11 @@ TEST(PngWriter, WritesRowsInStripsThatDecodeToTheSamePixels) {
     ASSERT_TRUE(png.Open(dir / "a.png", kW, kH, error)) << error;
     for (int top = 0; top < kH; top += 64) png.WriteRows(px.data() + size_t(top) * kW * 4, std::min(64, kH - top));
     ASSERT_TRUE(png.Close(error)) << error;
-    const std::string file = ReadFile(dir / "a.png");
-    int w = 0, h = 0, n = 0;
-    stbi_uc* back = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()), int(file.size()), &w, &h, &n, 4);
-    ASSERT_NE(back, nullptr) << stbi_failure_reason();
-    EXPECT_EQ(w, kW);
-    EXPECT_EQ(h, kH);
-    EXPECT_TRUE(std::equal(px.begin(), px.end(), back)) << "every pixel decodes as written";
-    stbi_image_free(back);
+    const Png back = Png::Read(dir / "a.png");
+    ASSERT_FALSE(back.rgba.empty()) << "the file decodes as a PNG";
+    EXPECT_EQ(back.w, kW);
+    EXPECT_EQ(back.h, kH);
+    EXPECT_EQ(back.rgba, px) << "every pixel decodes as written";
 }
 
 TEST(PngWriter, AFailedWriteIsAnErrorAndLeavesNoImage) {

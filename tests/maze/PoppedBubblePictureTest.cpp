@@ -9,16 +9,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "maze/TunnixBubbleBehaviour.h"
+#include "support/Png.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <cmath>
 
@@ -45,22 +40,10 @@ gradientStep: 1
 #######
 )";
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    glm::ivec3 At(int x, int y) const {  // y from the bottom
-        const uint8_t* p = &px[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Picture Load(const std::string& path) {
-    Picture img;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
-    if (data) img.px.assign(data, data + size_t(img.w) * size_t(img.h) * 4);
-    stbi_image_free(data);
-    return img;
+// The colour at (x, y), y from the bottom.
+glm::ivec3 At(const Png& img, int x, int y) {
+    const uint8_t* p = img.FromBottom(x, y);
+    return {p[0], p[1], p[2]};
 }
 
 }  // namespace
@@ -95,7 +78,7 @@ TEST_F(MazeFixture, PoppedCellsAreOneEvenColourFromNearAndFar) {
         const std::string path = dir / ("popped-" + std::to_string(int(distance)) + ".png");
         render.RequestScreenshot(e->time().frameCount() + 1, path);
         Frames(1);
-        const Picture img = Load(path);
+        const Png img = Png::Read(path);
         ASSERT_EQ(img.w, 360) << "is Mesa's EGL (libegl-mesa0) installed?";
 
         int checked = 0;
@@ -107,7 +90,7 @@ TEST_F(MazeFixture, PoppedCellsAreOneEvenColourFromNearAndFar) {
                 for (float dz = -0.15f; dz <= 0.16f; dz += 0.05f) {
                     const glm::vec3 p = cam.WorldToScreenPoint(at + glm::vec3(dx, 0.02f, dz));
                     if (p.x < 0 || p.y < 0 || p.x >= float(img.w) || p.y >= float(img.h)) continue;
-                    samples.push_back(img.At(int(p.x), int(p.y)));
+                    samples.push_back(At(img, int(p.x), int(p.y)));
                 }
             if (samples.size() < 30) continue;
             glm::vec3 mean(0.0f);

@@ -26,4 +26,8 @@ struct Png {
         stbi_image_free(data);
         return p;
     }
+
+    /// The RGBA bytes of the pixel at column `x` and row `y` counted from the bottom, the
+    /// screen's convention (origin bottom-left, as touches and the canvas use).
+    const uint8_t* FromBottom(int x, int y) const { return &rgba[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4]; }
 };
