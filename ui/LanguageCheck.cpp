@@ -61,18 +61,10 @@ bool Unbalanced(std::string_view cell) {
 void ReportBadBytes(const std::string& shown, std::string_view text, const Table& t, engine::ContentErrors& errors) {
     constexpr size_t kListed = 20;
     const std::vector<LanguageManager::BadByte> bad = LanguageManager::FindBadBytes(text, char(t.row), char(t.column), kListed + 1);
-    const std::string_view head = text.substr(0, text.find(char(t.row)));
-    std::vector<std::string_view> header;
-    for (size_t start = 0;;) {
-        const size_t end = std::min(head.find(char(t.column), start), head.size());
-        header.push_back(head.substr(start, end - start));
-        if (end == head.size()) break;
-        start = end + 1;
-    }
+    const auto header = LanguageManager::HeaderLanguages(text, char(t.row), char(t.column));
     for (size_t k = 0; k < std::min(bad.size(), kListed); ++k) {
         const LanguageManager::BadByte& b = bad[k];
-        std::optional<engine::SystemLanguage> language;
-        if (b.cell < header.size()) language = LanguageManager::HeaderLanguage(header[b.cell]);
+        const std::optional<engine::SystemLanguage> language = b.cell < header.size() ? header[b.cell] : std::nullopt;
         const std::string cell = language ? std::string(engine::SystemLanguageName(*language)) + " text id " + std::to_string(b.row)
                                           : "cell " + std::to_string(b.cell + 1) + " of row " + std::to_string(b.row);
         errors.Add(shown, {b.line, b.column}, "", cell + " holds " + b.what + "; write the table as UTF-8 text");

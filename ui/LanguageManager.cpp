@@ -136,13 +136,23 @@ void LanguageManager::SetUpLanguage(LanguageSupported& language, int column) {
                              " bytes a label shows and cut there (tunnix --check-content lists them)");
 }
 
-std::vector<LanguageSupported> LanguageManager::Parse(std::string_view table, char rowSeparator, char columnSeparator) {
-    std::vector<LanguageSupported> out;
+std::vector<std::optional<engine::SystemLanguage>> LanguageManager::HeaderLanguages(std::string_view table,
+                                                                                     char rowSeparator,
+                                                                                     char columnSeparator) {
     std::vector<std::string_view> cells;
     Split(table.substr(0, table.find(rowSeparator)), columnSeparator, cells);
-    for (size_t c = 0; c < cells.size(); ++c)
-        if (std::optional<engine::SystemLanguage> language = HeaderLanguage(cells[c])) {
-            out.push_back({*language, {}});
+    std::vector<std::optional<engine::SystemLanguage>> out;
+    out.reserve(cells.size());
+    for (std::string_view cell : cells) out.push_back(HeaderLanguage(cell));
+    return out;
+}
+
+std::vector<LanguageSupported> LanguageManager::Parse(std::string_view table, char rowSeparator, char columnSeparator) {
+    std::vector<LanguageSupported> out;
+    const auto header = HeaderLanguages(table, rowSeparator, columnSeparator);
+    for (size_t c = 0; c < header.size(); ++c)
+        if (header[c]) {
+            out.push_back({*header[c], {}});
             FillColumn(table, rowSeparator, columnSeparator, c, out.back().texts);
         }
     return out;
@@ -151,13 +161,11 @@ std::vector<LanguageSupported> LanguageManager::Parse(std::string_view table, ch
 void LanguageManager::CheckAvailableLocalizations() {
     languagesSupported.clear();
     reported_.clear();
-    std::vector<std::string_view> cells;
-    Split(std::string_view(table_).substr(0, table_.find(char(rowSeparator))), char(columnSeparator), cells);
-    for (size_t c = 0; c < cells.size(); ++c) {
-        std::optional<engine::SystemLanguage> language = HeaderLanguage(cells[c]);
-        if (!language) continue;
+    const auto header = HeaderLanguages(table_, char(rowSeparator), char(columnSeparator));
+    for (size_t c = 0; c < header.size(); ++c) {
+        if (!header[c]) continue;
         LanguageSupported l;
-        l.language = *language;
+        l.language = *header[c];
         SetUpLanguage(l, int(c));
         languagesSupported.push_back(std::move(l));
     }

@@ -84,6 +84,9 @@ public:
     static std::vector<LanguageSupported> Parse(std::string_view table, char rowSeparator, char columnSeparator);
     /// The language a header cell names, if any (white space around it ignored).
     static std::optional<engine::SystemLanguage> HeaderLanguage(std::string_view cell);
+    /// The language of each cell of the table's header row, left to right (none for a key column).
+    static std::vector<std::optional<engine::SystemLanguage>> HeaderLanguages(std::string_view table, char rowSeparator,
+                                                                              char columnSeparator);
 
     /// Why the two separator codes cannot split a table ("" when they can): each must be a
     /// character code 1..255, and they must differ.

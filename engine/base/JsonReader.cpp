@@ -1,6 +1,7 @@
 #include "engine/base/JsonReader.h"
 
 #include "engine/base/StdCompat.h"
+#include "engine/base/Utf8.h"
 
 #include <charconv>
 #include <functional>
@@ -9,24 +10,6 @@ namespace engine {
 
 namespace {
 constexpr int kMaxDepth = 128;
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string Shown(char c) {
     if (c == '\0') return "the end of the file";
@@ -263,7 +246,7 @@ bool JsonReader::ParseEscape(std::string& out) {
     } else if (cp >= 0xDC00 && cp < 0xE000) {
         return Fail("a \\u surrogate pair is incomplete");
     }
-    AppendUtf8(out, cp);
+    AppendUtf8(char32_t(cp), out);
     return true;
 }
 
