@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TempDir.h"
+#include "ui/OneSceneContent.h"
 #include "ui/LabelText.h"
 #include "ui/LanguageCheck.h"
 #include "ui/LanguageClient.h"
@@ -252,14 +253,11 @@ TEST_F(Localisation, ALanguageClientWritesItsTextIntoItsLabelsBeforeTheFirstFram
 // --check-content on a tiny content folder: a scene with a manager and a label, and a table that
 // breaks every rule once.
 TEST(LanguageCheckTest, ReportsMissingAndEmptyIdsUnbalancedPlaceholdersAndAHeaderWithoutLanguages) {
-    TempDir dir;
-    std::filesystem::create_directories(dir.path / "scenes");
-    std::filesystem::create_directories(dir.path / "text");
-    dir.Write("scenes/build.json", R"(["Only"])");
-    dir.Write("scenes/Only.json", R"({"objects": [
+    OneSceneContent content;
+    content.Scene(R"(
         {"id": 1, "name": "Texts", "components": [{"type": "LanguageManager", "localizationText": "text/T.tsv",
                                                    "columnSeparator": 9}]},
-        {"id": 2, "name": "Prompt", "components": [{"type": "Label"}, {"type": "LanguageClient", "textId": 2}]}]})");
+        {"id": 2, "name": "Prompt", "components": [{"type": "Label"}, {"type": "LanguageClient", "textId": 2}]})");
     // Rows 0..76 (the highest id code reads): English has everything; French lacks id 2's cell
     // text, breaks id 3 and id 74.
     std::string table = "Key\tEnglish\tFrench\n";
@@ -267,14 +265,8 @@ TEST(LanguageCheckTest, ReportsMissingAndEmptyIdsUnbalancedPlaceholdersAndAHeade
         std::string fr = i == 2 ? "" : i == 3 ? "Monde {0" : i == 74 ? "MONDE" : "fr" + std::to_string(i);
         table += "k\t" + (i == 74 ? std::string("WORLD {0}") : "en" + std::to_string(i)) + "\t" + fr + "\n";
     }
-    dir.Write("text/T.tsv", table);
-    auto check = [&](engine::ContentErrors& errors) {
-        engine::Engine e;
-        e.log().echoProblems = false;
-        GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
-        e.Module<engine::AssetCache>().SetRoot(dir.path.string());
-        return Vorrel::LanguageCheck::Run(e.Module<engine::AssetCache>(), errors);
-    };
+    content.Table(table);
+    auto check = [&](engine::ContentErrors& errors) { return content.Run(Vorrel::LanguageCheck::Run, errors); };
     engine::ContentErrors errors;
     EXPECT_FALSE(check(errors));
     const std::vector<std::string> expected = {
@@ -284,7 +276,7 @@ TEST(LanguageCheckTest, ReportsMissingAndEmptyIdsUnbalancedPlaceholdersAndAHeade
     };
     EXPECT_EQ(errors.lines(), expected);
 
-    dir.Write("text/T.tsv", "Key\tValue\n");
+    content.Table("Key\tValue\n");
     engine::ContentErrors none;
     EXPECT_FALSE(check(none));
     ASSERT_EQ(none.size(), 1u);
@@ -371,21 +363,14 @@ TEST_F(Localisation, ATextThatIsNotUtf8IsWarnedOfOnceWithItsLineAndColumn) {
 }
 
 TEST(LanguageCheckTest, EveryCellWithANulOrABrokenSequenceIsReportedByLineAndColumn) {
-    TempDir dir;
-    std::filesystem::create_directories(dir.path / "scenes");
-    std::filesystem::create_directories(dir.path / "text");
-    dir.Write("scenes/build.json", R"(["Only"])");
+    OneSceneContent content;
     auto scene = [&](int column) {
-        dir.Write("scenes/Only.json", R"({"objects": [{"id": 1, "name": "Texts", "components": [{"type": "LanguageManager",
-            "localizationText": "text/T.tsv", "columnSeparator": )" + std::to_string(column) + "}]}]}");
+        content.Scene(R"({"id": 1, "name": "Texts", "components": [{"type": "LanguageManager",
+            "localizationText": "text/T.tsv", "columnSeparator": )" + std::to_string(column) + "}]}");
     };
     auto check = [&] {
-        engine::Engine e;
-        e.log().echoProblems = false;
-        GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
-        e.Module<engine::AssetCache>().SetRoot(dir.path.string());
         engine::ContentErrors errors;
-        EXPECT_FALSE(Vorrel::LanguageCheck::Run(e.Module<engine::AssetCache>(), errors));
+        EXPECT_FALSE(content.Run(Vorrel::LanguageCheck::Run, errors));
         std::vector<std::string> bytes;  // the table is short of ids too: those lines are another test's
         for (const std::string& l : errors.lines())
             if (l.find(" holds ") != std::string::npos || l.find("cannot split") != std::string::npos) bytes.push_back(l);
@@ -393,7 +378,7 @@ TEST(LanguageCheckTest, EveryCellWithANulOrABrokenSequenceIsReportedByLineAndCol
     };
     scene(9);
     // \xE2\x82 is a cut-short euro sign; the key column is no language.
-    dir.Write("text/T.tsv", std::string("Key\tEnglish\tFrench\nk\t\xC3\xA9t\xC3\xA9 ok\t\xE2\x82\nk") + std::string(1, '\0') +
+    content.Table(std::string("Key\tEnglish\tFrench\nk\t\xC3\xA9t\xC3\xA9 ok\t\xE2\x82\nk") + std::string(1, '\0') +
                                 "\tA" + std::string(1, '\0') + "B\tfine\n");
     EXPECT_EQ(check(), (std::vector<std::string>{
                            "content/text/T.tsv:2:10: French text id 1 holds the byte 0xE2, which is not UTF-8; write the table as UTF-8 text",
@@ -407,26 +392,19 @@ TEST(LanguageCheckTest, EveryCellWithANulOrABrokenSequenceIsReportedByLineAndCol
 // --check-content lays every text out in every label that shows it: a word too wide for the label
 // at its smallest size, and a text too long for it, fail naming scene, label, language and id.
 TEST(TextFitCheckTest, ATextTooLongForItsLabelFailsNamingSceneLabelLanguageAndId) {
-    TempDir dir;
-    std::filesystem::create_directories(dir.path / "scenes");
-    std::filesystem::create_directories(dir.path / "text");
-    dir.Write("scenes/build.json", R"(["Only"])");
-    dir.Write("scenes/Only.json", R"({"objects": [
+    OneSceneContent content;
+    content.Scene(R"(
         {"id": 1, "name": "Texts", "components": [{"type": "LanguageManager", "localizationText": "text/T.tsv",
                                                    "columnSeparator": 9}]},
         {"id": 2, "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
           {"id": 3, "name": "Title", "components": [
             {"type": "RectTransform", "sizeDelta": [300, 100]},
             {"type": "Label", "maxSize": 60, "minSize": 40},
-            {"type": "LanguageClient", "textId": 1}]}]}]})");
-    dir.Write("text/T.tsv", "Key\tEnglish\tGerman\tFrench\n"
-                            "k\tDONE\tDONAUDAMPFSCHIFFFAHRT\tun deux trois quatre cinq six sept huit neuf dix\n");
-    engine::Engine e;
-    e.log().echoProblems = false;
-    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
-    e.Module<engine::AssetCache>().SetRoot(dir.path.string());
+            {"type": "LanguageClient", "textId": 1}]}]})");
+    content.Table("Key\tEnglish\tGerman\tFrench\n"
+                  "k\tDONE\tDONAUDAMPFSCHIFFFAHRT\tun deux trois quatre cinq six sept huit neuf dix\n");
     engine::ContentErrors errors;
-    EXPECT_FALSE(Vorrel::TextFitCheck::Run(e.Module<engine::AssetCache>(), errors));
+    EXPECT_FALSE(content.Run(Vorrel::TextFitCheck::Run, errors));
     ASSERT_EQ(errors.size(), 4u) << errors.Text();  // two languages at two canvases
     struct Expect {
         const char* language;

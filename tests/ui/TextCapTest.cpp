@@ -9,6 +9,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/text/TextLayout.h"
 #include "support/TempDir.h"
+#include "ui/OneSceneContent.h"
 #include "ui/LanguageCheck.h"
 #include "ui/LanguageManager.h"
 
@@ -52,23 +53,16 @@ TEST(TextCap, TheGameCutsALongCellBetweenCharacters) {
 }
 
 TEST(TextCap, TheCheckNamesEveryCellAndLabelPastTheCap) {
-    TempDir dir;
-    std::filesystem::create_directories(dir.path / "scenes");
-    std::filesystem::create_directories(dir.path / "text");
-    dir.Write("scenes/build.json", R"(["Only"])");
-    dir.Write("scenes/Only.json", R"({"objects": [
+    OneSceneContent content;
+    content.Scene(R"(
         {"id": 1, "name": "Texts", "components": [{"type": "LanguageManager", "localizationText": "text/T.tsv",
                                                    "columnSeparator": 9}]},
         {"id": 2, "name": "Wall", "components": [{"type": "Label", "text": ")" + std::string(kCap + 1, 'w') + R"("}]},
-        {"id": 3, "name": "Fine", "components": [{"type": "Label", "text": ")" + std::string(kCap, 'f') + R"("}]}]})");
-    dir.Write("text/T.tsv", "Key\tEnglish\tFrench\nk\t" + std::string(kCap, 'e') + "\t" + std::string(3u << 20, 'f') +
+        {"id": 3, "name": "Fine", "components": [{"type": "Label", "text": ")" + std::string(kCap, 'f') + R"("}]})");
+    content.Table("Key\tEnglish\tFrench\nk\t" + std::string(kCap, 'e') + "\t" + std::string(3u << 20, 'f') +
                                 "\nk\t" + std::string(kCap + 1, 'e') + "\tok\n");
-    engine::Engine e;
-    e.log().echoProblems = false;
-    GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
-    e.Module<engine::AssetCache>().SetRoot(dir.path.string());
     engine::ContentErrors errors;
-    EXPECT_FALSE(Vorrel::LanguageCheck::Run(e.Module<engine::AssetCache>(), errors));
+    EXPECT_FALSE(content.Run(Vorrel::LanguageCheck::Run, errors));
     std::vector<std::string> caps;
     const std::string most = "at most " + std::to_string(kCap);
     for (const std::string& l : errors.lines())
