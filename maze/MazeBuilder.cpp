@@ -44,6 +44,14 @@ engine::MeshRenderer& Mesh(GameObject& o, engine::PrimitiveType type, const engi
     return r;
 }
 
+// A silent copy of `look` (the emitter on a particle template's root) on `o`: the level plays it
+// when its moment comes.
+engine::ParticleSystem& Particles(GameObject& o, const engine::ParticleSystem& look) {
+    auto& p = o.AddComponent<engine::ParticleSystem>(look);
+    p.playOnAwake = false;
+    return p;
+}
+
 // A solid cell on the walls' layer, rising `height` above the floor (and a little below it).
 // Its position is the cell centre, raised to the middle of the block: the slide target (wall
 // position − direction × 1.5, at height 0) is then the centre of the cell in front, and a wall
@@ -62,6 +70,8 @@ GameObject& WallObject(GameObject& parent, const char* name, const glm::vec3& at
 struct Builder {
     const MazeModel& m;
     const MazeSettings& s;
+    const engine::ParticleSystem& sparkle;
+    const engine::ParticleSystem& confetti;
 
     glm::vec3 At(const MazeCell& c) const { return m.WorldPosition(c); }
 
@@ -89,9 +99,7 @@ struct Builder {
         trigger.SetIsTrigger(true);
         trigger.SetRadius(0.45f);
         trigger.SetCenter({0.0f, 0.2f, 0.0f});
-        auto& burst = o.AddComponent<engine::ParticleSystem>();
-        burst.preset = engine::ParticlePreset::Sparkle;
-        burst.playOnAwake = false;
+        auto& burst = Particles(o, sparkle);
         auto& bubble = o.AddComponent<TunnixBubbleBehaviour>();
         if (!plank) {
             GameObject& block = Child(o, "Block", {0.0f, -0.15f, 0.0f});
@@ -164,10 +172,7 @@ struct Builder {
         locker.bubbleTextParent = &label.transform();
         locker.countText = &text;
         GameObject& burst = Child(o, "Unlock Burst", {0.0f, 0.5f, 0.0f});
-        auto& particles = burst.AddComponent<engine::ParticleSystem>();
-        particles.preset = engine::ParticlePreset::Sparkle;
-        particles.playOnAwake = false;
-        locker.unlockParticle = &particles;
+        locker.unlockParticle = &Particles(burst, sparkle);
     }
 
     void CameraTrigger(GameObject& section, const MazeSection& sec, const std::vector<glm::vec3>& points) {
@@ -280,11 +285,8 @@ struct Builder {
         target.transform().SetPosition(pose.position);
         target.transform().SetRotation(pose.rotation);
         arrival.cameraTarget = &target.transform();
-        GameObject& confetti = Child(o, "Confetti", At(m.arrivalFloor) + glm::vec3(0.0f, 0.5f, 0.0f));
-        auto& particles = confetti.AddComponent<engine::ParticleSystem>();
-        particles.preset = engine::ParticlePreset::Confetti;
-        particles.playOnAwake = false;
-        arrival.confettiParticle = &particles;
+        GameObject& confettiObject = Child(o, "Confetti", At(m.arrivalFloor) + glm::vec3(0.0f, 0.5f, 0.0f));
+        arrival.confettiParticle = &Particles(confettiObject, confetti);
     }
 
     void Walls(GameObject& root) {
@@ -301,17 +303,28 @@ struct Builder {
     }
 };
 
+// The component `T` on the root of the settings' template `field`, or null with the error added.
+template <class T>
+const T* TemplateRoot(const engine::Ref<GameObject>& ref, const char* field, const char* type, const std::string& file,
+                      engine::ContentErrors& errors) {
+    const GameObject* root = ref.Get();
+    if (const T* found = root ? root->GetComponent<T>() : nullptr) return found;
+    errors.Add(file, {}, "", std::string("the maze settings' ") + field + " " +
+                                 (root ? std::string("has no ") + type + " on its root" : "is not set") + " (" +
+                                 MazeSettings::kPath + ")");
+    return nullptr;
+}
+
 }  // namespace
 
 engine::TemplateObject MazeBuilder::Build(const MazeModel& model, const MazeSettings& settings, const std::string& file,
                                           engine::ContentErrors& errors) {
-    const GameObject* avatar = settings.avatarTemplate.Get();
-    if (!avatar || !avatar->GetComponent<TunnixPlayer>()) {
-        errors.Add(file, {}, "", std::string("the maze settings' avatarTemplate ") +
-                                     (avatar ? "has no TunnixPlayer on its root" : "is not set") + " (" +
-                                     MazeSettings::kPath + ")");
-        return nullptr;
-    }
+    const auto* player = TemplateRoot<TunnixPlayer>(settings.avatarTemplate, "avatarTemplate", "TunnixPlayer", file, errors);
+    const auto* sparkle = TemplateRoot<engine::ParticleSystem>(settings.sparkleTemplate, "sparkleTemplate",
+                                                               "ParticleSystem", file, errors);
+    const auto* confetti = TemplateRoot<engine::ParticleSystem>(settings.confettiTemplate, "confettiTemplate",
+                                                                "ParticleSystem", file, errors);
+    if (!player || !sparkle || !confetti) return nullptr;
     engine::TemplateObject root = GameObject::CreateTemplate(model.name);
     auto& level = root->AddComponent<TunnixLevel>();
     level.gradientStep = model.gradientStep;
@@ -330,18 +343,18 @@ engine::TemplateObject MazeBuilder::Build(const MazeModel& model, const MazeSett
                              MazeSolver::LimitText(traps.verdict(), kTrapStateLimit, kTrapByteBudget) +
                              ", so a dead end does not end the game");
     if (!traps.empty()) level.traps = std::make_shared<const MazeTraps>(std::move(traps));
-    Builder b{model, settings};
+    Builder b{model, settings, *sparkle, *confetti};
     b.Walls(*root);
     for (size_t i = 0; i < model.sections.size(); ++i)
         b.Section(*root, model.sections[i], int(i), i + 1 == model.sections.size());
     b.Arrival(*root);
     b.StartFraming(level);
-    engine::TemplateObject copy = engine::InstantiateTemplate(*avatar);
+    engine::TemplateObject copy = engine::InstantiateTemplate(player->gameObject());
     copy->transform().SetParent(&root->transform(), false);
     copy->transform().SetLocalPosition(model.WorldPosition(model.start));
-    auto* player = copy->GetComponent<TunnixPlayer>();
-    player->avatarType = model.avatar;
-    player->speed = model.speed;
+    auto* avatar = copy->GetComponent<TunnixPlayer>();
+    avatar->avatarType = model.avatar;
+    avatar->speed = model.speed;
     copy.release();
     return root;
 }

@@ -4,7 +4,8 @@
 // collider on the walls' layer, at the cell centre); one section object per section with its
 // floor, bubbles, bridges, locker (gate, exit wall and count label on its exit cell) and camera
 // trigger (on the cell past its entry passage, with the computed camera pose); the arrival with
-// its finish pose and confetti; and the avatar from the settings' template on S. The level root
+// its finish pose and confetti; and the avatar from the settings' template on S. The bursts and
+// the confetti are copies of the settings' particle templates' emitters. The level root
 // also gets the solver's trap positions (TunnixLevel::traps), searched once per build.
 
 #include "engine/content/ContentErrors.h"

@@ -4,6 +4,8 @@ const engine::FieldTable& MazeSettings::Fields() {
     using F = engine::FieldsOf<MazeSettings>;
     static const engine::FieldTable table = F::Table({
         F::Member<&MazeSettings::avatarTemplate>("avatarTemplate"),
+        F::Member<&MazeSettings::sparkleTemplate>("sparkleTemplate"),
+        F::Member<&MazeSettings::confettiTemplate>("confettiTemplate"),
         F::Member<&MazeSettings::bubbleGradient>("bubbleGradient"),
         F::Member<&MazeSettings::floorMaterial>("floorMaterial"),
         F::Member<&MazeSettings::wallMaterial>("wallMaterial"),

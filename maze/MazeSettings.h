@@ -1,8 +1,8 @@
 #pragma once
 // MazeSettings: how compiled .maze levels look and are framed (content/settings/MazeSettings.json):
-// the avatar template, the materials of every cell kind, the default bubble palette, and the rig's
-// framing of a section (MazeFraming): a fixed tilt, the field of view, a margin around the framed
-// cells and the bands of the screen the HUD keeps.
+// the avatar and particle templates, the materials of every cell kind, the default bubble palette,
+// and the rig's framing of a section (MazeFraming): a fixed tilt, the field of view, a margin
+// around the framed cells and the bands of the screen the HUD keeps.
 
 #include "engine/content/FieldTable.h"
 #include "engine/content/Gradient.h"
@@ -18,6 +18,11 @@ public:
 
     /// The avatar (a template with TunnixPlayer), placed on S.
     engine::Ref<engine::GameObject> avatarTemplate;
+    /// Templates whose root carries a ParticleSystem: the burst of a popped bubble and of an
+    /// opened gate, and the confetti at the finish. Each level copies the emitter (not the
+    /// template's other parts) and keeps it silent until it is played.
+    engine::Ref<engine::GameObject> sparkleTemplate;
+    engine::Ref<engine::GameObject> confettiTemplate;
     /// The palette of a level whose header gives no gradient.
     engine::Gradient bubbleGradient;
 

@@ -40,11 +40,6 @@ const EnumTable& EnumNames(ParticleShape) {
     return t;
 }
 
-const EnumTable& EnumNames(ParticlePreset) {
-    static const EnumTable t{"ParticlePreset", {{"None", 0}, {"Confetti", 1}, {"Sparkle", 2}}};
-    return t;
-}
-
 const FieldTable& ParticleBurst::Fields() {
     using F = FieldsOf<ParticleBurst>;
     static const FieldTable table = F::Table({
@@ -78,7 +73,6 @@ const FieldTable& ParticleSystem::Fields() {
         F::Member<&ParticleSystem::sizeOverLifetime>("sizeOverLifetime"),
         F::Member<&ParticleSystem::colorOverLifetime>("colorOverLifetime"),
         F::Member<&ParticleSystem::shape>("shape"),
-        F::Member<&ParticleSystem::preset>("preset"),
     });
     return table;
 }
@@ -87,7 +81,6 @@ void ParticleSystem::Awake() {
     Renderer::Awake();
     // A copy made by Instantiate wakes on its own, so it gets a stream of its own.
     rng_ = Engine::Instance ? SeedFor(Engine::Instance->Module<RenderSystem>().NextEffectSeed()) : SeedFor(*this);
-    if (preset != ParticlePreset::None) ApplyPreset(preset);
 }
 
 ParticleSystem::ParticleSystem() : rng_(SeedFor(*this)) {
@@ -200,69 +193,6 @@ void ParticleSystem::EmitWindow(float from, float to, bool inclusiveEnd) {
             for (int i = 0; i < b.count; ++i) EmitOne(origin, rotation);
     rateCarry_ += rateOverTime * std::max(0.0f, to - from);
     for (; rateCarry_ >= 1.0f; rateCarry_ -= 1.0f) EmitOne(origin, rotation);
-}
-
-void ParticleSystem::ApplyPreset(ParticlePreset look) {
-    switch (look) {
-        case ParticlePreset::None: break;
-        case ParticlePreset::Confetti: {
-            looping = false;
-            duration = 0.5f;
-            rateOverTime = 0.0f;
-            bursts = {{0.0f, 80}, {0.25f, 40}};
-            maxParticles = 300;
-            startLifetime = {2.5f, 3.5f};
-            startSpeed = {6.0f, 10.0f};
-            startSize = {0.18f, 0.3f};
-            spinSpeed = {180.0f, 540.0f};
-            spread = 35.0f;
-            shapeRadius = 0.3f;
-            gravity = 6.0f;
-            drag = 0.9f;
-            palette = {{1.0f, 0.36f, 0.42f, 1}, {1.0f, 0.8f, 0.25f, 1}, {0.3f, 0.78f, 1.0f, 1},
-                       {0.5f, 0.9f, 0.45f, 1}, {0.78f, 0.5f, 1.0f, 1}};
-            sizeOverLifetime = Curve::Linear(0.0f, 1.0f, 1.0f, 0.8f);
-            colorOverLifetime.Clear();
-            colorOverLifetime.AddAlphaKey(0.0f, 1.0f);
-            colorOverLifetime.AddAlphaKey(0.8f, 1.0f);
-            colorOverLifetime.AddAlphaKey(1.0f, 0.0f);
-            shape = ParticleShape::Flake;
-            MaterialPtr m = Material::Create("Confetti", glm::vec4(1.0f), ShaderKind::Lit);
-            m->renderQueue = Material::kTransparentQueue;
-            m->transparent = true;
-            SetSharedMaterial(m);
-            break;
-        }
-        case ParticlePreset::Sparkle: {
-            looping = false;
-            duration = 0.2f;
-            rateOverTime = 0.0f;
-            bursts = {{0.0f, 24}};
-            maxParticles = 100;
-            startLifetime = {0.35f, 0.7f};
-            startSpeed = {1.5f, 3.5f};
-            startSize = {0.12f, 0.22f};
-            spinSpeed = {90.0f, 360.0f};
-            spread = 180.0f;
-            shapeRadius = 0.1f;
-            gravity = 0.0f;
-            drag = 3.0f;
-            palette.clear();
-            startColor = {1.0f, 0.96f, 0.7f, 1.0f};
-            sizeOverLifetime = Curve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
-            colorOverLifetime.Clear();
-            colorOverLifetime.AddColourKey(0.0f, {1.0f, 1.0f, 1.0f});
-            colorOverLifetime.AddColourKey(1.0f, {1.0f, 0.85f, 0.5f});
-            colorOverLifetime.AddAlphaKey(0.0f, 1.0f);
-            colorOverLifetime.AddAlphaKey(1.0f, 0.0f);
-            shape = ParticleShape::Billboard;
-            MaterialPtr m = Material::Create("Sparkle", glm::vec4(1.0f), ShaderKind::Unlit);
-            m->renderQueue = Material::kTransparentQueue;
-            m->transparent = true;
-            SetSharedMaterial(m);
-            break;
-        }
-    }
 }
 
 bool ParticleSystem::WorldBounds(Bounds& out) {

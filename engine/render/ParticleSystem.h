@@ -13,6 +13,10 @@
 //
 // Simulation runs in Update on game time (or real time with `useUnscaledTime`); its storage is
 // sized by `maxParticles` on the first emission, so steady state allocates nothing.
+//
+// Looks are content: a template whose root carries a ParticleSystem with its fields and
+// material (content/prefabs/Confetti.json, Sparkle.json). Scenes name the template; code that
+// builds objects copies the template's emitter (the copy constructor) onto its own object.
 
 #include "engine/content/Curve.h"
 #include "engine/content/FieldTable.h"
@@ -32,9 +36,7 @@ enum class ParticleShape : unsigned char {
     Flake,      // a small card tumbling in 3D (confetti)
 };
 
-enum class ParticlePreset : unsigned char { None, Confetti, Sparkle };
 const EnumTable& EnumNames(ParticleShape);
-const EnumTable& EnumNames(ParticlePreset);
 
 struct ParticleBurst {
     float time = 0.0f;  // seconds after the cycle starts
@@ -74,9 +76,6 @@ public:
     /// Multiplies the birth colour over normalised age (no keys: white, opaque).
     Gradient colorOverLifetime;
     ParticleShape shape = ParticleShape::Billboard;
-    /// Content: a ready-made look applied when the emitter wakes (replacing the settings above);
-    /// None keeps them as authored.
-    ParticlePreset preset = ParticlePreset::None;
 
     // ---- control ----
     void Play();
@@ -90,9 +89,6 @@ public:
     size_t particleCount() const { return particles_.size(); }
     /// Advances the simulation by `dt` seconds (Update calls it with the frame time).
     void Simulate(float dt);
-
-    /// Sets every setting to a ready-made look (material included).
-    void ApplyPreset(ParticlePreset preset);
 
     struct Particle {
         glm::vec3 position;

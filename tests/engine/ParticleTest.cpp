@@ -171,11 +171,16 @@ TEST(ParticleSystem, DrawsOneBlendedInstancePerParticleWithColourAndSizeOverLife
     EXPECT_NEAR(glm::length(glm::vec3(b.instances[0].model[0])), 1.0f, 1e-4f) << "size 2 x ramp 0.5";
 
     ParticleSystem& confetti = w.Spawn();
-    confetti.ApplyPreset(ParticlePreset::Confetti);
+    confetti.palette = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    confetti.bursts = {{0.0f, 60}};
     confetti.Play();
     w.Frames(1);
-    EXPECT_GT(confetti.particleCount(), 50u);
-    for (const auto& p : confetti.particles())
-        EXPECT_NE(std::find(confetti.palette.begin(), confetti.palette.end(), p.color), confetti.palette.end())
-            << "confetti take palette colours";
+    ASSERT_EQ(confetti.particleCount(), 60u);
+    std::vector<size_t> taken(confetti.palette.size(), 0);
+    for (const auto& p : confetti.particles()) {
+        auto at = std::find(confetti.palette.begin(), confetti.palette.end(), p.color);
+        ASSERT_NE(at, confetti.palette.end()) << "confetti take palette colours";
+        ++taken[size_t(at - confetti.palette.begin())];
+    }
+    for (size_t n : taken) EXPECT_GT(n, 5u) << "every colour of the palette is drawn";
 }

@@ -24,6 +24,9 @@ protected:
 TEST_F(RenderContentTest, SceneFieldsReachRenderComponents) {
     using namespace engine;
     Write("materials/Bubble.json", R"({"type": "MaterialAsset", "color": "#3366FF", "renderQueue": 2001})");
+    Write("materials/Glitter.json", R"({"type": "MaterialAsset", "shader": "Unlit", "renderQueue": 3000})");
+    Write("prefabs/Confetti.json", R"({"name": "Confetti", "components": [{"type": "ParticleSystem", "shape": "Flake",
+      "materialAssets": ["materials/Glitter.json"], "bursts": [{"time": 0, "count": 80}]}]})");
     Write("meshes/Guy.json", R"({"parts": [{"name": "Body", "pivot": [0, 1, 0], "shapes": [{"primitive": "Sphere"}]}]})");
     Write("scenes/S.json", R"({"objects": [
       {"id": 1, "name": "Main Camera", "tag": "MainCamera",
@@ -35,7 +38,7 @@ TEST_F(RenderContentTest, SceneFieldsReachRenderComponents) {
       {"id": 5, "name": "Fx", "components": [{"type": "ParticleSystem", "playOnAwake": false,
         "bursts": [{"time": 0.5, "count": 7}], "sizeOverLifetime": [[0, 2, 0, 0], [1, 0, 0, 0]],
         "colorOverLifetime": {"mode": "Blend", "colourKeys": [[0, "#FF0000"]], "alphaKeys": [[0, 1], [1, 0]]}}]},
-      {"id": 6, "name": "Confetti", "components": [{"type": "ParticleSystem", "preset": "Confetti"}]},
+      {"id": 6, "template": "prefabs/Confetti.json"},
       {"id": 7, "name": "Vcam", "components": [{"type": "VirtualCamera", "priority": 30, "follow": 4, "followOffset": [0, 2, -3]}]}
     ]})");
     ASSERT_TRUE(Load("S")) << errors.Text();
@@ -71,7 +74,9 @@ TEST_F(RenderContentTest, SceneFieldsReachRenderComponents) {
     EXPECT_NEAR(fx->colorOverLifetime.Evaluate(0.5f).a, 0.5f, 1e-4f);
     auto* confetti = On<ParticleSystem>("Confetti");
     ASSERT_NE(confetti, nullptr);
-    EXPECT_EQ(confetti->shape, ParticleShape::Flake) << "the preset was applied on waking";
+    EXPECT_EQ(confetti->shape, ParticleShape::Flake) << "a particle template's look reaches its instance";
+    EXPECT_EQ(confetti->sharedMaterial()->name, "Glitter");
+    EXPECT_TRUE(confetti->sharedMaterial()->isTransparent());
 
     auto* vcam = On<VirtualCamera>("Vcam");
     ASSERT_NE(vcam, nullptr);

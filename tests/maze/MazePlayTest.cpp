@@ -8,9 +8,13 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 #include "maze/TunnixArrival.h"
 #include "maze/TunnixBubbleBehaviour.h"
+#include "maze/MazeBuilder.h"
+#include "maze/MazeCompiler.h"
+#include "maze/MazeSettings.h"
 #include "maze/TunnixLevelPart.h"
 
 namespace {
@@ -353,6 +357,86 @@ TEST_F(MazePlay, OnlyAWinGlidesToTheFinishFiresTheConfettiAndDances) {
         engine::DestroyImmediate(*level);
         Hub().ResetGame(victory);
         Frames(1);
+    }
+}
+
+// Every burst of a level (bubbles, the gate) and its confetti are copies of the emitters on the
+// maze settings' particle templates: the same look and material, silent until their moment.
+TEST_F(MazePlay, BurstsAndConfettiAreSilentCopiesOfTheSettingsParticleTemplates) {
+    engine::ContentErrors errors;
+    std::string problem;
+    const auto* settings = dynamic_cast<const MazeSettings*>(assets.Settings(MazeSettings::kPath, errors, problem));
+    ASSERT_TRUE(settings) << problem << errors.Text();
+    const auto* sparkle = settings->sparkleTemplate->GetComponent<engine::ParticleSystem>();
+    const auto* confetti = settings->confettiTemplate->GetComponent<engine::ParticleSystem>();
+    ASSERT_TRUE(sparkle && confetti);
+    ASSERT_FALSE(sparkle->materialAssets.empty());
+    ASSERT_FALSE(confetti->materialAssets.empty());
+    Build(kCorridor);
+    std::vector<TunnixBubbleBehaviour*> bubbles;
+    level->GetComponentsInChildren(bubbles);
+    ASSERT_EQ(bubbles.size(), 4u);
+    struct Emitter {
+        const char* what;
+        engine::ParticleSystem* copy;
+        const engine::ParticleSystem* look;
+    };
+    std::vector<Emitter> emitters{{"the confetti", level->GetComponentInChildren<TunnixArrival>()->confettiParticle.Get(), confetti}};
+    std::vector<TunnixLocker*> lockers;
+    level->GetComponentsInChildren(lockers);
+    for (TunnixLocker* l : lockers)
+        if (!l->isStartPlatform) emitters.push_back({"the gate's burst", l->unlockParticle.Get(), sparkle});
+    for (TunnixBubbleBehaviour* b : bubbles) emitters.push_back({"a bubble's burst", b->particles.Get(), sparkle});
+    ASSERT_EQ(emitters.size(), 6u);
+    for (const Emitter& em : emitters) {
+        ASSERT_NE(em.copy, nullptr) << em.what;
+        EXPECT_NE(em.copy, em.look) << em.what;
+        EXPECT_EQ(em.copy->shape, em.look->shape) << em.what;
+        EXPECT_EQ(em.copy->maxParticles, em.look->maxParticles) << em.what;
+        ASSERT_EQ(em.copy->bursts.size(), em.look->bursts.size()) << em.what;
+        EXPECT_EQ(em.copy->bursts[0].count, em.look->bursts[0].count) << em.what;
+        EXPECT_EQ(em.copy->palette, em.look->palette) << em.what;
+        EXPECT_EQ(em.copy->sharedMaterial(), em.look->materialAssets[0]->material()) << em.what << ": the template's material";
+        EXPECT_FALSE(em.copy->isPlaying()) << em.what << " is silent until played";
+    }
+    Swipe("up");
+    Settle();
+    EXPECT_TRUE(bubbles[0]->popped || bubbles[1]->popped);
+    int playing = 0;
+    for (TunnixBubbleBehaviour* b : bubbles) playing += b->popped && b->particles->isPlaying();
+    EXPECT_GT(playing, 0) << "a pop plays its bubble's burst";
+}
+
+// A level is not built when the maze settings lack a particle template, and the error names the
+// level, the settings field and the settings file.
+TEST_F(MazePlay, AMissingParticleTemplateIsAnErrorNamingTheSettingsField) {
+    engine::ContentErrors loadErrors;
+    std::string problem;
+    const auto* shipped = dynamic_cast<const MazeSettings*>(assets.Settings(MazeSettings::kPath, loadErrors, problem));
+    ASSERT_TRUE(shipped) << problem;
+    MazeModel model;
+    ASSERT_TRUE(MazeCompiler::Compile(kCorridor, "test.maze", "test", model, loadErrors)) << loadErrors.Text();
+    engine::TemplateObject bare = engine::GameObject::CreateTemplate("Bare");
+    struct Case {
+        const char* field;
+        engine::GameObject* sparkle;
+        engine::GameObject* confetti;
+        const char* says;
+    } cases[] = {
+        {"sparkleTemplate", nullptr, shipped->confettiTemplate.Get(), "sparkleTemplate is not set"},
+        {"confettiTemplate", shipped->sparkleTemplate.Get(), bare.get(), "confettiTemplate has no ParticleSystem on its root"},
+    };
+    for (const Case& c : cases) {
+        MazeSettings settings;
+        settings.avatarTemplate = shipped->avatarTemplate.Get();
+        settings.sparkleTemplate = c.sparkle;
+        settings.confettiTemplate = c.confetti;
+        engine::ContentErrors errors;
+        EXPECT_EQ(MazeBuilder::Build(model, settings, "levels/test.maze", errors), nullptr) << c.field;
+        const std::string text = errors.Text();
+        EXPECT_NE(text.find("levels/test.maze"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find(MazeSettings::kPath), std::string::npos) << text;
     }
 }
 
