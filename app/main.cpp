@@ -173,6 +173,7 @@ static int RunGame(int argc, char** argv) {
             std::fprintf(stderr, "tunnix: %s\n", error.c_str());
             return Code(ExitCode::NoWindow);
         }
+        if (!o.traceFile.empty()) window->SetInputListener(traceInput);
         e.SetInputBackend(window.get());
     }
 

@@ -30,8 +30,14 @@ void Input::BeginFrame() {
         t.deltaPosition = {0.0f, 0.0f};
     }
     keysDown_.reset();
-    for (const InputEvent& e : nextFrame_) Apply(e);
-    nextFrame_.clear();
+    // Replayed events may be put off once more (a click within the frame a finger begins again).
+    replay_.swap(nextFrame_);
+    for (const InputEvent& e : replay_) Apply(e);
+    replay_.clear();
+}
+
+bool Input::PutOff(int finger) const {
+    return std::any_of(nextFrame_.begin(), nextFrame_.end(), [finger](const InputEvent& e) { return e.finger == finger; });
 }
 
 Touch* Input::Find(int finger) {
@@ -46,11 +52,18 @@ void Input::Apply(const InputEvent& e) {
         return;
     }
     Touch* t = Find(e.finger);
+    const bool over = t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled);
+    // A finger number that ended this frame and is down again (a platform that hands a lifted
+    // finger's number to the next one) starts its new touch next frame, so the end is seen; what
+    // follows an event put off to the next frame goes after it.
+    if ((over && e.verb == InputVerb::Down) || PutOff(e.finger)) {
+        nextFrame_.push_back(e);
+        return;
+    }
     switch (e.verb) {
         case InputVerb::Down:
-            if (t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) return;
-            if (t) *t = Touch{e.finger, e.position, {0, 0}, TouchPhase::Began};
-            else touches_.push_back({e.finger, e.position, {0, 0}, TouchPhase::Began});
+            if (t) return;
+            touches_.push_back({e.finger, e.position, {0, 0}, TouchPhase::Began});
             break;
         case InputVerb::Move:
             if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;

@@ -62,13 +62,17 @@ public:
     /// Applies one raw event to this frame's state. Events that make no sense (a move of a
     /// finger that is not down) are ignored; input scripts are checked before they get here.
     /// A finger that goes down and up within one frame (a quick click) is reported as began on
-    /// this frame and ended on the next, so the game sees both.
+    /// this frame and ended on the next, so the game sees both. Likewise a finger that ended
+    /// this frame and goes down again begins on the next, after its end was seen.
     void Apply(const InputEvent& e);
 
 private:
     Touch* Find(int finger);
+    /// An event of this finger waits for the next frame.
+    bool PutOff(int finger) const;
     std::vector<Touch> touches_;
-    std::vector<InputEvent> nextFrame_;  // ends of touches that began this frame
+    std::vector<InputEvent> nextFrame_;  // ends of touches that began this frame, new touches of fingers that ended
+    std::vector<InputEvent> replay_;     // last frame's nextFrame_, while it is applied
     std::bitset<size_t(Key::Count)> keysDown_;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/platform/WindowEvents.h"
 #include "engine/platform/WindowPlacement.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,8 @@ public:
     /// and returns at once (a page resumes when it is seen again: BrowserPage::OnVisibility).
     void WaitWhilePaused(Input& input);
     bool closeRequested() const { return events_.closeRequested(); }
+    /// Called with each touch and key passed to the game (see WindowEvents::onEvent).
+    void SetInputListener(std::function<void(const InputEvent&)> listener) { events_.onEvent = std::move(listener); }
 
     /// The picture's size in pixels: the screen size the game sees.
     int width() const { return letterbox_.picture().width; }

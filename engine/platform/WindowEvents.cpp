@@ -88,8 +88,9 @@ void WindowEvents::UpdatePause(Input& input) {
     if (pause == app_.isPaused()) return;
     if (pause) {
         // The pause arrives in a frame's input phase, so the game still sees these cancels.
-        for (int finger : down_) input.Apply({0, InputVerb::Cancel, finger, {}, Key::A});
+        for (int finger : down_) Send(input, {0, InputVerb::Cancel, finger, {}, Key::A});
         down_.clear();
+        fingers_.clear();
     }
     app_.SetPaused(pause, minimised_ ? "minimised" : "focus");
 }
@@ -97,24 +98,54 @@ void WindowEvents::UpdatePause(Input& input) {
 void WindowEvents::HandleMouse(const SDL_Event& ev, Input& input) {
     switch (ev.type) {
         case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which == SDL_TOUCH_MOUSEID) break;  // a touch, which comes as a finger too
             if (ev.button.button == SDL_BUTTON_LEFT) Press(input, kMouse, ToPixels(float(ev.button.x), float(ev.button.y)));
             break;
         case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
             Drag(input, InputVerb::Move, kMouse, ToPixels(float(ev.motion.x), float(ev.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID) break;
             if (ev.button.button == SDL_BUTTON_LEFT)
                 Drag(input, InputVerb::Up, kMouse, ToPixels(float(ev.button.x), float(ev.button.y)));
             break;
         default: {
-            // Touch screens: positions are 0..1 of the window, top-left origin. Finger 0 is the mouse.
-            const int finger = 1 + int(ev.tfinger.fingerId % 1000);
+            // Touch screens: positions are 0..1 of the window, top-left origin.
+            if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, which comes as finger 0
             const glm::vec2 pixels{ev.tfinger.x * float(drawableWidth_), float(drawableHeight_) * (1.0f - ev.tfinger.y)};
-            if (ev.type == SDL_FINGERDOWN) Press(input, finger, pixels);
-            else Drag(input, ev.type == SDL_FINGERUP ? InputVerb::Up : InputVerb::Move, finger, pixels);
+            const long long device = ev.tfinger.touchId, id = ev.tfinger.fingerId;
+            if (ev.type == SDL_FINGERDOWN) {
+                if (FingerOf(device, id) < 0) FingerDown(input, device, id, pixels);
+                break;
+            }
+            const int finger = FingerOf(device, id);
+            if (finger < 0) break;  // went down on a bar, or before a pause
+            Drag(input, ev.type == SDL_FINGERUP ? InputVerb::Up : InputVerb::Move, finger, pixels);
+            if (ev.type == SDL_FINGERUP)
+                std::erase_if(fingers_, [finger](const DeviceFinger& f) { return f.finger == finger; });
             break;
         }
     }
+}
+
+int WindowEvents::FingerOf(long long device, long long id) const {
+    for (const DeviceFinger& f : fingers_)
+        if (f.device == device && f.id == id) return f.finger;
+    return -1;
+}
+
+void WindowEvents::FingerDown(Input& input, long long device, long long id, glm::vec2 pixels) {
+    int finger = 1;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [finger](const DeviceFinger& f) { return f.finger == finger; }))
+        ++finger;
+    Press(input, finger, pixels);
+    if (IsDown(finger)) fingers_.push_back({device, id, finger});
+}
+
+void WindowEvents::Send(Input& input, const InputEvent& event) {
+    if (onEvent) onEvent(event);
+    input.Apply(event);
 }
 
 bool WindowEvents::IsDown(int finger) const { return std::find(down_.begin(), down_.end(), finger) != down_.end(); }
@@ -124,13 +155,13 @@ void WindowEvents::Press(Input& input, int finger, glm::vec2 pixels) {
     std::optional<glm::vec2> at = letterbox_.ToPicture(pixels);
     if (!at) return;  // on a bar
     down_.push_back(finger);
-    input.Apply({0, InputVerb::Down, finger, *at, Key::A});
+    Send(input, {0, InputVerb::Down, finger, *at, Key::A});
 }
 
 void WindowEvents::Drag(Input& input, InputVerb verb, int finger, glm::vec2 pixels) {
     if (!IsDown(finger)) return;
     if (verb == InputVerb::Up) std::erase(down_, finger);
-    input.Apply({0, verb, finger, letterbox_.ToPictureClamped(pixels), Key::A});
+    Send(input, {0, verb, finger, letterbox_.ToPictureClamped(pixels), Key::A});
 }
 
 void WindowEvents::HandleKey(const SDL_Event& ev, Input& input) {
@@ -141,7 +172,7 @@ void WindowEvents::HandleKey(const SDL_Event& ev, Input& input) {
         return;
     }
     if (app_.isPaused()) return;
-    if (std::optional<Key> k = KeyFromSdl(sym)) input.Apply({0, InputVerb::Key, 0, {}, *k});
+    if (std::optional<Key> k = KeyFromSdl(sym)) Send(input, {0, InputVerb::Key, 0, {}, *k});
 }
 
 bool WindowEvents::TakeFullscreenToggle() {

@@ -2,7 +2,10 @@
 // WindowEvents: what the desktop's events mean to the game. It reads SDL's event queue and
 //   - turns the mouse (finger 0) and touch screens (fingers 1 and up) into the engine's input
 //     events, in picture pixels through the letterbox: a press on a bar does nothing, and a
-//     drag that leaves the picture runs along its edge;
+//     drag that leaves the picture runs along its edge. Each finger on the screen has its own
+//     number while it is down, the lowest free one from 1 (whatever ids the device gives its
+//     fingers: large, negative, or the same on two devices); the mouse events SDL makes up from
+//     touches, and the touches it makes up from the mouse, are not passed on a second time;
 //   - pauses the application (Application::SetPaused) when the window loses the focus or is
 //     minimised, and resumes it when the window has the focus again and is not minimised.
 //     Touches held at that moment are cancelled in the frame that pauses, so no finger stays
@@ -14,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Letterbox.h"
 
+#include <functional>
 #include <vector>
 
 union SDL_Event;
@@ -49,6 +53,8 @@ public:
     bool closeRequested() const { return closeRequested_; }
     /// True once for each F11 or Alt+Enter since the last call.
     bool TakeFullscreenToggle();
+    /// Called with each input event passed to the game (a trace of the window's input).
+    std::function<void(const InputEvent&)> onEvent;
 
 private:
     void HandleWindowEvent(const SDL_Event& event, Input& input);
@@ -62,12 +68,23 @@ private:
     void Press(Input& input, int finger, glm::vec2 pixels);
     void Drag(Input& input, InputVerb verb, int finger, glm::vec2 pixels);
     bool IsDown(int finger) const;
+    void Send(Input& input, const InputEvent& event);
+    /// The number of a device's finger while it is down, or -1.
+    int FingerOf(long long device, long long id) const;
+    /// Presses the lowest free number for a device's finger that went down.
+    void FingerDown(Input& input, long long device, long long id, glm::vec2 pixels);
+
+    struct DeviceFinger {
+        long long device, id;
+        int finger;
+    };
 
     Application& app_;
     const Letterbox& letterbox_;
     int drawableWidth_, drawableHeight_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     std::vector<int> down_;  // fingers down on the picture (0 = the mouse)
+    std::vector<DeviceFinger> fingers_;  // the touch screens' fingers down, by number
     bool focused_ = true;
     bool minimised_ = false;
     bool closeRequested_ = false;

@@ -100,3 +100,22 @@ TEST(Input, AClickWithinOneFrameIsSeenAsBeganThenEnded) {
     input.BeginFrame();
     EXPECT_EQ(input.touchCount(), 0);
 }
+
+TEST(Input, AFingerThatEndsAndGoesDownAgainWithinAFrameEndsFirst) {
+    Input input;
+    input.BeginFrame();
+    input.Apply({0, InputVerb::Down, 1, {10, 20}, Key::A});
+    input.Apply({0, InputVerb::Up, 1, {12, 20}, Key::A});
+    input.Apply({0, InputVerb::Down, 1, {30, 40}, Key::A});  // the number handed to the next finger
+    input.Apply({0, InputVerb::Move, 1, {31, 40}, Key::A});
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 4; ++frame) {
+        std::string s;
+        for (const Touch& t : input.touches())
+            s += std::string(TouchPhaseName(t.phase)) + " " + std::to_string(int(t.position.x)) + ";";
+        seen.push_back(s);
+        input.BeginFrame();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 10;", "ended 12;", "began 31;", "stationary 31;"}))
+        << "each touch of the finger is seen from its beginning to its end, one after the other";
+}

@@ -53,6 +53,16 @@ struct WindowEventsFixture : ::testing::Test {
         }
         SDL_PushEvent(&ev);
     }
+    /// A touch screen's finger (`device`, `id`) at (x, y), 0..1 of the window from the top left.
+    void PushFinger(Uint32 type, SDL_TouchID device, SDL_FingerID id, float x, float y) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.tfinger.touchId = device;
+        ev.tfinger.fingerId = id;
+        ev.tfinger.x = x;
+        ev.tfinger.y = y;
+        SDL_PushEvent(&ev);
+    }
     void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
         SDL_Event ev{};
         ev.type = SDL_KEYDOWN;
@@ -151,6 +161,47 @@ TEST_F(WindowEventsFixture, PointersMapThroughTheLetterboxAndABarPressDoesNothin
     PushMouse(SDL_MOUSEBUTTONUP, 10, 400);
     Frame();
     EXPECT_EQ(Touches(), (std::vector<std::string>{"0 ended 0,279"}));
+}
+
+TEST_F(WindowEventsFixture, FingersAreNumberedFromOneWhileDownAndTheMouseStaysFingerZero) {
+    std::vector<std::string> sent;
+    events.onEvent = [&](const InputEvent& ev) { sent.push_back(std::to_string(int(ev.verb)) + ":" + std::to_string(ev.finger)); };
+    // Device ids as platforms hand them out: huge, negative, a second screen with the same id.
+    PushFinger(SDL_FINGERDOWN, 7, 4000000001LL, 0.25f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 7, -3, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 8, 4000000001LL, 0.75f, 0.25f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 270, 720);
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"1 began 135,480", "2 began 270,480", "3 began 405,720", "0 began 270,239"}));
+
+    PushFinger(SDL_FINGERMOTION, 7, -3, 0.5f, 0.25f);  // only the second finger moves
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"1 stationary 135,480", "2 moved 270,720", "3 stationary 405,720",
+                                                   "0 stationary 270,239"}));
+
+    // The first finger lifts and a new one lands in the same frame: the free number 1 is its,
+    // and it begins only after the end of the first was seen.
+    PushFinger(SDL_FINGERUP, 7, 4000000001LL, 0.25f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 7, 99, 0.1f, 0.9f);
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"1 ended 135,480", "2 stationary 270,720", "3 stationary 405,720",
+                                                   "0 stationary 270,239"}));
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"2 stationary 270,720", "3 stationary 405,720", "0 stationary 270,239",
+                                                   "1 began 54,96"}));
+
+    // What SDL makes up from touches (a mouse) and from the mouse (a touch) is not a second pointer.
+    SDL_Event fake{};
+    fake.type = SDL_MOUSEBUTTONDOWN;
+    fake.button.which = SDL_TOUCH_MOUSEID;
+    fake.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&fake);
+    PushFinger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERMOTION, 7, 1234, 0.5f, 0.5f);  // a finger never seen down
+    Frame();
+    EXPECT_EQ(e.input().touchCount(), 4);
+    EXPECT_EQ(sent, (std::vector<std::string>{"0:1", "0:2", "0:3", "0:0", "1:2", "2:1", "0:1"}))
+        << "the listener hears every event passed on, and only those";
 }
 
 TEST_F(WindowEventsFixture, ATouchHeldWhenTheGamePausesIsCancelled) {
