@@ -154,8 +154,10 @@ export class Game {
     return this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   }
 
+  // The touch points down after this event, [x, y] or [x, y, id] (the id is the point's place by default).
   async touch(type, points) {
-    await this.client.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+    await this.client.send("Input.dispatchTouchEvent",
+      { type, touchPoints: points.map(([x, y, id], i) => ({ x, y, id: id ?? i })) });
   }
 
   async tap(x, y) {

@@ -114,6 +114,65 @@ test("touch plays level 1 to its victory, the claim builds level 2, and a reload
   }
 });
 
+// The page's touches and mouse as the game gets them (the trace's input lines), and what the maze
+// makes of two fingers: it follows the finger that went down first and leaves the other alone.
+test("two fingers at once are two fingers, the mouse is finger 0, and the maze follows the first", async () => {
+  const game = await Game.open(browser, server.url + "?trace=console");
+  try {
+    await game.waitFor("start screen shown", shown("StartScreen"));
+    const [x, y] = centre();
+    let from = game.trace.length;
+    await game.page.mouse.click(x, y);
+    await game.waitFor("the level started by a click", (t) => t.kind === "hub" && t.name === "OnGameStart", { from });
+    const click = game.named("input", undefined, from).map((t) => `${t.name} ${t.finger}`);
+    assert.deepEqual(click.slice(0, 1), ["down 0"], "the mouse is finger 0");
+    assert.ok(click.includes("up 0"), click.join(", "));
+
+    const inputs = (since) => game.named("input", undefined, since).map((t) => `${t.name} ${t.finger}`);
+    const slides = (since) => game.named("maze", "slide", since);
+    // The first finger (id 10) is held still while the second (id 11) swipes up.
+    from = game.trace.length;
+    await game.touch("touchStart", [[x, y, 10]]);
+    await game.frames();
+    await game.touch("touchStart", [[x, y, 10], [x - 80, y + 100, 11]]);
+    await game.frames();
+    for (let i = 1; i <= 4; ++i) {
+      await game.touch("touchMove", [[x, y, 10], [x - 80, y + 100 - 25 * i, 11]]);
+      await game.frames();
+    }
+    await game.touch("touchEnd", []);
+    await game.frames();
+    await game.frames();
+    const down = game.named("input", "down", from);
+    assert.deepEqual(down.map((t) => t.finger), [1, 2], "each finger has its own number, from 1");
+    const dpr = phone.deviceScaleFactor;
+    assert.ok(Math.abs(down[1].x - (x - 80) * dpr) <= 2 && Math.abs(down[1].y - (phone.height - y - 100) * dpr) <= 2,
+      `the second finger is where it touched, in pixels from the bottom left: ${JSON.stringify(down[1])}`);
+    const seen = inputs(from);
+    assert.deepEqual(seen.slice(0, 6), ["down 1", "down 2", "move 2", "move 2", "move 2", "move 2"], "only the second moved");
+    assert.deepEqual(seen.slice(6).sort(), ["up 1", "up 2"]);
+    assert.deepEqual(slides(from), [], "the second finger's swipe moves nothing while the first is down");
+
+    // Now the second finger to land is held while the first swipes up: the maze slides.
+    from = game.trace.length;
+    await game.touch("touchStart", [[x, y, 20]]);
+    await game.frames();
+    await game.touch("touchStart", [[x, y, 20], [x + 80, y + 100, 21]]);
+    await game.frames();
+    for (let i = 1; i <= 4; ++i) {
+      await game.touch("touchMove", [[x, y - 25 * i, 20], [x + 80, y + 100, 21]]);
+      await game.frames();
+    }
+    await game.touch("touchEnd", []);
+    const slide = await game.waitFor("the first finger's slide", (t) => t.kind === "maze" && t.name === "slide", { from });
+    assert.equal(slide.dir, "+Z", "up the screen is +Z");
+    assert.deepEqual(inputs(from).slice(0, 6), ["down 1", "down 2", "move 1", "move 1", "move 1", "move 1"],
+      "the freed numbers are given again, and the held finger sends no moves");
+  } finally {
+    await game.close();
+  }
+});
+
 test("?lang=Japanese writes Japanese labels", async () => {
   const game = await Game.open(browser, server.url + "?lang=Japanese&trace=console");
   try {
