@@ -29,9 +29,9 @@ bool FrameLoop::StepHeadless() {
     e_.StepHeadless();
     if (!e_.scenes().failedLoad().empty()) {
         // A scene the game needs did not load: headless, the run is over (the errors are in the log).
-        std::fprintf(stderr, "tunnix: a scene the game needs has content errors (%s); exit 3\n",
-                     e_.scenes().failedLoad().substr(0, e_.scenes().failedLoad().find(':')).c_str());
         code_ = Code(ExitCode::ContentError);
+        std::fprintf(stderr, "tunnix: a scene the game needs has content errors (%s); exit %d\n",
+                     e_.scenes().failedLoad().substr(0, e_.scenes().failedLoad().find(':')).c_str(), code_);
         return false;
     }
     return !(e_.app().quitRequested() || e_.trace().failed() || QuitSignals::received());

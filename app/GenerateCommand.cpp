@@ -85,8 +85,8 @@ bool CheckLevel(engine::AssetCache& assets, const std::string& shown, const std:
 int GenerateLevels(const Options& o, const std::string& contentDir) {
     const MazeGenerateRequest q = RequestOf(o);
     if (std::string why = q.CheckSize(); !why.empty()) {
-        std::fprintf(stderr, "tunnix: --generate: size %dx%d cannot be met: %s; exit 6\n", q.width, q.height,
-                     why.c_str());
+        std::fprintf(stderr, "tunnix: --generate: size %dx%d cannot be met: %s; exit %d\n", q.width, q.height,
+                     why.c_str(), Code(ExitCode::RangesUnmet));
         return Code(ExitCode::RangesUnmet);
     }
     const fs::path dir(o.generateDir);
@@ -121,9 +121,9 @@ int GenerateLevels(const Options& o, const std::string& contentDir) {
         const MazeGenerated level = generator.Make(i, known);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         if (!level.ok) {
-            std::fprintf(stderr, "tunnix: --generate: level %d of %d: %s (%dx%d, %d section%s); exit 6\n", i,
+            std::fprintf(stderr, "tunnix: --generate: level %d of %d: %s (%dx%d, %d section%s); exit %d\n", i,
                          o.generateCount, level.failure.c_str(), q.width, q.height, q.sections,
-                         q.sections == 1 ? "" : "s");
+                         q.sections == 1 ? "" : "s", Code(ExitCode::RangesUnmet));
             return Code(ExitCode::RangesUnmet);
         }
         engine::ContentErrors errors;

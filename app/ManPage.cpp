@@ -36,16 +36,22 @@ std::string RoffWithOptions(std::string_view text) {
     return out;
 }
 
+/// One entry a number; the meanings of names that share it follow one another.
 std::string ExitStatus() {
     std::string out = ".SH EXIT STATUS\n";
-    for (const ExitCodeRow& row : ExitCodeTable())
-        out += ".TP\n.B " + std::to_string(row.code) + "\n" + RoffWithOptions(row.meaning) + "\n";
+    std::span<const ExitCodeRow> rows = ExitCodeTable();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool sameNumber = i > 0 && rows[i].code == rows[i - 1].code;
+        out += sameNumber ? std::string("; ") : ".TP\n.B " + std::to_string(Code(rows[i].code)) + "\n";
+        out += RoffWithOptions(rows[i].meaning);
+        if (i + 1 == rows.size() || rows[i + 1].code != rows[i].code) out += "\n";
+    }
     return out;
 }
 
 /// The help lines of an option as one paragraph.
-std::string Paragraph(const char* help) {
-    std::string text = help;
+std::string Paragraph(const OptionRow& option) {
+    std::string text = OptionHelp(option);
     for (char& c : text)
         if (c == '\n') c = ' ';
     return Roff(text);
@@ -68,7 +74,7 @@ std::string OptionEntries(std::span<const OptionRow> options) {
         if (o.alias) out += "\\fB" + Roff(o.alias) + "\\fR, ";
         out += "\\fB" + Roff(o.name) + "\\fR";
         if (o.value) out += " \\fI" + Roff(o.value) + "\\fR";
-        out += "\n" + Paragraph(o.help) + "\n";
+        out += "\n" + Paragraph(o) + "\n";
     }
     return out;
 }

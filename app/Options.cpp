@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "app/ExitCode.h"
 #include "engine/platform/SystemLanguage.h"
 
 #include <algorithm>
@@ -273,7 +274,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {"--trace", nullptr, "FILE|-",
      "write a JSON-lines trace of the run (- for stdout);\n"
-     "a failed write ends the run with exit code 5",
+     "a failed write ends the run with exit code {TraceNotWritten}",
      ApplyTrace},
     {"--seed", nullptr, "N", "seed of the game's random numbers (default 0)", ApplySeed},
     {"--screenshot", nullptr, "FRAME:FILE.png",
@@ -297,7 +298,8 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, std::string_view v, std::string&) { o.scene = v; return true; }},
     {"--level", nullptr, "FILE",
      "build FILE (a .maze level, or a template in the\n"
-     "content folder) as the level of every game of the run",
+     "content folder) as the level of every game of the\n"
+     "run",
      [](Options& o, std::string_view v, std::string& error) {
          if (v.empty()) return Fail(error, "option --level: the file name is empty");
          o.levelFile = v;
@@ -305,9 +307,9 @@ constexpr OptionRow kOptions[] = {
      }},
     {"--solve", nullptr, "FILE",
      "search the fewest swipes that win the .maze level\n"
-     "FILE and print them as one line of JSON; exit 0\n"
-     "solvable, 5 unsolvable, 6 too many positions to\n"
-     "tell, 3 if FILE has errors",
+     "FILE and print them as one line of JSON; exit {Ok}\n"
+     "solvable, {Unwinnable} unsolvable, {SearchTooLarge} too many positions to\n"
+     "tell, {ContentError} if FILE has errors",
      [](Options& o, std::string_view v, std::string& error) {
          if (v.empty()) return Fail(error, "option --solve: the file name is empty");
          o.solveFile = v;
@@ -327,8 +329,8 @@ constexpr OptionRow kOptions[] = {
      "for N levels from the saved one: it solves each\n"
      "maze and swipes through the touch input, claims\n"
      "the reward, ends after the N-th level unless\n"
-     "--frames is given; exit 7 at a level it cannot\n"
-     "play (not a maze), 8 at one lost or not over in\n"
+     "--frames is given; exit {AutoplayCannotPlay} at a level it cannot\n"
+     "play (not a maze), {AutoplayLost} at one lost or not over in\n"
      "time (not with --input)",
      ApplyAutoplay},
     {"--lang", nullptr, "NAME",
@@ -343,7 +345,7 @@ constexpr OptionRow kOptions[] = {
      ApplyContent},
     {"--check-content", nullptr, nullptr,
      "load every content file, play every maze level\n"
-     "against its par, print every error; exit 0 if\nclean, 3 if not",
+     "against its par, print every error; exit {Ok} if\nclean, {ContentError} if not",
      [](Options& o, std::string_view, std::string&) { o.checkContent = true; return true; }},
     {"--dump-scene", nullptr, "NAME",
      "print scene NAME (or a template by content path,\n"
@@ -359,8 +361,8 @@ constexpr OptionRow kOptions[] = {
      "write new maze levels to DIR, each one solved\n"
      "first: with --count N, --seed S, --size WxH (grid\n"
      "cells), --sections K, --par A-B, --traps A-B,\n"
-     "--avatar NAME, --force (overwrite); exit 6 when\n"
-     "the ranges cannot be met, 2 if DIR is unwritable",
+     "--avatar NAME, --force (overwrite); exit {RangesUnmet} when\n"
+     "the ranges cannot be met, {BadUsage} if DIR is unwritable",
      [](Options& o, std::string_view v, std::string& error) {
          if (v.empty()) return Fail(error, "option --generate: the folder name is empty");
          o.generateDir = v;
@@ -402,6 +404,10 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, std::string_view, std::string&) { o.help = true; return true; }},
 };
 
+// The exit codes a help text names are looked up when it is printed, so a misspelt name stops the
+// build rather than printing braces.
+static_assert(std::ranges::all_of(kOptions, [](const OptionRow& row) { return NamesOnlyExitCodes(row.help); }));
+
 const OptionRow* Find(std::string_view arg) {
     for (const OptionRow& row : kOptions)
         if (arg == row.name || (row.alias && arg == row.alias)) return &row;
@@ -411,6 +417,8 @@ const OptionRow* Find(std::string_view arg) {
 }  // namespace
 
 std::span<const OptionRow> OptionTable() { return kOptions; }
+
+std::string OptionHelp(const OptionRow& row) { return WithExitCodes(row.help); }
 
 std::string Usage() {
     constexpr size_t kColumn = 24;  // where the help text starts
@@ -422,9 +430,9 @@ std::string Usage() {
         out += head;
         if (head.size() + 2 > kColumn) out += "\n" + std::string(kColumn, ' ');
         else out += std::string(kColumn - head.size(), ' ');
-        for (const char* c = row.help; *c; ++c) {
-            out += *c;
-            if (*c == '\n') out += std::string(kColumn, ' ');
+        for (char c : OptionHelp(row)) {
+            out += c;
+            if (c == '\n') out += std::string(kColumn, ' ');
         }
         out += '\n';
     }

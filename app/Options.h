@@ -58,8 +58,9 @@ struct OptionRow {
     const char* name;     ///< "--frames"
     const char* alias;    ///< a short spelling ("-h"), or nullptr
     const char* value;    ///< the value's placeholder ("N"), or nullptr for a switch
-    /// What it does, in lines of at most 52 characters ('\n' between them); --help prints the
-    /// lines as they are, the manual page joins them into one paragraph.
+    /// What it does, in lines of at most 52 characters ('\n' between them) once each exit code
+    /// named in braces ("{ContentError}") is replaced by its number (OptionHelp); --help prints
+    /// the lines as they are, the manual page joins them into one paragraph.
     const char* help;
     /// Stores the option in `o` (`value` is empty for a switch). Returns false with the problem
     /// in `error`, one line naming the option.
@@ -68,6 +69,8 @@ struct OptionRow {
 
 /// Every option, in the order --help lists them.
 std::span<const OptionRow> OptionTable();
+/// The help text of `row` with the exit codes it names written as their numbers.
+std::string OptionHelp(const OptionRow& row);
 
 /// Parses argv. Returns false with one line naming the option and the problem in `error`.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

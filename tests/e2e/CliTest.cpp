@@ -1,8 +1,11 @@
 // The executable's command line, headless runs and their traces.
 
 #include "RunTunnix.h"
+#include "app/Options.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -14,6 +17,37 @@ TEST(Cli, HelpAndVersion) {
     RunResult version = RunTunnix({"--version"});
     EXPECT_EQ(version.code, Code(ExitCode::Ok));
     EXPECT_EQ(version.out.rfind("tunnix ", 0), 0u);
+}
+
+// Help texts name exit codes ("{Unwinnable}"); what people and scripts read are the numbers.
+TEST(Cli, HelpWritesTheExitCodesItNamesAsNumbers) {
+    struct Case {
+        const char* text;
+        const char* written;
+        bool namesOnlyCodes;
+    } cases[] = {
+        {"exit {Ok} solvable, {Unwinnable} unsolvable", "exit 0 solvable, 5 unsolvable", true},
+        {"{AutoplayLost}{BadUsage}", "82", true},
+        {"no code here", "no code here", true},
+        {"exit {Unwinable}", "exit {Unwinable}", false},
+        {"exit {Ok", "exit {Ok", false},
+        {"exit Ok}", "exit Ok}", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithExitCodes(c.text), c.written) << c.text;
+        EXPECT_EQ(NamesOnlyExitCodes(c.text), c.namesOnlyCodes) << c.text;
+    }
+    for (const OptionRow& row : OptionTable()) {
+        const std::string help = OptionHelp(row);
+        for (size_t start = 0, end; start <= help.size(); start = end + 1) {
+            end = std::min(help.find('\n', start), help.size());
+            EXPECT_LE(end - start, 52u) << row.name << ": a help line as printed: " << help.substr(start, end - start);
+        }
+    }
+    const std::string usage = RunTunnix({"--help"}).out;
+    EXPECT_EQ(usage.find_first_of("{}"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("ends the run with exit code 5"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("exit 7 at a level it cannot"), std::string::npos) << usage;
 }
 
 TEST(Cli, BadOptionsNameTheOptionAndExit2) {

@@ -81,11 +81,16 @@ TEST(Package, ManualPageListsEveryExitCodeOfTheTable) {
     for (auto it = status + 1; it != lines.end() && it->rfind(".SH", 0) != 0; ++it)
         if (it->rfind(".B ", 0) == 0) codes.push_back(it->substr(3));
     std::vector<std::string> want;
-    for (const ExitCodeRow& row : ExitCodeTable()) want.push_back(std::to_string(row.code));
+    for (const ExitCodeRow& row : ExitCodeTable())
+        if (want.empty() || want.back() != std::to_string(Code(row.code))) want.push_back(std::to_string(Code(row.code)));
     EXPECT_EQ(codes, want);
     EXPECT_EQ(want, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
     const std::string page = ReadFile(TUNNIX_MANPAGE);
     EXPECT_NE(page.find(".B 7\n\\fB\\-\\-autoplay\\fR met a level it cannot play"), std::string::npos) << page;
+    EXPECT_NE(page.find(".B 6\nwith \\fB\\-\\-solve\\fR: the search met too many positions to give a verdict; with "
+                        "\\fB\\-\\-generate\\fR: the asked ranges cannot be met\n"),
+              std::string::npos)
+        << "the meanings that share a number stand in its one entry\n" << page;
 }
 
 TEST(Package, DesktopEntryAndAppStreamDataValidate) {
