@@ -186,6 +186,8 @@ GlRenderer::~GlRenderer() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (settledFbo_) glDeleteFramebuffers(1, &settledFbo_);
     if (settledTexture_) glDeleteTextures(1, &settledTexture_);
+    if (patchFbo_) glDeleteFramebuffers(1, &patchFbo_);
+    if (patchTexture_) glDeleteTextures(1, &patchTexture_);
     if (depthProgram_.id) glDeleteProgram(depthProgram_.id);
     for (Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
@@ -337,13 +339,13 @@ void GlRenderer::DropUnusedMeshes() {
 
 namespace {
 
-// A square depth texture of the shadow map's size with a framebuffer drawing into it. The map
-// the lit pass reads compares depths in the sampler (filtered, for smooth edges); the settled
-// layer is only ever copied from, texel for texel.
-void MakeDepthTarget(unsigned& texture, unsigned& fbo, bool forLookups) {
+// A square depth texture `side` texels across with a framebuffer drawing into it. The map the
+// lit pass reads compares depths in the sampler (filtered, for smooth edges); the settled layer
+// and the movers' patch are only ever copied from, texel for texel.
+void MakeDepthTarget(unsigned& texture, unsigned& fbo, int side, bool forLookups) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, GlRenderer::kShadowSize, GlRenderer::kShadowSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);  // ES takes 24-bit depth only as integers
     const GLint filter = forLookups ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -367,19 +369,89 @@ void MakeDepthTarget(unsigned& texture, unsigned& fbo, bool forLookups) {
 void GlRenderer::EnsureShadowTarget() {
     if (shadowFbo_) return;
     shadowKey_ = 0;
-    MakeDepthTarget(shadowTexture_, shadowFbo_, true);
+    mapOverSettledKey_ = 0;
+    MakeDepthTarget(shadowTexture_, shadowFbo_, kShadowSize, true);
 }
 
 void GlRenderer::EnsureSettledTarget() {
     if (settledFbo_) return;
     settledKey_ = 0;
-    MakeDepthTarget(settledTexture_, settledFbo_, false);
+    MakeDepthTarget(settledTexture_, settledFbo_, kShadowSize, false);
+}
+
+GlRenderer::TexelRect GlRenderer::Footprint(const DrawList& casters, const ShadowVolume& v) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const DrawBatch* b : casters.batches()) {
+        if (!DrawList::CastsShadow(*b)) continue;
+        const Bounds& part = b->mesh->partBounds(b->part);
+        if (part.empty()) continue;
+        for (const InstanceData& i : b->instances) {
+            const glm::mat4 toClip = v.lightViewProj * i.model;
+            for (int c = 0; c < 8; ++c) {
+                const glm::vec4 p = toClip * glm::vec4(part.Corner(c), 1.0f);  // orthographic: w = 1
+                lo = glm::min(lo, glm::vec2(p));
+                hi = glm::max(hi, glm::vec2(p));
+            }
+        }
+    }
+    if (lo.x > hi.x) return {};
+    // Clip space [-1, 1] spans the used corner; a texel more each side covers rounding.
+    const glm::vec2 size(float(v.width), float(v.height));
+    const glm::vec2 a = glm::floor((lo * 0.5f + 0.5f) * size) - 1.0f;
+    const glm::vec2 z = glm::ceil((hi * 0.5f + 0.5f) * size) + 1.0f;
+    const int w = std::min(v.width + 2, kShadowSize), h = std::min(v.height + 2, kShadowSize);
+    TexelRect r;
+    r.x0 = int(std::clamp(a.x, 0.0f, float(w)));
+    r.y0 = int(std::clamp(a.y, 0.0f, float(h)));
+    r.x1 = int(std::clamp(z.x, 0.0f, float(w)));
+    r.y1 = int(std::clamp(z.y, 0.0f, float(h)));
+    return r;
+}
+
+void GlRenderer::CopyDepth(unsigned from, unsigned to, const TexelRect& r, int toX, int toY) {
+    if (r.empty()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, toX, toY, toX + r.width(), toY + r.height(), GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+void GlRenderer::EnsurePatchTarget(int side) {
+    if (patchFbo_ && patchSide_ >= side) return;
+    if (patchFbo_) {
+        glDeleteFramebuffers(1, &patchFbo_);
+        glDeleteTextures(1, &patchTexture_);
+    }
+    patchSide_ = std::max(side, 64);
+    MakeDepthTarget(patchTexture_, patchFbo_, patchSide_, false);
+}
+
+void GlRenderer::DrawOverSettled(const DrawList& casters, const SceneLighting& l, uint64_t settledKey) {
+    EnsureShadowTarget();
+    // The whole cleared corner and its rim (what lookups read), unless the map already holds the
+    // layer: then only where the last movers were (one small box in play, not a million texels).
+    TexelRect copy{0, 0, std::min(l.shadow.width + 2, kShadowSize), std::min(l.shadow.height + 2, kShadowSize)};
+    if (mapOverSettledKey_ == settledKey && !settledLayerDrawn_) copy = moverRect_;
+    CopyDepth(settledFbo_, shadowFbo_, copy, copy.x0, copy.y0);
+    const TexelRect now = Footprint(casters, l.shadow);
+    if (now.width() <= kShadowSize / 4 && now.height() <= kShadowSize / 4) {
+        // The patch starts as the settled layer's texels there; the movers' depths are tested
+        // against them as they would be in the map, and the patch goes back into it.
+        EnsurePatchTarget(std::max(now.width(), now.height()));
+        CopyDepth(settledFbo_, patchFbo_, now, 0, 0);
+        RenderShadowMap(casters, casterOffsets_, l, patchFbo_, false, now.x0, now.y0);
+        CopyDepth(patchFbo_, shadowFbo_, {0, 0, now.width(), now.height()}, now.x0, now.y0);
+    } else {
+        RenderShadowMap(casters, casterOffsets_, l, shadowFbo_, false);
+    }
+    moverRect_ = now;
+    mapOverSettledKey_ = settledKey;
 }
 
 void GlRenderer::RenderShadowMap(const DrawList& casters, const std::vector<size_t>& offsets, const SceneLighting& l,
-                                 unsigned fbo, bool clear) {
+                                 unsigned fbo, bool clear, int originX, int originY) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, l.shadow.width, l.shadow.height);
+    glViewport(-originX, -originY, l.shadow.width, l.shadow.height);
     glDepthMask(GL_TRUE);
     if (clear) {
         // The used corner and a rim of two texels (what the filtered taps at its edge read) are
@@ -476,14 +548,7 @@ void GlRenderer::Draw(const DrawList& list, const DrawList* casters, const Rende
             settledKey_ = settledKey;
         }
         if (shadowMapDrawn_) {
-            EnsureShadowTarget();
-            // The copy covers the cleared corner and its rim (what lookups read).
-            const int w = std::min(lighting.shadow.width + 2, kShadowSize);
-            const int h = std::min(lighting.shadow.height + 2, kShadowSize);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo_);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            RenderShadowMap(*casters, casterOffsets_, lighting, shadowFbo_, false);
+            DrawOverSettled(*casters, lighting, settledKey);
             shadowKey_ = key;
         }
     } else {
@@ -495,6 +560,7 @@ void GlRenderer::Draw(const DrawList& list, const DrawList* casters, const Rende
             EnsureShadowTarget();
             RenderShadowMap(*casters, casterOffsets_, lighting, shadowFbo_, true);
             shadowKey_ = key;
+            mapOverSettledKey_ = 0;
         }
     }
 

@@ -87,15 +87,32 @@ private:
     void UseProgram(const Program& p, const RenderView& view, const SceneLighting& l);
     void BindAtlas(const GlyphAtlas& atlas);
     /// Draws the casters' depth from the light into `fbo` (after clearing the used corner, or
-    /// over what it holds).
+    /// over what it holds). The map's texel (x, y) lands at (x - originX, y - originY) of `fbo`.
     void RenderShadowMap(const DrawList& casters, const std::vector<size_t>& offsets, const SceneLighting& l,
-                         unsigned fbo, bool clear);
+                         unsigned fbo, bool clear, int originX = 0, int originY = 0);
     void DrawBatches(const DrawList& list, const std::vector<size_t>& offsets, const glm::mat4& viewProj,
                      bool depthOnly);
     /// Culls back faces for closed parts (with the winding of a mirrored draw), or none.
     void SetFaces(DrawnFaces faces);
     void EnsureShadowTarget();
     void EnsureSettledTarget();
+    /// Makes the map the settled layer with `casters` drawn over it: where the map already holds
+    /// that layer, only the texels the last movers covered are copied back from it.
+    void DrawOverSettled(const DrawList& casters, const SceneLighting& l, uint64_t settledKey);
+
+    /// Texels [x0, x1) x [y0, y1) of the shadow map's used corner.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        int width() const { return x1 - x0; }
+        int height() const { return y1 - y0; }
+    };
+    static void CopyDepth(unsigned from, unsigned to, const TexelRect& r, int toX, int toY);
+    /// A small depth target of at least `side` texels a side for the movers' patch of the map.
+    void EnsurePatchTarget(int side);
+    /// The texels the casting batches of `casters` can cover in the map of volume `v`, with a
+    /// texel to spare on each side.
+    static TexelRect Footprint(const DrawList& casters, const ShadowVolume& v);
 
     Program programs_[kPrograms];
     std::unordered_map<const GlyphAtlas*, GpuTexture> textures_;
@@ -107,6 +124,14 @@ private:
     unsigned settledFbo_ = 0, settledTexture_ = 0;  // depth of the settled casters alone
     bool settledLayerDrawn_ = false;
     uint64_t settledKey_ = 0;  // what settledTexture_ was drawn from; 0: nothing valid
+    // The map is the settled layer of this key except inside moverRect_, where the last movers
+    // were drawn over it; 0: the map is something else.
+    uint64_t mapOverSettledKey_ = 0;
+    TexelRect moverRect_;
+    // The movers are drawn into a patch of the map's size of their footprint: on a software
+    // rasteriser a pass costs about the framebuffer it draws into, even for one box.
+    unsigned patchFbo_ = 0, patchTexture_ = 0;
+    int patchSide_ = 0;
     // Set for the length of one Draw.
     const RenderView* view_ = nullptr;
     const SceneLighting* lighting_ = nullptr;

@@ -562,10 +562,12 @@ TEST(Screenshot, SettledCastersKeepTheirShadowLayerWhileAMoverIsDrawnOverIt) {
     // every frame gives (a stale layer would leave a moved box's shadow behind, a lost copy
     // would drop every settled shadow).
     struct Scene {
+        RenderWorld* w;
         Camera* cam;
         Transform* mover;
         Transform* still;  // one of the field's boxes
         Transform* sun;
+        Transform* second = nullptr;  // a mover that joins late
     };
     struct Step {
         const char* name;
@@ -600,6 +602,26 @@ TEST(Screenshot, SettledCastersKeepTheirShadowLayerWhileAMoverIsDrawnOverIt) {
          [](Scene& s) { s.cam->transform().SetPosition({0.02f, 7, -7}); }, false, false, kField},
         {"the camera turns: the volume changes", [](Scene& s) { s.cam->transform().LookAt({0.6f, 0, 0.6f}); }, true,
          true, kField},
+        // Where the mover was must get the settled layer's depths back, wherever it goes next.
+        {"the mover jumps across the field", [](Scene& s) { s.mover->SetPosition({2.4f, 0.6f, 2.2f}); }, true, false,
+         kField},
+        {"a second mover appears far from the first",
+         [](Scene& s) {
+             s.mover->SetPosition({2.2f, 0.6f, 2.4f});
+             MeshRenderer& b = s.w->Add(PrimitiveType::Cube, Material::Create("second", {0.9f, 0.8f, 0.2f, 1}),
+                                        {-2.6f, 0.6f, -2.4f}, glm::vec3(0.4f));
+             s.second = &b.transform();
+         },
+         true, false, kField},
+        {"the first mover is destroyed while the second moves",
+         [](Scene& s) {
+             DestroyImmediate(s.mover->gameObject());
+             s.second->SetPosition({-2.0f, 0.6f, -2.4f});
+         },
+         true, false, kField},
+        {"the second mover is destroyed: the layer alone is the map",
+         [](Scene& s) { DestroyImmediate(s.second->gameObject()); }, true, false, kField},
+        {"nothing moves at the end", [](Scene&) {}, false, false, kField},
     };
     std::vector<Image> images[2];
     std::vector<RenderSystem::FrameStats> stats[2];
@@ -608,6 +630,7 @@ TEST(Screenshot, SettledCastersKeepTheirShadowLayerWhileAMoverIsDrawnOverIt) {
         RenderWorld w(128, 128);
         w.rs.reuseShadowMaps = reuse == 1;
         Scene s;
+        s.w = &w;
         s.cam = &w.AddCamera({0.5f, 0.7f, 0.9f, 1});
         s.cam->transform().SetPosition({0, 7, -7});
         s.cam->transform().LookAt({0, 0, 0});
@@ -638,7 +661,7 @@ TEST(Screenshot, SettledCastersKeepTheirShadowLayerWhileAMoverIsDrawnOverIt) {
         EXPECT_EQ(kept.settledCasters, steps[i].settled) << steps[i].name;
         EXPECT_TRUE(images[0][i].rgba == images[1][i].rgba) << steps[i].name << ": the picture differs from a whole fresh map's";
     }
-    for (size_t i : {2, 3, 6}) {
+    for (size_t i : {2, 3, 6, 11, 12, 13, 14}) {
         EXPECT_FALSE(images[1][i - 1].rgba == images[1][i].rgba) << steps[i].name << ": the mover's shadow is seen to move";
     }
 }
