@@ -125,9 +125,9 @@ public:
     /// On: a frame whose shadow casters, light and view are those of the last frame keeps the
     /// last shadow map (a still level costs no shadow pass). While some casters move and others
     /// are settled (RendererCulling::settled), the settled ones' depth is kept in a layer of its
-    /// own, drawn again only when they, the light or the fitted volume change; each frame it is
-    /// copied into the map and the moving casters are drawn over it. Off: the whole map is drawn
-    /// every frame.
+    /// own, drawn again only when they, the light or the fitted volume change; each frame the
+    /// texels the last movers covered are copied back from it and the movers are drawn over it.
+    /// Off: the whole map is drawn every frame.
     bool reuseShadowMaps = true;
     /// The culling, for tests and tools.
     const RendererCulling& culling() const { return culling_; }
