@@ -127,6 +127,8 @@ static int RunGame(int argc, char** argv) {
 
     engine::Engine e;
     e.Module<engine::AssetCache>().SetDisplayName(shownAs);
+    // A run plays one level or a few: each is built when it is first played.
+    e.Module<engine::AssetCache>().SetTemplatesOnFirstUse(true);
     if (!o.traceFile.empty() && !e.trace().Open(o.traceFile, error)) {
         std::fprintf(stderr, "tunnix: %s\n", error.c_str());
         return Code(ExitCode::BadUsage);

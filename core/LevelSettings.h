@@ -5,6 +5,7 @@
 
 #include "core/GameSettings.h"
 #include "engine/content/FieldTable.h"
+#include "engine/content/LazyTemplate.h"
 #include "engine/content/SettingsAsset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -25,7 +26,7 @@ public:
     friend const engine::EnumTable& EnumNames(LevelType);
 
     struct SubLevel {
-        engine::Ref<engine::GameObject> level;  // template root
+        engine::LazyTemplate level;  // built when the level is first played
         LevelType levelType = LevelType::Normal;
         glm::vec4 backGroundColor{0.19f, 0.27f, 0.47f, 1.0f};
         /// The start screen's tutorial for this level (picture, caption and the title's hint);

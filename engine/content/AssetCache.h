@@ -72,6 +72,12 @@ public:
     /// else 'asset "fonts/X.ttf" cannot be used: not a font file with outlines'.
     std::string CheckFile(std::string_view path);
 
+    /// Whether LazyTemplate fields are left unbuilt when read, to be built when first asked for
+    /// (a game run), or built as they are read, each error in the chain of the files that named
+    /// it (the default: the content check, the tools and the tests see every error at once).
+    void SetTemplatesOnFirstUse(bool onFirstUse) { templatesOnFirstUse_ = onFirstUse; }
+    bool templatesOnFirstUse() const { return templatesOnFirstUse_; }
+
     /// The settings asset at `path`, or null. On failure `problem` says why in words for the
     /// field that named it ('no such asset "settings/X.json"'), and the asset's own errors are
     /// added to `errors`.
@@ -173,6 +179,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, Entry> files_;  // TemplateFromFile, by file system path
     std::string shownAs_ = "content";
+    bool templatesOnFirstUse_ = false;
     std::unordered_map<std::string, FileCheck> fileChecks_;   // by extension
     std::unordered_map<std::string, std::string> fileChecked_;  // CheckFile's answers, by path
     std::vector<std::pair<std::string, TemplateLoader>> loaders_;

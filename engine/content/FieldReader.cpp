@@ -151,6 +151,7 @@ bool FieldReader::Value(const ValueType& type, const JsonValue& json, void* valu
         case FieldKind::ComponentRef: return Reference(type, json, value);
         case FieldKind::Settings: return SettingsRef(type, json, value);
         case FieldKind::AssetPath: return FileRef(json, *static_cast<AssetPath*>(value));
+        case FieldKind::LazyTemplate: return LazyReference(json, *static_cast<LazyTemplate*>(value));
     }
     return false;
 }
@@ -333,6 +334,28 @@ bool FieldReader::Reference(const ValueType& type, const JsonValue& json, void* 
         return Fail(json, "id " + std::to_string(id) + " is a " + std::string(ShortTypeName(c->type().name)) + ", not a " +
                               type.name);
     }
+    return true;
+}
+
+bool FieldReader::LazyReference(const JsonValue& json, LazyTemplate& out) {
+    if (json.isNull()) {
+        out = nullptr;
+        return true;
+    }
+    if (!json.isString()) return Expect(json, "a template path or null");
+    if (std::string bad = AssetCache::CheckPath(json.string()); !bad.empty()) return Fail(json, bad);
+    if (!assets_.templatesOnFirstUse()) {
+        std::string problem;
+        const GameObject* root = assets_.Template(json.string(), errors_, problem);
+        if (!root) return Fail(json, problem);
+        out = LazyTemplate(root);
+        return true;
+    }
+    // What is wrong inside the file is found when it is built; that it is missing, now.
+    if (!assets_.Exists(json.string())) return Fail(json, assets_.MissingAsset(json.string()));
+    std::string subject(subject_);
+    if (!path_.empty()) subject += (subject.empty() ? "field \"" : " field \"") + path_ + "\"";
+    out.Defer(assets_, json.string(), file_, json.pos, std::move(subject));
     return true;
 }
 

@@ -55,6 +55,7 @@ private:
     bool RecordValue(const ValueType& type, const JsonValue& json, void* value);
     bool Reference(const ValueType& type, const JsonValue& json, void* value);
     bool SettingsRef(const ValueType& type, const JsonValue& json, void* value);
+    bool LazyReference(const JsonValue& json, LazyTemplate& out);
     bool FileRef(const JsonValue& json, AssetPath& out);
     void ReadMembers(const FieldTable& table, void* owner, const JsonValue& object,
                   std::initializer_list<std::string_view> reserved);

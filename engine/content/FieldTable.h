@@ -7,7 +7,8 @@
 //   glm::quat (written as Euler degrees), glm::vec4 (a colour), an enum with EnumNames (by name),
 //   Curve, Gradient, std::vector<any of these>, a record (a struct with its own Fields()),
 //   Ref<GameObject> / Ref<SomeComponent> (by id in the same file; a Ref<GameObject> may also name
-//   a template file), const SomeSettings* (a settings asset file; `SomeSettings*` when the game
+//   a template file), LazyTemplate (a template file built when first asked for),
+//   const SomeSettings* (a settings asset file; `SomeSettings*` when the game
 //   changes the shared asset at run time), AssetPath (any other file).
 //
 // Declaring fields:
@@ -33,6 +34,7 @@
 #include "engine/content/Curve.h"
 #include "engine/base/EnumTable.h"
 #include "engine/content/Gradient.h"
+#include "engine/content/LazyTemplate.h"
 #include "engine/content/SettingsAsset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -54,7 +56,7 @@ namespace engine {
 
 enum class FieldKind : uint8_t {
     Bool, Int, Int64, Float, String, Vec2, Vec3, Rotation, Colour, Enum, Curve, Gradient,
-    List, Record, ObjectRef, ComponentRef, Settings, AssetPath,
+    List, Record, ObjectRef, ComponentRef, Settings, AssetPath, LazyTemplate,
 };
 
 class FieldTable;
@@ -175,6 +177,7 @@ ValueType Make() {
     else if constexpr (std::is_same_v<V, Curve>) return Plain<V>(FieldKind::Curve, "curve");
     else if constexpr (std::is_same_v<V, Gradient>) return Plain<V>(FieldKind::Gradient, "gradient");
     else if constexpr (std::is_same_v<V, AssetPath>) return Plain<V>(FieldKind::AssetPath, "asset path");
+    else if constexpr (std::is_same_v<V, LazyTemplate>) return Plain<V>(FieldKind::LazyTemplate, "template");
     else if constexpr (NamedEnum<V>) {
         ValueType t = Plain<V>(FieldKind::Enum, EnumNames(V{}).typeName);
         t.enums = &EnumNames(V{});

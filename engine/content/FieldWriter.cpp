@@ -149,6 +149,14 @@ JsonValue FieldWriter::Write(const ValueType& type, const void* v) const {
             const auto& p = *static_cast<const AssetPath*>(v);
             return p.empty() ? JsonValue() : JsonValue::String(p.path);
         }
+        case FieldKind::LazyTemplate: {
+            // The name as read, without building a template the run has not asked for.
+            const auto& t = *static_cast<const LazyTemplate*>(v);
+            if (!t.path().empty()) return JsonValue::String(t.path());
+            const GameObject* root = t.built() ? t.Get() : nullptr;
+            std::string path = root && assets_ ? assets_->PathOf(*root) : "";
+            return path.empty() ? JsonValue() : JsonValue::String(path);
+        }
     }
     return {};
 }

@@ -72,9 +72,7 @@ bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     std::vector<TemplateObject> built;
     std::string errors;
     if (!source_ || !source_->Build(name, built, errors)) {
-        const std::string message = "scene \"" + name + "\" was not loaded: " + (source_ ? errors : "no scene source");
-        Log::Error(message);
-        if (failedLoad_.empty()) failedLoad_ = message;
+        Fail(name, source_ ? errors : "no scene source");
         return false;
     }
     if (mode == LoadSceneMode::Single) {
@@ -96,6 +94,14 @@ bool SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     if (onSceneLoaded) onSceneLoaded(scene, mode);
     return true;
 }
+
+void SceneManager::Fail(const std::string& name, const std::string& errors) {
+    const std::string message = "scene \"" + name + "\" was not loaded: " + errors;
+    Log::Error(message);
+    if (failedLoad_.empty()) failedLoad_ = message;
+}
+
+void SceneManager::FailActiveScene(const std::string& errors) { Fail(active_ ? active_->name() : "", errors); }
 
 void SceneManager::UnloadScene(Scene& scene) {
     std::vector<Handle> roots;

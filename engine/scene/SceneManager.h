@@ -81,6 +81,10 @@ public:
     /// every load worked. The game cannot run without its scenes: the executable ends a
     /// headless run with a content error here, and shows an error screen in a window.
     const std::string& failedLoad() const { return failedLoad_; }
+    /// Content the active scene needs turned out to have errors after the scene loaded (a
+    /// template built on first use): logged and kept as failedLoad, worded as a load of that
+    /// scene that failed with `errors`, so the run ends as it would have at the load.
+    void FailActiveScene(const std::string& errors);
 
     /// Called after each completed load with the scene and mode (the trace listens here).
     std::function<void(const Scene&, LoadSceneMode)> onSceneLoaded;
@@ -92,6 +96,7 @@ private:
     };
     int IndexOf(const std::string& name) const;
     void UnloadScene(Scene& scene);
+    void Fail(const std::string& name, const std::string& errors);
 
     std::vector<std::string> buildList_;
     SceneSource* source_ = nullptr;

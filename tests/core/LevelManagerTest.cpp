@@ -20,7 +20,7 @@ struct LevelManagerTest : CoreFixture {
         for (const char* name : {"Level A", "Level B", "Level C"}) {
             templates.push_back(engine::GameObject::CreateTemplate(name));
             engine::GameObject::Create("floor", &templates.back()->transform());
-            settings.simpleLevels.push_back({engine::Ref<engine::GameObject>(*templates.back())});
+            settings.simpleLevels.push_back({engine::LazyTemplate(templates.back().get())});
         }
         settings.levelProgressionTypeOnGameplay = T::Bar;
         createdToken = GameManager::OnLevelCreated.Add([this] { ++created; });
@@ -91,8 +91,8 @@ TEST_F(LevelManagerTest, WorldFieldsFollowTheStoredStepTypeFromTheSecondBuild) {
     settings.simpleLevels.clear();
     settings.levelProgressionTypeOnGameplay = T::Step;
     LevelSettings::WorldLevel w1, w2;
-    w1.subLevels = {{engine::Ref<engine::GameObject>(*templates[0])}, {engine::Ref<engine::GameObject>(*templates[1])}};
-    w2.subLevels = {{engine::Ref<engine::GameObject>(*templates[2])}};
+    w1.subLevels = {{engine::LazyTemplate(templates[0].get())}, {engine::LazyTemplate(templates[1].get())}};
+    w2.subLevels = {{engine::LazyTemplate(templates[2].get())}};
     settings.worldLevels = {w1, w2};
     SaveManager::saveContainer->progression.level = 3;
     Boot();

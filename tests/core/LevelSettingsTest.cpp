@@ -30,7 +30,7 @@ struct CatalogueTest : ::testing::Test {
 
     LevelSettings::SubLevel Sub(const std::string& name, LT type = LT::Normal) {
         templates.push_back(engine::GameObject::CreateTemplate(name));
-        return {engine::Ref<engine::GameObject>(*templates.back()), type, {0.1f, 0.2f, 0.3f, 1.0f}};
+        return {engine::LazyTemplate(templates.back().get()), type, {0.1f, 0.2f, 0.3f, 1.0f}};
     }
     void Worlds(std::initializer_list<int> counts) {
         settings.worldLevels.clear();

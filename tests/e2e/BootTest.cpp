@@ -112,3 +112,39 @@ TEST(Boot, AGameSceneThatDoesNotLoadEndsAHeadlessRunWithExit3) {
             << b.run.err;
     }
 }
+
+// Levels are built when first played, not at start-up: a broken later level leaves the first
+// levels playable, and reaching it ends the run with the errors a load would have given (its own
+// lines, then the catalogue field naming it). The content check still finds it at once.
+TEST(Boot, ALevelIsBuiltWhenFirstPlayedAndABrokenOneEndsTheRunWhenReached) {
+    TempDir dir;
+    std::filesystem::copy(TUNNIX_SOURCE_DIR "/content", dir / "content", std::filesystem::copy_options::recursive);
+    const std::string text = ReadFile(dir / "content/levels/05.maze");
+    dir.Write("content/levels/05.maze", text.substr(0, text.size() / 2));
+    const std::string content = dir / "content";
+
+    Boot first = RunGame(dir, {"--content", content, "--frames", "30"});
+    EXPECT_EQ(first.run.code, Code(ExitCode::Ok)) << first.run.err;
+    EXPECT_EQ(first.Kind("level"), (std::vector<std::string>{"First Slide"}));
+    EXPECT_TRUE(first.Kind("log").empty()) << first.run.err;
+
+    // Level 4 is won, and the game goes on to level 5.
+    dir.Write("data/Save.s", "<?xml version=\"1.0\"?><SaveContainer><progression><level>4</level></progression></SaveContainer>");
+    Boot reached = RunGame(dir, {"--content", content, "--frames", "3000", "--autoplay", "2"});
+    EXPECT_EQ(reached.run.code, Code(ExitCode::ContentError)) << reached.run.err;
+    EXPECT_EQ(reached.Kind("level").size(), 1u) << "level 4 was played";
+    const std::string& err = reached.run.err;
+    const size_t own = err.find(content + "/levels/05.maze:");
+    const size_t field = err.find(content + "/settings/LevelSettings.json:12:15: LevelSettings field \"simpleLevels[4].level\": "
+                                            "asset \"levels/05.maze\" has errors");
+    EXPECT_NE(own, std::string::npos) << err;
+    EXPECT_NE(field, std::string::npos) << err;
+    EXPECT_LT(own, field) << "the level's own errors come first";
+    EXPECT_NE(err.find("tunnix: a scene the game needs has content errors (scene \"Gameplay\" was not loaded); exit 3"),
+              std::string::npos) << err;
+
+    RunResult check = RunTunnix({"--check-content", "--content", content});
+    EXPECT_EQ(check.code, Code(ExitCode::ContentError));
+    EXPECT_NE(check.err.find("field \"simpleLevels[4].level\": asset \"levels/05.maze\" has errors"), std::string::npos)
+        << check.err;
+}
