@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { before, after } from "node:test";
 import puppeteer from "puppeteer-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -22,10 +23,10 @@ function findChromium() {
   throw new Error("no chromium on PATH (scripts/web installs Debian's; or set CHROMIUM)");
 }
 
-// Serves the site on a free loopback port; resolves to { url, stop }.
-export function serveSite() {
+// Serves the site (or another folder) on a free loopback port; resolves to { url, stop }.
+export function serveSite(root = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(repo, "tools/web/serve.py"), "--root", site, "--port", "0", "--quiet"],
+    const server = spawn("python3", [path.join(repo, "tools/web/serve.py"), "--root", root, "--port", "0", "--quiet"],
       { stdio: ["ignore", "pipe", "inherit"] });
     let out = "";
     server.on("error", reject);
@@ -61,6 +62,21 @@ export async function launchBrowser(extraArgs = []) {
   return browser;
 }
 
+// For a test file: the site served and one browser launched before its tests, both ended after
+// them. The returned object holds `server` and `browser` once the tests run.
+export function siteInBrowser(root = site) {
+  const shared = {};
+  before(async () => {
+    shared.server = await serveSite(root);
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.stop();
+  });
+  return shared;
+}
+
 // A phone-shaped touch screen.
 export const phone = { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
@@ -76,10 +92,15 @@ export class Game {
     page.on("pageerror", (error) => this.errors.push(String(error)));
   }
 
-  static async open(browser, url, { viewport = phone, intercept } = {}) {
-    const context = await browser.createBrowserContext();
+  // A page at `url`, in a profile of its own (a fresh context: no storage, no service worker)
+  // unless `sameProfile` (the browser's own, which keeps them and can install the site);
+  // `prepare` runs in it before any of the page's scripts, `intercept(request)` answers the
+  // requests it takes (returning true).
+  static async open(browser, url, { viewport = phone, intercept, prepare, sameProfile = false } = {}) {
+    const context = sameProfile ? browser.defaultBrowserContext() : await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport(viewport);
+    if (prepare) await page.evaluateOnNewDocument(prepare);
     if (intercept) {
       await page.setRequestInterception(true);
       page.on("request", (request) => intercept(request) || request.continue());
@@ -111,38 +132,28 @@ export class Game {
   // Resolves with the first trace line from index `from` on that matches; fails naming `what`
   // and the last lines seen when none comes within `seconds`.
   waitFor(what, match, { from = 0, seconds = 60 } = {}) {
+    return this.waitUntil(what, () => this.trace.slice(from).find(match), seconds);
+  }
+
+  // Resolves with the first console line that matches `regex`.
+  waitForLine(what, regex, { seconds = 60 } = {}) {
+    return this.waitUntil(what, () => this.lines.find((l) => regex.test(l)), seconds);
+  }
+
+  // Resolves with what `find` returns once it returns something, checked at each console line.
+  waitUntil(what, find, seconds) {
     return new Promise((resolve, reject) => {
       const check = () => {
-        const hit = this.trace.slice(from).find(match);
-        if (!hit) return false;
+        const hit = find();
+        if (!hit) return;
         clearTimeout(timer);
         this.waiters = this.waiters.filter((w) => w !== check);
         resolve(hit);
-        return true;
       };
       const timer = setTimeout(() => {
         this.waiters = this.waiters.filter((w) => w !== check);
         reject(new Error(`no ${what} within ${seconds} s; last console lines:\n` + this.lines.slice(-15).join("\n") +
           (this.errors.length ? "\npage errors:\n" + this.errors.join("\n") : "")));
-      }, seconds * 1000);
-      this.waiters.push(check);
-      check();
-    });
-  }
-
-  waitForLine(what, regex, { seconds = 60 } = {}) {
-    return new Promise((resolve, reject) => {
-      const check = () => {
-        const hit = this.lines.find((l) => regex.test(l));
-        if (!hit) return false;
-        clearTimeout(timer);
-        this.waiters = this.waiters.filter((w) => w !== check);
-        resolve(hit);
-        return true;
-      };
-      const timer = setTimeout(() => {
-        this.waiters = this.waiters.filter((w) => w !== check);
-        reject(new Error(`no ${what} within ${seconds} s; last console lines:\n` + this.lines.slice(-15).join("\n")));
       }, seconds * 1000);
       this.waiters.push(check);
       check();
@@ -180,6 +191,25 @@ export class Game {
   }
 
   async close() {
-    await this.context.close();
+    if (this.context === this.page.browser().defaultBrowserContext()) await this.page.close();
+    else await this.context.close();
+  }
+
+  // The number of colours in a screenshot of the page: a page that failed to draw has one (or
+  // two, with a bar), the game's picture many.
+  async colours() {
+    const png = await this.page.screenshot({ encoding: "base64" });
+    return this.page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + data;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const g = canvas.getContext("2d");
+      g.drawImage(image, 0, 0);
+      const pixels = g.getImageData(0, 0, image.width, image.height).data;
+      const seen = new Set();
+      for (let i = 0; i < pixels.length; i += 4) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+      return seen.size;
+    }, png);
   }
 }

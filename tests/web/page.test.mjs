@@ -1,34 +1,13 @@
 // The page's own manners (engine/platform/BrowserPage): the pause when the page is hidden, and the
 // data folder in IndexedDB when the browser has none or refuses to store more.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { Game, launchBrowser, serveSite, phone } from "./browser.mjs";
+import { Game, siteInBrowser, phone } from "./browser.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = siteInBrowser();
 
 // A page with `prepare` run before any of its scripts.
-async function openPage(query, prepare) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(phone);
-  if (prepare) await page.evaluateOnNewDocument(prepare);
-  const game = new Game(page);
-  game.context = context;
-  game.client = await page.createCDPSession();
-  await page.goto(server.url + "/index.html" + query, { waitUntil: "domcontentloaded" });
-  return game;
-}
+const openPage = (query, prepare) => Game.open(site.browser, site.server.url + "index.html" + query, { prepare });
 
 const started = (t) => t.kind === "screen" && t.name === "StartScreen" && t.shown === true;
 const storage = (t) => t.kind === "save" && t.name === "storage";

@@ -1,51 +1,23 @@
 // The browser build played in headless Chromium (scripts/test web): the site served on
 // 127.0.0.1, the page driven by touch as on a phone, the game's own trace read from the console.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { Game, launchBrowser, serveSite, phone } from "./browser.mjs";
+import { Game, launchBrowser, siteInBrowser, phone } from "./browser.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = siteInBrowser();
 
 const centre = () => [phone.width / 2, phone.height / 2];
-
-// The colours of a screenshot: a page that failed to draw is one colour (or two, with a bar).
-async function distinctColours(game) {
-  const png = await game.page.screenshot({ encoding: "base64" });
-  return game.page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const g = canvas.getContext("2d");
-    g.drawImage(image, 0, 0);
-    const pixels = g.getImageData(0, 0, image.width, image.height).data;
-    const seen = new Set();
-    for (let i = 0; i < pixels.length; i += 4) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-    return seen.size;
-  }, png);
-}
 
 const shown = (name) => (t) => t.kind === "screen" && t.name === name && t.shown === true;
 
 test("the page draws the start screen", async () => {
-  const game = await Game.open(browser, server.url + "?trace=console");
+  const game = await Game.open(site.browser, site.server.url + "?trace=console");
   try {
     await game.waitFor("start screen shown", shown("StartScreen"));
     await game.waitFor("a level built", (t) => t.kind === "level");
     await game.frames();
     await game.frames();
-    assert.ok(await distinctColours(game) > 32, "the screenshot has the picture's many colours, not one");
+    assert.ok(await game.colours() > 32, "the screenshot has the picture's many colours, not one");
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
@@ -54,7 +26,7 @@ test("the page draws the start screen", async () => {
 
 // The solver's answer for a level, from the browser build itself (?solve prints one JSON line).
 async function solve(level) {
-  const game = await Game.open(browser, server.url + "?solve=" + encodeURIComponent(level));
+  const game = await Game.open(site.browser, site.server.url + "?solve=" + encodeURIComponent(level));
   try {
     const line = await game.waitForLine("the solver's answer", /"solvable"/);
     const answer = JSON.parse(line);
@@ -70,7 +42,7 @@ const swipes = { U: [0, -1], D: [0, 1], R: [1, 0], L: [-1, 0] };
 
 test("touch plays level 1 to its victory, the claim builds level 2, and a reload keeps it", async () => {
   const path = await solve("content/levels/01.maze");
-  const game = await Game.open(browser, server.url + "?trace=console");
+  const game = await Game.open(site.browser, site.server.url + "?trace=console");
   try {
     const first = await game.waitFor("level 1 built", (t) => t.kind === "level");
     await game.waitFor("start screen shown", shown("StartScreen"));
@@ -117,7 +89,7 @@ test("touch plays level 1 to its victory, the claim builds level 2, and a reload
 // The page's touches and mouse as the game gets them (the trace's input lines), and what the maze
 // makes of two fingers: it follows the finger that went down first and leaves the other alone.
 test("two fingers at once are two fingers, the mouse is finger 0, and the maze follows the first", async () => {
-  const game = await Game.open(browser, server.url + "?trace=console");
+  const game = await Game.open(site.browser, site.server.url + "?trace=console");
   try {
     await game.waitFor("start screen shown", shown("StartScreen"));
     const [x, y] = centre();
@@ -174,7 +146,7 @@ test("two fingers at once are two fingers, the mouse is finger 0, and the maze f
 });
 
 test("?lang=Japanese writes Japanese labels", async () => {
-  const game = await Game.open(browser, server.url + "?lang=Japanese&trace=console");
+  const game = await Game.open(site.browser, site.server.url + "?lang=Japanese&trace=console");
   try {
     const language = await game.waitFor("the language chosen", (t) => t.kind === "text" && t.name === "Language");
     assert.equal(language.language, "Japanese");
@@ -190,7 +162,7 @@ test("?lang=Japanese writes Japanese labels", async () => {
 // Headless in the page steps the game's fixed frames as fast as they run (about 12 ms of them an
 // animation frame), so thirty levels take seconds instead of ten minutes of real time.
 test("?autoplay=30 wins all thirty maze levels", { timeout: 900000 }, async () => {
-  const game = await Game.open(browser, server.url + "?headless&autoplay=30&trace=console");
+  const game = await Game.open(site.browser, site.server.url + "?headless&autoplay=30&trace=console");
   try {
     for (let level = 1; level <= 30; ++level) {
       const line = await game.waitFor(`autoplay level ${level}`,
@@ -210,7 +182,7 @@ async function problemText(game) {
 
 test("the page explains a missing file, a bad option and a browser without WebGL 2", async (t) => {
   await t.test("a file that fails to load is named", async () => {
-    const game = await Game.open(browser, server.url, {
+    const game = await Game.open(site.browser, site.server.url, {
       intercept: (request) => request.url().endsWith("/tunnix.data") &&
         (request.respond({ status: 404, contentType: "text/plain", body: "gone" }), true),
     });
@@ -224,7 +196,7 @@ test("the page explains a missing file, a bad option and a browser without WebGL
   });
 
   await t.test("a bad option shows the command line's message", async () => {
-    const game = await Game.open(browser, server.url + "?lang=Klingon");
+    const game = await Game.open(site.browser, site.server.url + "?lang=Klingon");
     try {
       const text = await problemText(game);
       assert.match(text, /Klingon/);
@@ -237,7 +209,7 @@ test("the page explains a missing file, a bad option and a browser without WebGL
   await t.test("no WebGL 2", async () => {
     const plain = await launchBrowser(["--disable-webgl", "--disable-3d-apis"]);
     try {
-      const game = await Game.open(plain, server.url);
+      const game = await Game.open(plain, site.server.url);
       const text = await problemText(game);
       assert.match(text, /WebGL 2/);
       assert.equal(await game.page.$eval("#canvas", (c) => c.hidden), true);
