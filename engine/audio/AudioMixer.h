@@ -43,7 +43,6 @@ public:
 
     /// Multiplies the whole mix, 0..1 (the global volume).
     void SetMasterGain(float gain);
-    float masterGain() const { return master_; }
     /// Output frames a second; changing it applies to plays started afterwards.
     void SetOutputRate(int rate) { outputRate_ = rate > 0 ? rate : 44100; }
     int outputRate() const { return outputRate_; }

@@ -69,15 +69,6 @@ size_t Utf8SequenceLength(std::string_view text, size_t at) {
     return at < text.size() ? DecodeAt(text, at, cp) : 0;
 }
 
-size_t FirstMalformedUtf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const size_t n = Utf8SequenceLength(text, i);
-        if (n == 0) return i;
-        i += n;
-    }
-    return std::string_view::npos;
-}
-
 std::string PrintableText(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;

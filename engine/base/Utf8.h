@@ -19,9 +19,6 @@ void AppendUtf8(char32_t c, std::string& out);
 /// past U+10FFFF, or cut short by the end of `text`).
 size_t Utf8SequenceLength(std::string_view text, size_t at);
 
-/// The offset of the first malformed byte of `text`, or npos when it is all well formed.
-size_t FirstMalformedUtf8(std::string_view text);
-
 /// `text` made safe to print in a one-line message: control bytes (NUL, tab, line breaks, ESC)
 /// become "\xNN" and malformed bytes U+FFFD, so a hostile file can neither cut a message short
 /// nor send escape sequences to the terminal.

@@ -97,11 +97,4 @@ JsonValue SceneDumper::DumpScene(std::span<const GameObject* const> roots, const
     return scene;
 }
 
-JsonValue SceneDumper::DumpTemplate(const GameObject& root, const AssetCache* assets) {
-    const GameObject* roots[] = {&root};
-    Dumper d(assets);
-    d.Number(roots);
-    return d.Object(root);
-}
-
 }  // namespace engine

@@ -17,8 +17,6 @@ class SceneDumper {
 public:
     /// {"objects": [...]} for a scene's roots. `assets` (may be null) names template roots.
     static JsonValue DumpScene(std::span<const GameObject* const> roots, const AssetCache* assets);
-    /// One object description, as a template file holds it.
-    static JsonValue DumpTemplate(const GameObject& root, const AssetCache* assets);
 };
 
 }  // namespace engine

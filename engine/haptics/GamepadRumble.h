@@ -22,8 +22,6 @@ public:
     /// Rumbles at `strength` (0..1, clamped) for `milliseconds`; a new request replaces one still
     /// running. Returns true when a controller took it.
     bool Rumble(float strength, uint32_t milliseconds);
-    /// True once a controller that can rumble was found.
-    bool hasController() const { return controller_ != nullptr; }
 
 private:
     bool EnsureController();

@@ -74,16 +74,6 @@ void Body::SetUseGravity(bool use) {
     if (proxy_) PhysicsWorld::Get().Rebuild(gameObject());
 }
 
-void Body::SetDrag(float drag) {
-    drag_ = std::isfinite(drag) ? std::clamp(drag, 0.0f, 1.0f) : 0.0f;
-    if (proxy_ && proxy_->rb) proxy_->rb->setDamping(drag_, angularDrag_);
-}
-
-void Body::SetAngularDrag(float drag) {
-    angularDrag_ = std::isfinite(drag) ? std::clamp(drag, 0.0f, 1.0f) : 0.0f;
-    if (proxy_ && proxy_->rb) proxy_->rb->setDamping(drag_, angularDrag_);
-}
-
 glm::vec3 Body::velocity() const {
     return proxy_ && proxy_->rb ? ToGlm(proxy_->rb->getLinearVelocity()) : glm::vec3(0.0f);
 }
@@ -123,17 +113,6 @@ void Body::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
 
 bool Body::IsSleeping() const {
     return proxy_ && proxy_->rb && !isKinematic_ && proxy_->rb->getActivationState() == ISLAND_SLEEPING;
-}
-
-void Body::Sleep() {
-    if (!proxy_ || !proxy_->rb || isKinematic_) return;
-    proxy_->rb->setLinearVelocity(btVector3(0, 0, 0));
-    proxy_->rb->setAngularVelocity(btVector3(0, 0, 0));
-    proxy_->rb->setActivationState(ISLAND_SLEEPING);
-}
-
-void Body::WakeUp() {
-    if (proxy_ && proxy_->rb && !isKinematic_) proxy_->rb->activate(true);
 }
 
 }  // namespace engine

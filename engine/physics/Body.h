@@ -41,9 +41,7 @@ public:
     void SetUseGravity(bool use);
     /// Linear and angular damping, 0 (none) to 1 (stops within a second).
     float drag() const { return drag_; }
-    void SetDrag(float drag);
     float angularDrag() const { return angularDrag_; }
-    void SetAngularDrag(float drag);
 
     /// Metres per second, world space. Non-finite values are refused with an error.
     glm::vec3 velocity() const;
@@ -59,8 +57,6 @@ public:
 
     /// A body at rest for a while sleeps (costs nothing) until something touches or pushes it.
     bool IsSleeping() const;
-    void Sleep();
-    void WakeUp();
 
     /// Content fields: mass, isKinematic, useGravity, drag, angularDrag.
     static const FieldTable& Fields();

@@ -32,11 +32,6 @@ void Collider::SetCenter(const glm::vec3& center) {
     ShapeChanged();
 }
 
-Body* Collider::attachedBody() const {
-    Body* b = GetComponentInParent<Body>();
-    return b && b->isActiveAndEnabled() ? b : nullptr;
-}
-
 void Collider::OnEnable() {
     Validate();
     PhysicsWorld::Get().Add(*this);

@@ -39,9 +39,6 @@ public:
     const glm::vec3& center() const { return center_; }
     void SetCenter(const glm::vec3& center);
 
-    /// The Body that moves this collider: on its own object or the nearest parent; null if static.
-    Body* attachedBody() const;
-
     /// True while the collider takes part in physics (live and registered).
     bool inPhysics() const { return proxy_ != nullptr; }
 

@@ -156,15 +156,6 @@ PhysicsWorld* PhysicsWorld::Find() { return Engine::Instance ? Engine::Instance-
 
 size_t PhysicsWorld::triggerOverlapCount() const { return overlaps_.size(); }
 
-void PhysicsWorld::SetFixedDeltaTime(float seconds) {
-    if (!std::isfinite(seconds) || seconds <= 0.0f) {
-        Log::Error("physics: fixed step " + std::to_string(seconds) + " s is not a positive time; kept " +
-                   std::to_string(fixedDeltaTime_));
-        return;
-    }
-    fixedDeltaTime_ = seconds;
-}
-
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     if (!Finite(g)) {
         Log::Error("physics: gravity is not finite; kept the old one");
@@ -540,12 +531,12 @@ void PhysicsWorld::RunPhase(FramePhase phase) {
     DeliverHits();
     clock_ += engine_.time().deltaTime();
     int steps = 0;
-    while (clock_ + 1e-9 >= fixedDeltaTime_ && steps < maxStepsPerFrame) {
-        Step(fixedDeltaTime_);
-        clock_ -= fixedDeltaTime_;
+    while (clock_ + 1e-9 >= kFixedDeltaTime && steps < maxStepsPerFrame) {
+        Step(kFixedDeltaTime);
+        clock_ -= kFixedDeltaTime;
         ++steps;
     }
-    clock_ = std::min(clock_, double(fixedDeltaTime_) * std::max(maxStepsPerFrame, 1));
+    clock_ = std::min(clock_, double(kFixedDeltaTime) * std::max(maxStepsPerFrame, 1));
     if (steps == 0) SyncMoved();  // queries see this frame's moves even without a step
 }
 

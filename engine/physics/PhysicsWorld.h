@@ -53,9 +53,8 @@ public:
     /// The running engine's physics world if one was made, else null.
     static PhysicsWorld* Find();
 
-    /// Game seconds per fixed step; default 0.02. Non-positive or non-finite values are refused.
-    float fixedDeltaTime() const { return fixedDeltaTime_; }
-    void SetFixedDeltaTime(float seconds);
+    /// Game seconds per fixed step.
+    static constexpr float kFixedDeltaTime = 0.02f;
     /// Bound on steps per frame; game time beyond it is carried to later frames (up to the bound).
     int maxStepsPerFrame = 16;
 
@@ -146,7 +145,6 @@ private:
 
     Engine& engine_;
     std::unique_ptr<Bullet> bt_;
-    float fixedDeltaTime_ = 0.02f;
     double clock_ = 0.0;  // game time not yet stepped
     long steps_ = 0;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};

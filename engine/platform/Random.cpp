@@ -58,11 +58,4 @@ glm::vec3 Random::onUnitSphere() {
     return {r * std::cos(phi), r * std::sin(phi), z};
 }
 
-glm::vec3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
-
-glm::vec2 Random::insideUnitCircle() {
-    float r = std::sqrt(value()), phi = value() * 6.2831853f;
-    return {r * std::cos(phi), r * std::sin(phi)};
-}
-
 }  // namespace engine

@@ -26,9 +26,7 @@ public:
     int Range(int min, int max);
     /// A uniformly distributed rotation.
     glm::quat rotation();
-    glm::vec3 insideUnitSphere();
     glm::vec3 onUnitSphere();
-    glm::vec2 insideUnitCircle();
 
 private:
     uint64_t state_ = 0;

@@ -65,12 +65,4 @@ bool SdlLibrary::Open(std::string& error) {
 #endif
 }
 
-bool SdlLibrary::isOpen() {
-#ifdef __EMSCRIPTEN__
-    return true;
-#else
-    return SdlState().ok;
-#endif
-}
-
 }  // namespace engine

@@ -50,8 +50,6 @@ public:
     /// `error` naming the library and what the loader said, when it or one of its functions is
     /// missing; the caller goes on without what SDL would have given (a window, sounds).
     static bool Open(std::string& error);
-    /// Whether SDL2 has been opened by this process (a headless run never opens it).
-    static bool isOpen();
 
     /// The function table. One per process, as the loaded library is: filled by Open.
     static SdlFunctions& functions() { return functions_; }

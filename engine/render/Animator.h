@@ -53,8 +53,6 @@ public:
     float blendTime = 0.15f;  // seconds of cross-fade between clips
 
     AnimationClip currentClip() const { return clip_; }
-    /// Seconds since the current clip began.
-    float clipTime() const { return clipTime_; }
     /// Advances by `dt` seconds and poses the parts (Update calls it with the frame time).
     void Advance(float dt);
 

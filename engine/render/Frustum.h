@@ -31,7 +31,6 @@ public:
 
     /// Plane i as (normal, d): inside where dot(normal, p) + d >= 0; the normal has unit length.
     const glm::vec4& plane(int i) const { return planes_[size_t(i)]; }
-    int planeCount() const { return count_; }
     /// Cuts the volume by one more inward plane (normal of unit length); at most kMaxPlanes.
     void AddPlane(const glm::vec4& plane);
     /// The eight corners: bit 0 right, bit 1 top, bit 2 far.

@@ -135,20 +135,6 @@ MeshPart Mesh::part(size_t i) const {
     return parts[i];
 }
 
-void Mesh::AppendPart(const Mesh& other, const std::string& partName, const glm::vec3& pivot, uint32_t color) {
-    // A mesh that had no explicit parts keeps its triangles as a first part.
-    if (parts.empty() && !indices.empty()) parts.push_back(part(0));
-    const uint32_t base = uint32_t(vertices.size());
-    MeshPart p{partName, uint32_t(indices.size()), uint32_t(other.indices.size()), pivot};
-    for (MeshVertex v : other.vertices) {
-        v.color = color;
-        vertices.push_back(v);
-    }
-    for (uint32_t i : other.indices) indices.push_back(base + i);
-    parts.push_back(std::move(p));
-    MarkChanged();
-}
-
 void Mesh::SetColor(uint32_t color) {
     for (MeshVertex& v : vertices) v.color = color;
     MarkChanged();

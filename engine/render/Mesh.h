@@ -95,8 +95,6 @@ public:
     size_t partCount() const { return parts.empty() ? 1 : parts.size(); }
     MeshPart part(size_t i) const;
 
-    /// Appends `other` as a new part named `partName` at `pivot`, every vertex tinted `color`.
-    void AppendPart(const Mesh& other, const std::string& partName, const glm::vec3& pivot, uint32_t color);
     /// Sets every vertex colour.
     void SetColor(uint32_t color);
 

@@ -153,7 +153,6 @@ public:
     void RemoveLight(Light& l);
     void AddVirtualCamera(VirtualCamera& v);
     void RemoveVirtualCamera(VirtualCamera& v);
-    size_t rendererCount() const { return culling_.size(); }
     /// Meshes loaded from files, by path, while someone holds them (see MeshFile::Load).
     std::unordered_map<std::string, std::weak_ptr<Mesh>>& meshFiles() { return meshFiles_; }
     /// See Camera::main().

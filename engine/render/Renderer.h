@@ -29,7 +29,6 @@ public:
     /// The material of slot 0 (never null: the default white material until one is set).
     const MaterialPtr& sharedMaterial() const { return materials_[0]; }
     void SetSharedMaterial(MaterialPtr material);
-    std::span<const MaterialPtr> sharedMaterials() const { return materials_; }
     /// Replaces every slot; an empty list leaves one slot with the default material.
     void SetSharedMaterials(std::vector<MaterialPtr> materials);
 

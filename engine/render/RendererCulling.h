@@ -52,12 +52,9 @@ public:
     /// True when `r` is in the tree: its bounds follow its transform and it has been still for
     /// kSettleFrames frames (it leaves the tree when it moves).
     bool settled(const Renderer& r) const;
-    /// True when some renderer has no bounds (it is drawn and casts wherever it is).
-    bool hasUnbounded() const { return unbounded_ > 0; }
 
     size_t size() const { return count_; }
     size_t treeSize() const { return tree_.size(); }
-    size_t looseSize() const { return loose_.size(); }
 
 private:
     enum class Place : uint8_t { Free, Tree, Loose };

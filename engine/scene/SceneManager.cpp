@@ -126,12 +126,6 @@ std::vector<Scene*> SceneManager::loadedScenes() const {
     return out;
 }
 
-Scene* SceneManager::GetSceneByName(std::string_view name) const {
-    for (const auto& s : scenes_)
-        if (s->name() == name) return s.get();
-    return nullptr;
-}
-
 void SceneManager::AdoptRoot(GameObject& root, Scene& scene) {
     root.SetSceneRecursive(&scene);
     scene.AddRoot(&root);

@@ -59,12 +59,10 @@ public:
     bool FlushLoads();
     /// Loads at once, bypassing the queue. Returns false (and logs) when the scene has errors.
     bool LoadNow(const std::string& name, LoadSceneMode mode);
-    bool hasPendingLoads() const { return !pending_.empty(); }
 
     Scene* activeScene() const { return active_; }
     /// Loaded scenes in load order; the survivors' scene is not among them.
     std::vector<Scene*> loadedScenes() const;
-    Scene* GetSceneByName(std::string_view name) const;
     Scene& survivors() { return *survivors_; }
 
     /// Puts a new root object into `scene` and brings it to life.

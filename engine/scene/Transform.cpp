@@ -110,9 +110,6 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
-    return glm::inverse(rotation()) * world;
-}
 
 void Transform::Translate(const glm::vec3& delta, bool local) {
     SetPosition(position() + (local ? TransformDirection(delta) : delta));
@@ -159,8 +156,6 @@ void Transform::SetSiblingIndex(size_t index) {
     sib.erase(std::find(sib.begin(), sib.end(), this));
     sib.insert(sib.begin() + std::min(index, sib.size()), this);
 }
-
-void Transform::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
 
 Transform* Transform::Find(std::string_view name) const {
     for (Transform* c : children_)

@@ -48,7 +48,6 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
-    glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
 
     /// Moves by `delta` in world space (or local axes when `local`).
     void Translate(const glm::vec3& delta, bool local = false);
@@ -68,7 +67,6 @@ public:
     std::span<Transform* const> children() const { return children_; }
     size_t GetSiblingIndex() const;
     void SetSiblingIndex(size_t index);
-    void SetAsLastSibling();
     /// The first direct child with this name, or null.
     Transform* Find(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;

@@ -23,7 +23,4 @@ struct SequenceHandle : PoolHandle {
     void await_resume() const {}
 };
 
-/// The same as `co_await handle`, for code that reads better with a verb.
-inline SequenceHandle WaitFor(SequenceHandle handle) { return handle; }
-
 }  // namespace engine

@@ -43,8 +43,6 @@ public:
     bool isPlaceholder() const { return faces_.empty(); }
     size_t faceCount() const { return faces_.size(); }
     FontFace& face(size_t i) const { return *faces_[i]; }
-    /// The distance-field margin per em (kFieldSpread / kFieldPixels).
-    static constexpr float fieldRange() { return float(kFieldSpread) / float(kFieldPixels); }
 
 private:
     const GlyphMetrics& Box();

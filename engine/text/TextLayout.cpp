@@ -399,12 +399,4 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, GlyphSourc
     size_ = {widest, blockHeight};
 }
 
-glm::vec2 TextLayout::Measure(std::string_view text, const TextStyle& style, GlyphSource& font, float maxWidth) {
-    TextLayout layout;
-    TextStyle s = style;
-    s.wrap = style.wrap && maxWidth > 0.0f;
-    layout.Build(text, s, font, {0.0f, 0.0f}, {std::max(maxWidth, 0.0f), 0.0f});
-    return layout.size();
-}
-
 }  // namespace engine

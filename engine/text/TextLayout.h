@@ -100,9 +100,6 @@ public:
     /// Line `index`'s text in UTF-8 (logical order, no trailing white space), appended to `out`.
     void AppendLineText(size_t index, std::string& out) const;
 
-    /// The size the text needs when wrapped at `maxWidth` (0 or less: no wrapping).
-    static glm::vec2 Measure(std::string_view text, const TextStyle& style, GlyphSource& font, float maxWidth = 0.0f);
-
 private:
     struct Span {
         size_t begin, end;  // code point range [begin, end)

@@ -12,12 +12,6 @@ namespace {
 
 // Accessors of Transform properties: each holds the transform's pointer, which the runner only
 // follows while the transform's handle is live.
-struct WorldPosition {
-    Transform* t;
-    void Read(glm::vec4& out) const { out = PackTweenValue(t->position()); }
-    void Write(const glm::vec4& v) { t->SetPosition(glm::vec3(v)); }
-};
-
 struct LocalPosition {
     Transform* t;
     void Read(glm::vec4& out) const { out = PackTweenValue(t->localPosition()); }
@@ -57,12 +51,6 @@ struct WorldRotation {
     void Write(const glm::vec4& v) { t->SetRotation(glm::normalize(UnpackTweenRotation(v))); }
 };
 
-struct LocalRotation {
-    Transform* t;
-    void Read(glm::vec4& out) const { out = PackTweenValue(t->localRotation()); }
-    void Write(const glm::vec4& v) { t->SetLocalRotation(glm::normalize(UnpackTweenRotation(v))); }
-};
-
 // Turns towards a point: the point is stored as the end value and becomes, when the tween
 // begins, the rotation Transform::LookAt would give from where the transform is then (same axes:
 // forward = +z; a point on the transform itself keeps the current rotation).
@@ -94,10 +82,6 @@ TweenHandle StartOn(Transform& t, TweenValueKind kind, const glm::vec4& end, flo
 
 }  // namespace
 
-TweenHandle TweenPosition(Transform& t, const glm::vec3& to, float seconds) {
-    return StartOn(t, TweenValueKind::Vector3, PackTweenValue(to), seconds, WorldPosition{&t});
-}
-
 TweenHandle TweenLocalPosition(Transform& t, const glm::vec3& to, float seconds) {
     return StartOn(t, TweenValueKind::Vector3, PackTweenValue(to), seconds, LocalPosition{&t});
 }
@@ -118,10 +102,6 @@ TweenHandle TweenScaleAxis(Transform& t, Axis axis, float to, float seconds) {
 
 TweenHandle TweenRotation(Transform& t, const glm::quat& to, float seconds) {
     return StartOn(t, TweenValueKind::Rotation, PackTweenValue(to), seconds, WorldRotation{&t});
-}
-
-TweenHandle TweenLocalRotation(Transform& t, const glm::quat& to, float seconds) {
-    return StartOn(t, TweenValueKind::Rotation, PackTweenValue(to), seconds, LocalRotation{&t});
 }
 
 TweenHandle TweenLookAt(Transform& t, const glm::vec3& point, float seconds, const glm::vec3& worldUp) {

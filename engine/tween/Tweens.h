@@ -41,8 +41,6 @@ namespace engine {
 enum class Axis : unsigned char { X, Y, Z };
 
 // Transform shortcuts.
-/// World position.
-TweenHandle TweenPosition(Transform& t, const glm::vec3& to, float seconds);
 TweenHandle TweenLocalPosition(Transform& t, const glm::vec3& to, float seconds);
 /// World Y only (x and z are left to others); with Relative(), a vertical move by `y`.
 TweenHandle TweenPositionY(Transform& t, float y, float seconds);
@@ -53,15 +51,12 @@ TweenHandle TweenScale(Transform& t, const glm::vec3& to, float seconds);
 TweenHandle TweenScaleAxis(Transform& t, Axis axis, float to, float seconds);
 /// World rotation, along the shorter arc.
 TweenHandle TweenRotation(Transform& t, const glm::quat& to, float seconds);
-TweenHandle TweenLocalRotation(Transform& t, const glm::quat& to, float seconds);
 /// Turns the forward axis towards world `point` (up hint `worldUp`), aimed when the tween begins.
 TweenHandle TweenLookAt(Transform& t, const glm::vec3& point, float seconds, const glm::vec3& worldUp = {0, 1, 0});
 
 // Generic tweens.
 template <class Get, class Set>
 TweenHandle TweenFloat(const Object* target, float to, float seconds, Get get, Set set);
-template <class Get, class Set>
-TweenHandle TweenVector3(const Object* target, const glm::vec3& to, float seconds, Get get, Set set);
 template <class Get, class Set>
 TweenHandle TweenColor(const Object* target, const glm::vec4& to, float seconds, Get get, Set set);
 
@@ -108,12 +103,6 @@ TweenHandle Start(const Object* target, TweenValueKind kind, const T& to, float 
 template <class Get, class Set>
 TweenHandle TweenFloat(const Object* target, float to, float seconds, Get get, Set set) {
     return tween_detail::Start<float>(target, TweenValueKind::Float, to, seconds, std::move(get), std::move(set));
-}
-
-template <class Get, class Set>
-TweenHandle TweenVector3(const Object* target, const glm::vec3& to, float seconds, Get get, Set set) {
-    return tween_detail::Start<glm::vec3>(target, TweenValueKind::Vector3, to, seconds, std::move(get),
-                                          std::move(set));
 }
 
 template <class Get, class Set>

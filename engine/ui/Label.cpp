@@ -65,13 +65,6 @@ const TextLayout& Label::layout() {
     return LayoutFor(rt ? rt->rect() : Rect{}, rt && rt->mirrored());
 }
 
-glm::vec2 Label::preferredSize() {
-    const RectTransform* rt = GetComponent<RectTransform>();
-    TextStyle style = Style(false);
-    style.fit = false;
-    return TextLayout::Measure(text, style, ResolveFont(), wrap && rt ? rt->rect().width() : 0.0f);
-}
-
 void Label::Populate(UiDrawList& list, const UiDrawState& state) {
     if (text.empty() || maxSize <= 0.0f) return;
     const TextLayout& l = LayoutFor(state.rect, state.mirrored);

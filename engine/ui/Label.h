@@ -51,8 +51,6 @@ public:
     const TextLayout& layout();
     /// Layouts built so far (a layout per change, not per frame).
     int layoutBuilds() const { return layoutBuilds_; }
-    /// The size the text needs at the rect's width (wrapping) or on one line per '\n'.
-    glm::vec2 preferredSize();
     /// The layout style the label lays its text out with (best fit from minSize to maxSize);
     /// left and right swap when `mirrored`.
     TextStyle Style(bool mirrored) const;

@@ -187,7 +187,6 @@ unsigned UiRenderer::TextureFor(const UiTexture& texture) {
 }
 
 void UiRenderer::Draw(const UiDrawList& list, glm::vec2 canvasSize) {
-    drawCalls_ = 0;
     if (failed_ || list.batches().empty()) return;
     if (!ready_) {
         ready_ = Build();
@@ -214,7 +213,6 @@ void UiRenderer::Draw(const UiDrawList& list, glm::vec2 canvasSize) {
         glUniform1i(glyphsLocation_, b.texture.kind == UiTextureKind::Glyphs ? 1 : 0);
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
-        ++drawCalls_;
     }
     glBindVertexArray(0);
     glUseProgram(0);

@@ -23,8 +23,6 @@ public:
 
     /// Draws `list` over the bound framebuffer, mapping canvas units (0..canvasSize) to the viewport.
     void Draw(const UiDrawList& list, glm::vec2 canvasSize);
-    /// Draw calls of the last Draw.
-    int lastDrawCalls() const { return drawCalls_; }
 
 private:
     struct Texture {
@@ -39,7 +37,6 @@ private:
     std::unordered_map<const void*, Texture> textures_;
     bool ready_ = false;
     bool failed_ = false;
-    int drawCalls_ = 0;
 };
 
 }  // namespace engine

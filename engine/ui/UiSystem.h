@@ -49,7 +49,6 @@ public:
     // ---- canvases (called by Canvas) ------------------------------------------------------
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
-    size_t canvasCount() const { return canvases_.size(); }
 
     // ---- feedback -----------------------------------------------------------------------------
     /// Raised whenever a control is used: a button clicked (by a finger or Button::Click), a

@@ -66,7 +66,7 @@ TEST(Camera, ScreenAndViewportConversionsRoundTrip) {
             Ray r = cam.ScreenPointToRay(glm::vec2(screen));
             glm::vec3 toPoint = world - r.origin;
             float along = glm::dot(toPoint, r.direction);
-            ExpectNear(r.GetPoint(along), world, 1e-3f, c.name);
+            ExpectNear(r.origin + r.direction * along, world, 1e-3f, c.name);
             EXPECT_GT(along, 0.0f) << c.name;
         }
     }

@@ -66,7 +66,6 @@ TEST(FontFile, ALabelsFaceThatDoesNotOpenFallsBackToTheNextFace) {
             if (level == LogLevel::Error) errors.emplace_back(text);
         });
         e.Module<AssetCache>().SetRoot(dir / "content");
-        e.Module<AssetCache>().SetGeneratedRoot("");
         Font& f = e.Module<FontLibrary>().Get("fonts/Broken.ttf");
         EXPECT_FALSE(f.isPlaceholder()) << b.what << ": its text takes the fallback face, not boxes";
         ASSERT_EQ(f.faceCount(), 1u) << b.what;

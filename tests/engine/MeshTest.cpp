@@ -134,8 +134,13 @@ TEST(Mesh, ClosedPartsAreFoundByTheirWeldedEdgesAndFollowEdits) {
     open.indices.resize(open.indices.size() - 6);  // one face gone
     Mesh insideOut = cube();
     for (size_t i = 0; i < insideOut.indices.size(); i += 3) std::swap(insideOut.indices[i + 1], insideOut.indices[i + 2]);
-    Mesh flap = cube();  // a closed box with a loose triangle on one part
-    flap.AppendPart(*PrimitiveMesh::Get(PrimitiveType::Quad), "Flap", {0, 2, 0}, 0xffffffffu);
+    Mesh flap = cube();  // a closed box, and a loose card as a second part
+    const Mesh& card = *PrimitiveMesh::Get(PrimitiveType::Quad);
+    flap.parts = {flap.part(0), {"Flap", uint32_t(flap.indices.size()), uint32_t(card.indices.size()), {0, 2, 0}}};
+    const uint32_t base = uint32_t(flap.vertices.size());
+    flap.vertices.insert(flap.vertices.end(), card.vertices.begin(), card.vertices.end());
+    for (uint32_t i : card.indices) flap.indices.push_back(base + i);
+    flap.MarkChanged();
     struct Case {
         const char* name;
         const Mesh& mesh;

@@ -197,16 +197,13 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsStepCount,
                                            StepCountCase{"Paused", 50, 0.0f, 50, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PhysicsBody, StepsPerFrameAreBoundedAndTheStepIsSettable) {
+TEST_F(PhysicsBody, StepsPerFrameAreBounded) {
     physics().maxStepsPerFrame = 3;
     e.Step(0.2);  // ten steps due, three run, the rest is carried up to the bound
     EXPECT_EQ(physics().stepCount(), 3);
     e.Step(0.0);
     EXPECT_EQ(physics().stepCount(), 6);
-    physics().SetFixedDeltaTime(0.05f);
-    physics().SetFixedDeltaTime(-1.0f);  // refused
-    EXPECT_EQ(physics().fixedDeltaTime(), 0.05f);
-    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems.empty());
 }
 
 // Two runs of the same scene give the same poses, bit for bit.

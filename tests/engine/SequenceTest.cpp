@@ -245,7 +245,7 @@ Sequence Parent(Component* on, std::string* log, float seconds) {
     SequenceHandle child = on->StartSequence(Child(log, seconds));
     co_await child;
     *log += "P" + std::to_string(FrameNow());
-    co_await WaitFor(child);  // already over: goes on at once
+    co_await child;  // already over: goes on at once
     *log += "!";
 }
 

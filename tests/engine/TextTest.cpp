@@ -172,9 +172,12 @@ TEST(TextLayoutTest, LineSpacingStretchesTheBlockAndMeasureMatchesTheLayout) {
     EXPECT_FLOAT_EQ(layout.lines()[1].baseline, 2.0f);
     EXPECT_FLOAT_EQ(layout.lines()[0].baseline, 20.0f);
     EXPECT_EQ(layout.size(), glm::vec2(20.0f, 28.0f));
-    EXPECT_EQ(TextLayout::Measure("ab\ncdef", style, font), layout.size());
-    EXPECT_EQ(TextLayout::Measure("hello world", style, font, 30.0f), glm::vec2(25.0f, 28.0f));
-    EXPECT_EQ(TextLayout::Measure("", style, font), glm::vec2(0.0f));
+    TextStyle wrapped = style;
+    wrapped.wrap = true;
+    layout.Build("hello world", wrapped, font, {0, 0}, {30, 0});
+    EXPECT_EQ(layout.size(), glm::vec2(25.0f, 28.0f)) << "wrapped at 30: two lines, the wider 25";
+    layout.Build("", style, font, {0, 0}, {100, 100});
+    EXPECT_EQ(layout.size(), glm::vec2(0.0f));
 }
 
 TEST(FontTest, ShippedFontsLoadWithPlausibleMetricsAndFields) {
