@@ -88,19 +88,23 @@ TEST(WindowFocus, FullScreenAndBackRestoresTheWindowsSizeAndPlace) {
     TempDir dir;
     // Each place is read once the window has settled: a loaded machine takes longer than any fixed
     // pause to carry out a switch, so the script waits until the window is (or is no longer) full
-    // screen and two readings a tenth of a second apart agree, for at most five seconds.
+    // screen and two readings a tenth of a second apart agree, for at most fifteen seconds.
     const std::string geometry =
         "place() { xwininfo -id $W | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} "
         "/Height/{h=$2} END{print x, y, w, h}'; }\n"
-        "settle() { last=; for i in $(seq 50); do p=$(place); "
+        "settle() { last=; for i in $(seq 150); do p=$(place); "
         "if { [ \"$1\" = full ] && [ \"$p\" = \"0 0 1280 1024\" ]; } || "
         "{ [ \"$1\" = window ] && [ \"$p\" != \"0 0 1280 1024\" ]; }; then [ \"$p\" = \"$last\" ] && break; last=$p; fi; "
         "sleep 0.1; done; place >> \"$DIR/places\"; }\n";
-    const std::string script = std::string("timeout 60 \"$GAME\" --frames 900 --data-dir \"$DIR/data\" &\nG=$!\n") + kFindGame +
-                               geometry + "xdotool windowactivate --sync $W; settle window\n" +
-                               "xdotool key F11; settle full\n" + "xdotool key F11; settle window\n" +
-                               "xdotool key alt+Return; settle full\n" + "xdotool key alt+Return; settle window\n" +
-                               "wait $G\n";
+    // The keys go in only once the game draws (its first `render` line): before that it may still
+    // be replacing its first window, and a key sent to that one is lost. The game is ended by
+    // SIGTERM once the last place is read, which writes its window place as a normal end does.
+    const std::string script =
+        std::string("timeout 90 \"$GAME\" --frames 100000 --data-dir \"$DIR/data\" --trace \"$DIR/t.jsonl\" &\nG=$!\n") +
+        "for i in $(seq 300); do grep -q '\"kind\":\"render\"' \"$DIR/t.jsonl\" 2>/dev/null && break; sleep 0.1; done\n" +
+        kFindGame + geometry + "xdotool windowactivate --sync $W; settle window\n" + "xdotool key F11; settle full\n" +
+        "xdotool key F11; settle window\n" + "xdotool key alt+Return; settle full\n" +
+        "xdotool key alt+Return; settle window\n" + "kill -TERM $G; wait $G; [ $? -eq 143 ]\n";
     ASSERT_EQ(OnDesktop(script, dir.path.string()), 0) << ReadFile(dir / "out");
     std::istringstream places(ReadFile(dir / "places"));
     std::vector<std::string> seen;
