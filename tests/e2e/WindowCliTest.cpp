@@ -2,7 +2,7 @@
 // virtual display it runs the real window path for --frames frames, letterboxes the picture and
 // remembers the window's place in the data folder.
 
-#include "RunTunnix.h"
+#include "RunInWindow.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -18,35 +18,8 @@ TEST(WindowCli, NoDisplayIsOneLineSuggestingHeadlessAndExit1) {
     EXPECT_NE(r.err.find("use --headless"), std::string::npos) << r.err;
 }
 
-namespace {
-
-/// Runs the windowed tunnix on a virtual X display of 1280x1024.
-RunResult RunInWindow(const std::vector<std::string>& args) {
-    TempDir tmp;
-    // xvfb-run ends with a status of its own when its clean-up fails (5: its temporary folder
-    // could not be removed), which would hide the game's; the shell that runs the game writes
-    // the game's status down.
-    const std::string code = tmp / "code";
-    std::vector<std::string> all = {"-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
-                                    "\"$0\" \"$@\"; echo $? >" + ShellQuote(code), TUNNIX_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    // Under AddressSanitizer leak reports are off for these runs: the virtual display's software
-    // GL driver and SDL's D-Bus connection keep a few allocations to the end, and neither is ours.
-    // Memory errors are still caught.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run";
-    for (const auto& a : all) cmd += " " + ShellQuote(a);
-    cmd += " >" + ShellQuote(tmp / "out") + " 2>" + ShellQuote(tmp / "err") + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    const std::string written = ReadFile(code);
-    const int ran = written.empty() ? (WIFEXITED(status) ? WEXITSTATUS(status) : -1) : std::stoi(written);
-    return {ran, ReadFile(tmp / "out"), ReadFile(tmp / "err")};
-}
-
-}  // namespace
-
 TEST(WindowCli, AWindowedRunEndsAfterItsFramesLetterboxesAndKeepsItsPlace) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to open a window on";
+    if (!HasVirtualDisplay()) GTEST_SKIP() << kNoVirtualDisplay;
     TempDir dir;
     const std::string data = dir / "data";
     RunResult first = RunInWindow({"--frames", "30", "--data-dir", data, "--trace", dir / "t.jsonl", "--screenshot",
@@ -81,8 +54,7 @@ TEST(WindowCli, AWindowedRunEndsAfterItsFramesLetterboxesAndKeepsItsPlace) {
 // In a window, a game scene that does not load gives a plain screen naming the errors rather
 // than an empty world; the run still ends with the content-error exit code.
 TEST(WindowCli, AGameSceneThatDoesNotLoadShowsTheContentErrorScreen) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to open a window on";
+    if (!HasVirtualDisplay()) GTEST_SKIP() << kNoVirtualDisplay;
     TempDir dir;
     std::filesystem::copy(TUNNIX_SOURCE_DIR "/content", dir / "content", std::filesystem::copy_options::recursive);
     const std::string ui = ReadFile(dir / "content/scenes/UI.json");
@@ -100,8 +72,7 @@ TEST(WindowCli, AGameSceneThatDoesNotLoadShowsTheContentErrorScreen) {
 // The demo mode: in a real window, whose frames come as fast as the machine draws them, the bot
 // plays the first level through the window's input path to the claim, paced on real time.
 TEST(WindowCli, AutoplayInAWindowWinsAndClaimsTheFirstLevel) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to open a window on";
+    if (!HasVirtualDisplay()) GTEST_SKIP() << kNoVirtualDisplay;
     TempDir dir;
     RunResult r = RunInWindow({"--autoplay", "1", "--data-dir", dir / "data", "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.code, Code(ExitCode::Ok)) << r.err;

@@ -2,36 +2,14 @@
 // endless device in its stead is reported and the window opens at its default place (instead of
 // a start that blocks or fills the memory), and a size past the display is fitted to it.
 
-#include "RunTunnix.h"
+#include "RunInWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-namespace {
-
-/// Runs the windowed tunnix on a virtual X display of 1280x1024, stopped after 60 s of wall
-/// time at the latest (a start that blocks fails the test instead of holding it).
-RunResult RunInWindowWithin60s(const std::vector<std::string>& args) {
-    TempDir tmp;
-    const std::string code = tmp / "code";
-    std::vector<std::string> all = {"-a", "-s", "-screen 0 1280x1024x24", "sh", "-c",
-                                    "timeout 60 \"$0\" \"$@\"; echo $? >" + ShellQuote(code), TUNNIX_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run";
-    for (const auto& a : all) cmd += " " + ShellQuote(a);
-    cmd += " >" + ShellQuote(tmp / "out") + " 2>" + ShellQuote(tmp / "err") + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    const std::string written = ReadFile(code);
-    const int ran = written.empty() ? (WIFEXITED(status) ? WEXITSTATUS(status) : -1) : std::stoi(written);
-    return {ran, ReadFile(tmp / "out"), ReadFile(tmp / "err")};
-}
-
-}  // namespace
-
 TEST(WindowFile, AWindowFileThatIsNotAFileIsReportedAndALargeOneFitsTheDisplay) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to open a window on";
+    if (!HasVirtualDisplay()) GTEST_SKIP() << kNoVirtualDisplay;
     struct Case {
         const char* what;
         std::function<void(const std::string& file)> make;
@@ -47,8 +25,8 @@ TEST(WindowFile, AWindowFileThatIsNotAFileIsReportedAndALargeOneFitsTheDisplay) 
         const std::string data = dir / "data";
         std::filesystem::create_directory(data);
         c.make(data + "/window.json");
-        RunResult r = RunInWindowWithin60s({"--frames", "5", "--data-dir", data});
-        EXPECT_EQ(r.code, 0) << c.what << "\n" << r.err;
+        RunResult r = RunInWindow({"--frames", "5", "--data-dir", data}, 60);
+        EXPECT_EQ(r.code, Code(ExitCode::Ok)) << c.what << "\n" << r.err;
         if (*c.warning) {
             EXPECT_NE(r.err.find(data + "/window.json: " + c.warning + " (the window opens at its default place)"),
                       std::string::npos)

@@ -14,6 +14,8 @@
 #include "maze/TunnixLocker.h"
 #include "maze/TunnixPlayer.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +36,15 @@ struct MazeFixture : CoreFixture {
         rig->cam = &cam;
         r.SetActive(true);
         Vorrel::CameraManager::CurrentCameraController = rig;
+    }
+
+    /// The file names of the shipped .maze levels ("01.maze", ...), in order.
+    static std::vector<std::string> ShippedLevelFiles() {
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(std::string(TUNNIX_SOURCE_DIR) + "/content/levels"))
+            if (e.path().extension() == ".maze") files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
     }
 
     static std::string ReadLevel(const std::string& name) {

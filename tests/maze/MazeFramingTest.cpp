@@ -10,7 +10,6 @@
 #include "maze/TunnixLevelPartCameraTarget.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -21,14 +20,6 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"9:20", 1080, 2400}, {"9:21", 1080, 2520}, {"3:4", 1536, 2048},
 };
-
-std::vector<std::string> ShippedFiles() {
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(TUNNIX_SOURCE_DIR) + "/content/levels"))
-        if (e.path().extension() == ".maze") files.push_back(e.path().filename().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 struct Framing : MazeFixture {
     /// The points' bounds seen through the rig's camera; fails when one is behind it or outside
@@ -55,7 +46,7 @@ struct Framing : MazeFixture {
 }  // namespace
 
 TEST_F(Framing, EverySectionOfEveryLevelFillsTheSafeViewportOnEveryShape) {
-    const std::vector<std::string> files = ShippedFiles();
+    const std::vector<std::string> files = MazeFixture::ShippedLevelFiles();
     ASSERT_EQ(files.size(), 30u);
     for (const std::string& file : files) {
         Build(ReadLevel(file));

@@ -6,18 +6,9 @@
 #include "maze/MazeSolver.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
 namespace {
-
-std::vector<std::string> ShippedFiles() {
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(TUNNIX_SOURCE_DIR) + "/content/levels"))
-        if (e.path().extension() == ".maze") files.push_back(e.path().filename().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 MazeModel CompileShipped(const std::string& file) {
     MazeModel m;
@@ -55,13 +46,13 @@ TEST_P(ShippedLevels, TheSolversPathWinsWithEveryBubblePopped) {
     EXPECT_LT(seconds + 0.5f * float(solution.path.size()), file == "01.maze" ? 10.0f : 90.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(ShippedFiles()),
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(MazeFixture::ShippedLevelFiles()),
                          [](const ::testing::TestParamInfo<std::string>& i) { return "Level" + i.param.substr(0, 2); });
 
 // The curve a player meets: thirty levels, an easy first one, no trap before the middle, long
 // levels at the end, and every avatar and bridges on the way.
 TEST(ShippedLevelSet, RisesFromAThreeSwipeFirstLevelToLongTrappedOnes) {
-    const std::vector<std::string> files = ShippedFiles();
+    const std::vector<std::string> files = MazeFixture::ShippedLevelFiles();
     ASSERT_EQ(files.size(), 30u);
     std::set<eAvatarType> avatars;
     int trapped = 0, bridged = 0, longest = 0;
