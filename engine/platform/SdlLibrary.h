@@ -1,5 +1,5 @@
 #pragma once
-// SDL2 opened when first needed.
+// SDL2 opened when first needed (engine/platform/SharedLibrary.h).
 //
 // The executable does not link SDL: SDL links the X11 and Wayland clients, ALSA, PulseAudio and
 // their own dependencies, some fifty libraries that a run without a window never uses and that

@@ -3,7 +3,7 @@
 #include "engine/platform/Log.h"
 #include "engine/text/TextLayout.h"
 
-#include <hb.h>
+#include "engine/text/TextLibraries.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +15,7 @@ namespace {
 // Marks, joiners and variation selectors belong to the character before them: drawing them from
 // another face would tear them off their base.
 bool AttachesToPrevious(char32_t c) {
-    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
+    switch (TextLib().hb_unicode_general_category(TextLib().hb_unicode_funcs_get_default(), c)) {
         case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:

@@ -3,9 +3,7 @@
 #include "engine/base/SmallFile.h"
 #include "engine/platform/Log.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <hb.h>
+#include "engine/text/TextLibraries.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,10 +18,10 @@ struct FontFace::Handles {
     hb_font_t* font = nullptr;
     hb_buffer_t* buffer = nullptr;
     ~Handles() {
-        if (buffer) hb_buffer_destroy(buffer);
-        if (font) hb_font_destroy(font);
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
+        if (buffer) TextLib().hb_buffer_destroy(buffer);
+        if (font) TextLib().hb_font_destroy(font);
+        if (face) TextLib().FT_Done_Face(face);
+        if (library) TextLib().FT_Done_FreeType(library);
     }
 };
 
@@ -64,12 +62,13 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& file, std::string& e
         error = there.error;
         return nullptr;
     }
+    if (!TextLibraries::Open(error)) return nullptr;
     auto h = std::make_unique<Handles>();
-    if (FT_Init_FreeType(&h->library) != 0) {
+    if (TextLib().FT_Init_FreeType(&h->library) != 0) {
         error = "the font rasteriser did not start";
         return nullptr;
     }
-    if (FT_New_Face(h->library, file.c_str(), 0, &h->face) != 0 || !FT_IS_SCALABLE(h->face)) {
+    if (TextLib().FT_New_Face(h->library, file.c_str(), 0, &h->face) != 0 || !FT_IS_SCALABLE(h->face)) {
         error = "not a font file with outlines";
         return nullptr;
     }
@@ -77,17 +76,17 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& file, std::string& e
         error = "its tables run past the end of the file (is the file cut short?)";
         return nullptr;
     }
-    FT_Set_Pixel_Sizes(h->face, 0, GlyphField::kRasterPixels);
-    hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+    TextLib().FT_Set_Pixel_Sizes(h->face, 0, GlyphField::kRasterPixels);
+    hb_blob_t* blob = TextLib().hb_blob_create_from_file_or_fail(file.c_str());
     if (!blob) {
         error = "cannot read the file";
         return nullptr;
     }
-    hb_face_t* face = hb_face_create(blob, 0);
-    hb_blob_destroy(blob);
-    h->font = hb_font_create(face);  // scale = units per em: positions come out in font units
-    hb_face_destroy(face);
-    h->buffer = hb_buffer_create();
+    hb_face_t* face = TextLib().hb_face_create(blob, 0);
+    TextLib().hb_blob_destroy(blob);
+    h->font = TextLib().hb_font_create(face);  // scale = units per em: positions come out in font units
+    TextLib().hb_face_destroy(face);
+    h->buffer = TextLib().hb_buffer_create();
 
     std::unique_ptr<FontFace> made(new FontFace());
     const FT_Face f = h->face;
@@ -109,21 +108,21 @@ FontFace::~FontFace() = default;
 
 bool FontFace::Has(char32_t codepoint) const {
     hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(h_->font, codepoint, &glyph) && glyph != 0;
+    return TextLib().hb_font_get_nominal_glyph(h_->font, codepoint, &glyph) && glyph != 0;
 }
 
 void FontFace::Shape(std::span<const char32_t> text, size_t begin, size_t end, bool rtl,
                      std::vector<ShapedGlyph>& out) {
     hb_buffer_t* b = h_->buffer;
-    hb_buffer_clear_contents(b);
-    hb_buffer_add_codepoints(b, reinterpret_cast<const hb_codepoint_t*>(text.data()), int(text.size()),
+    TextLib().hb_buffer_clear_contents(b);
+    TextLib().hb_buffer_add_codepoints(b, reinterpret_cast<const hb_codepoint_t*>(text.data()), int(text.size()),
                              unsigned(begin), int(end - begin));
-    hb_buffer_set_direction(b, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_guess_segment_properties(b);
-    hb_shape(h_->font, b, nullptr, 0);
+    TextLib().hb_buffer_set_direction(b, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    TextLib().hb_buffer_guess_segment_properties(b);
+    TextLib().hb_shape(h_->font, b, nullptr, 0);
     unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &n);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(b, nullptr);
+    const hb_glyph_info_t* info = TextLib().hb_buffer_get_glyph_infos(b, &n);
+    const hb_glyph_position_t* pos = TextLib().hb_buffer_get_glyph_positions(b, nullptr);
     for (unsigned i = 0; i < n; ++i) {
         ShapedGlyph g;
         g.image = &Glyph(info[i].codepoint);
@@ -144,10 +143,10 @@ GlyphMetrics FontFace::Rasterise(uint32_t index) {
     constexpr int R = GlyphField::kRasterPixels, pad = GlyphField::kRasterPad;
     GlyphMetrics m;
     FT_Face face = h_->face;
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return m;
+    if (TextLib().FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return m;
     m.advance = float(face->glyph->linearHoriAdvance) / 65536.0f * perUnit_;
     if (face->glyph->outline.n_contours <= 0) return m;  // a space: advance only
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return m;
+    if (TextLib().FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return m;
     const FT_Bitmap& bmp = face->glyph->bitmap;
     if (bmp.width == 0 || bmp.rows == 0) return m;
     const int inkW = int(bmp.width), inkH = int(bmp.rows);

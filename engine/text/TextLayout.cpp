@@ -2,10 +2,7 @@
 
 #include "engine/base/Utf8.h"
 
-#include <unicode/ubidi.h>
-#include <unicode/ubrk.h>
-#include <unicode/uchar.h>
-#include <unicode/uscript.h>
+#include "engine/text/TextLibraries.h"
 
 #include <algorithm>
 
@@ -21,7 +18,7 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c ==
 // Whether a code point can raise the paragraph off plain left-to-right levels.
 bool NeedsBidi(char32_t c) {
     if (c < 0x0590) return false;
-    switch (u_charDirection(UChar32(c))) {
+    switch (TextLib().u_charDirection(UChar32(c))) {
         case U_RIGHT_TO_LEFT:
         case U_RIGHT_TO_LEFT_ARABIC:
         case U_RIGHT_TO_LEFT_EMBEDDING:
@@ -39,7 +36,7 @@ bool NeedsBidi(char32_t c) {
 // nothing, so they count as one.
 UScriptCode RunScript(char32_t c) {
     UErrorCode e = U_ZERO_ERROR;
-    UScriptCode s = uscript_getScript(UChar32(c), &e);
+    UScriptCode s = TextLib().uscript_getScript(UChar32(c), &e);
     if (U_FAILURE(e)) return USCRIPT_COMMON;
     if (s == USCRIPT_INHERITED) return USCRIPT_COMMON;
     if (s == USCRIPT_HIRAGANA || s == USCRIPT_KATAKANA || s == USCRIPT_BOPOMOFO) return USCRIPT_HAN;
@@ -52,8 +49,8 @@ struct TextLayout::Icu {
     UBiDi* bidi = nullptr;
     UBreakIterator* lines = nullptr;
     ~Icu() {
-        if (bidi) ubidi_close(bidi);
-        if (lines) ubrk_close(lines);
+        if (bidi) TextLib().ubidi_close(bidi);
+        if (lines) TextLib().ubrk_close(lines);
     }
 };
 
@@ -93,11 +90,11 @@ void TextLayout::Levels(size_t begin, size_t end) {
         return;  // levels_ stays 0: the common case costs no bidi pass
     if (!icu_) icu_ = std::make_unique<Icu>();
     UErrorCode e = U_ZERO_ERROR;
-    if (!icu_->bidi) icu_->bidi = ubidi_open();
+    if (!icu_->bidi) icu_->bidi = TextLib().ubidi_open();
     Utf16(begin, end);
-    ubidi_setPara(icu_->bidi, reinterpret_cast<const UChar*>(utf16_.data()), int32_t(utf16_.size()),
+    TextLib().ubidi_setPara(icu_->bidi, reinterpret_cast<const UChar*>(utf16_.data()), int32_t(utf16_.size()),
                   UBIDI_DEFAULT_LTR, nullptr, &e);
-    const UBiDiLevel* levels = U_SUCCESS(e) ? ubidi_getLevels(icu_->bidi, &e) : nullptr;
+    const UBiDiLevel* levels = U_SUCCESS(e) ? TextLib().ubidi_getLevels(icu_->bidi, &e) : nullptr;
     if (!levels || U_FAILURE(e)) return;
     for (size_t j = 0; j < utf16_.size(); ++j) levels_[begin + size_t(utf16ToCodepoint_[j])] = levels[j];
 }
@@ -142,14 +139,14 @@ size_t TextLayout::TrimEnd(size_t begin, size_t end) const {
 void TextLayout::FindBreaks(size_t begin, size_t end) {
     if (!icu_) icu_ = std::make_unique<Icu>();
     UErrorCode e = U_ZERO_ERROR;
-    if (!icu_->lines) icu_->lines = ubrk_open(UBRK_LINE, "", nullptr, 0, &e);
+    if (!icu_->lines) icu_->lines = TextLib().ubrk_open(UBRK_LINE, "", nullptr, 0, &e);
     Utf16(begin, end);
-    if (icu_->lines) ubrk_setText(icu_->lines, reinterpret_cast<const UChar*>(utf16_.data()), int32_t(utf16_.size()), &e);
+    if (icu_->lines) TextLib().ubrk_setText(icu_->lines, reinterpret_cast<const UChar*>(utf16_.data()), int32_t(utf16_.size()), &e);
     if (!icu_->lines || U_FAILURE(e)) {
         breaks_.push_back(end);  // no breaker: the paragraph is one piece
         return;
     }
-    for (int32_t at = ubrk_next(icu_->lines); at != UBRK_DONE; at = ubrk_next(icu_->lines)) {
+    for (int32_t at = TextLib().ubrk_next(icu_->lines); at != UBRK_DONE; at = TextLib().ubrk_next(icu_->lines)) {
         const size_t q = begin + size_t(utf16ToCodepoint_[size_t(at)]);
         if (q > begin && (breaks_.empty() || q > breaks_.back())) breaks_.push_back(q);
     }
@@ -289,7 +286,7 @@ void TextLayout::PlaceLine(const Span& span, int index, float top, float advance
     if (mixed) {
         lineLevels_.clear();
         for (const Run& r : lineRuns_) lineLevels_.push_back(r.level);
-        ubidi_reorderVisual(lineLevels_.data(), int32_t(lineLevels_.size()), visual_.data());
+        TextLib().ubidi_reorderVisual(lineLevels_.data(), int32_t(lineLevels_.size()), visual_.data());
     } else {
         for (size_t i = 0; i < visual_.size(); ++i) visual_[i] = int32_t(i);
     }
@@ -343,7 +340,7 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, GlyphSourc
     fittedSize_ = style.size;
     shrankWord_ = overflows_ = false;
     widestWord_ = widestParagraph_ = 0.0f;
-    if (text.empty()) return;
+    if (text.empty() || !TextLibraries::Ready()) return;
     DecodeUtf8(text, codepoints_);
     // Control characters other than the line break draw nothing and take no room: a text read
     // from a file with CRLF line ends (or a stray tab or escape) shows no boxes.

@@ -1,7 +1,9 @@
 // What a run loads: the window, sound and OpenGL libraries (SDL and everything it links, libGL,
-// libEGL) are opened only when a run needs them. A plain headless run, the common case of every
-// test and tool, loads none of them; a screenshot opens OpenGL and still no SDL. The dynamic
-// loader's own report (LD_DEBUG=libs) lists every library a run initialised, dlopen included.
+// libEGL) are opened only when a run needs them, and the text libraries (FreeType, HarfBuzz, ICU)
+// when text is first laid out. A plain headless run, the common case of every test and tool,
+// loads no window, sound or OpenGL library; a screenshot opens OpenGL and still no SDL; --version
+// loads none of them. The dynamic loader's own report (LD_DEBUG=libs) lists every library a run
+// initialised, dlopen included.
 
 #include "RunTunnix.h"
 
@@ -40,6 +42,11 @@ const char* const kSdl[] = {"libSDL2-2.0.so", "libSDL2_mixer"};
 const char* const kWindow[] = {"libSDL2-2.0.so", "libSDL2_mixer", "libX11.so", "libwayland-client.so"};
 const char* const kSound[] = {"libasound.so", "libpulse.so"};
 const char* const kGl[] = {"libGL.so", "libEGL.so", "libGLX", "libGLdispatch", "libOSMesa"};
+// The text libraries and what they link; opened when text is first laid out.
+const char* const kText[] = {"libfreetype.so", "libharfbuzz.so", "libicuuc.so", "libicudata.so", "libglib-2.0.so",
+                             "libgraphite2.so", "libpng16.so", "libbrotlidec.so"};
+// Linked from their static archives: no run loads them.
+const char* const kArchived[] = {"libpugixml.so", "libz.so"};
 
 }  // namespace
 
@@ -58,5 +65,10 @@ TEST(Libraries, AHeadlessRunLoadsNoWindowSoundOrGlLibraryAndAScreenshotOnlyGl) {
     for (const char* lib : kSound) EXPECT_FALSE(Loads(shot, lib)) << lib;
 
     const std::set<std::string> version = LoadedLibraries({"--version"});
+    ASSERT_TRUE(Loads(version, "libc.so")) << "the loader's report was not read";
     for (const char* lib : kWindow) EXPECT_FALSE(Loads(version, lib)) << lib;
+    for (const char* lib : kSound) EXPECT_FALSE(Loads(version, lib)) << lib;
+    for (const char* lib : kGl) EXPECT_FALSE(Loads(version, lib)) << lib;
+    for (const char* lib : kText) EXPECT_FALSE(Loads(version, lib)) << lib << ": --version lays out no text";
+    for (const char* lib : kArchived) EXPECT_FALSE(Loads(version, lib)) << lib;
 }

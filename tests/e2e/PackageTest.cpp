@@ -131,7 +131,14 @@ TEST(Package, DebianPackageHoldsTheGameAndRunsWhereverItIsUnpacked) {
     EXPECT_NE(control.out.find("Package: tunnix\n"), std::string::npos) << control.out;
     EXPECT_NE(control.out.find("Version: " + Version() + "\n"), std::string::npos) << control.out;
     EXPECT_NE(control.out.find("Section: games\n"), std::string::npos) << control.out;
-    EXPECT_TRUE(std::regex_search(control.out, std::regex("Depends: libgl1, libegl1, libsdl2-2\\.0-0 "))) << "loaded at run time";
+    EXPECT_TRUE(std::regex_search(control.out, std::regex("Depends: libgl1, libegl1, libsdl2-2\\.0-0 \\(>= [0-9.]+\\), "
+                                                          "libfreetype6 \\(>= [0-9.]+\\), libharfbuzz0b \\(>= [0-9.]+\\), "
+                                                          "libicu[0-9]+, ")))
+        << "loaded at run time:\n" << control.out;
+    for (const char* linked : {"libbullet", "libstdc++6", "libc6"})
+        EXPECT_NE(control.out.find(linked), std::string::npos) << linked << " is linked:\n" << control.out;
+    for (const char* archived : {"zlib1g", "libpugixml"})
+        EXPECT_EQ(control.out.find(archived), std::string::npos) << archived << " is linked from its archive:\n" << control.out;
 
     RunResult contents = Shell("dpkg-deb --contents " + ShellQuote(deb));
     for (const char* file : {"./usr/games/tunnix", "./usr/share/tunnix/content/scenes/build.json",

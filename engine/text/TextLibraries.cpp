@@ -1,0 +1,72 @@
+#include "engine/text/TextLibraries.h"
+
+#include "engine/platform/Log.h"
+#include "engine/platform/SharedLibrary.h"
+
+namespace engine {
+
+TextFunctions TextLibraries::functions_;
+bool TextLibraries::open_ = false;
+
+namespace {
+
+#define TUNNIX_TEXT_STRING2(x) #x
+#define TUNNIX_TEXT_STRING(x) TUNNIX_TEXT_STRING2(x)
+
+#ifdef __EMSCRIPTEN__
+// The browser build links the libraries into the module.
+#define TUNNIX_TEXT_FILL(name) f.name = &::name;
+bool Fill(TextFunctions& f, std::string&) {
+    TUNNIX_FREETYPE_FUNCTIONS(TUNNIX_TEXT_FILL)
+    TUNNIX_HARFBUZZ_FUNCTIONS(TUNNIX_TEXT_FILL)
+    TUNNIX_ICU_FUNCTIONS(TUNNIX_TEXT_FILL)
+    return true;
+}
+#else
+#define TUNNIX_TEXT_FIND(name) TUNNIX_LIBRARY_FIND(library, f, name)
+bool Fill(TextFunctions& f, std::string& error) {
+    static SharedLibrary freetype("libfreetype.so.6");
+    static SharedLibrary harfbuzz("libharfbuzz.so.0");
+    static SharedLibrary icu("libicuuc.so." TUNNIX_TEXT_STRING(U_ICU_VERSION_MAJOR_NUM));
+    return freetype.Open([&f](SharedLibrary& library) -> const char* {
+               TUNNIX_FREETYPE_FUNCTIONS(TUNNIX_TEXT_FIND)
+               return nullptr;
+           }, error) &&
+           harfbuzz.Open([&f](SharedLibrary& library) -> const char* {
+               TUNNIX_HARFBUZZ_FUNCTIONS(TUNNIX_TEXT_FIND)
+               return nullptr;
+           }, error) &&
+           icu.Open([&f](SharedLibrary& library) -> const char* {
+               TUNNIX_ICU_FUNCTIONS(TUNNIX_TEXT_FIND)
+               return nullptr;
+           }, error);
+}
+#endif
+
+}  // namespace
+
+bool TextLibraries::Open(std::string& error) {
+    if (open_) return true;
+    static bool tried = false;
+    static bool ok = false;
+    static std::string failure;
+    if (!tried) {
+        tried = true;
+        ok = Fill(functions_, failure);
+        open_ = ok;
+    }
+    if (!ok) error = failure;
+    return ok;
+}
+
+bool TextLibraries::Ready() {
+    if (open_) return true;
+    static bool logged = false;
+    std::string error;
+    if (Open(error)) return true;
+    if (!logged) Log::Error("text cannot be laid out: " + error);
+    logged = true;
+    return false;
+}
+
+}  // namespace engine
