@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -405,8 +406,10 @@ constexpr OptionRow kOptions[] = {
 };
 
 // The exit codes a help text names are looked up when it is printed, so a misspelt name stops the
-// build rather than printing braces.
-static_assert(std::ranges::all_of(kOptions, [](const OptionRow& row) { return NamesOnlyExitCodes(row.help); }));
+// build rather than printing braces. (std::all_of, not the ranges one: the browser build's
+// standard library has no ranges algorithms.)
+static_assert(std::all_of(std::begin(kOptions), std::end(kOptions),
+                          [](const OptionRow& row) { return NamesOnlyExitCodes(row.help); }));
 
 const OptionRow* Find(std::string_view arg) {
     for (const OptionRow& row : kOptions)
