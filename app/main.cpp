@@ -171,6 +171,7 @@ static int RunGame(int argc, char** argv) {
         settings.keepPlacementSize = !o.sizeGiven;
         settings.iconFile = o.contentDir + "/sprites/tunnix.png";
         settings.msaa = msaa;
+        settings.pageInsets = !o.safeAreaGiven;  // the option wins over the browser page's insets
         if (!window->Open(settings, error)) {
             std::fprintf(stderr, "tunnix: %s\n", error.c_str());
             return Code(ExitCode::NoWindow);

@@ -15,7 +15,8 @@ namespace engine {
 
 namespace {
 
-// The page's one of each: the frame loop, the data folder's state and the visibility listener.
+// The page's one of each: the frame loop, the data folder's state, the visibility listener and
+// the safe-area measurement last taken.
 struct Page {
     std::function<bool()> step;
     std::function<int()> finish;
@@ -26,6 +27,7 @@ struct Page {
     bool storage = false;    // the folder is backed by IndexedDB
     bool writing = false;    // a write-back runs
     bool writeAgain = false;  // and another was asked for meanwhile
+    int safeAreaVersion = 0;  // the page's last measurement of its insets handed out
 };
 
 Page& ThePage() {
@@ -186,6 +188,22 @@ void BrowserPage::OnVisibility(std::function<void(bool hidden)> changed) {
     });
 }
 
+bool BrowserPage::TakeSafeArea(Application::SafeInsets& insets) {
+    // The page counts its measurements (Module.tunnixSafeAreaVersion); a frame asks for the four
+    // numbers only when the count moved.
+    Page& p = ThePage();
+    const int version = EM_ASM_INT({ return Module["tunnixSafeAreaVersion"] | 0; });
+    if (version == 0 || version == p.safeAreaVersion) return false;
+    p.safeAreaVersion = version;
+    float edges[4];
+    EM_ASM({
+        var a = Module["tunnixSafeArea"] || [];
+        for (var i = 0; i < 4; ++i) HEAPF32[($0 >> 2) + i] = Math.max(0, Number(a[i]) || 0);
+    }, edges);
+    insets = {edges[0], edges[1], edges[2], edges[3]};
+    return true;
+}
+
 void BrowserPage::OpenLink(const std::string& url) {
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
 }
@@ -211,6 +229,7 @@ void BrowserPage::MountData(const std::string&) {}
 bool BrowserPage::DataReady() { return true; }
 void BrowserPage::PersistData() {}
 void BrowserPage::OnVisibility(std::function<void(bool)>) {}
+bool BrowserPage::TakeSafeArea(Application::SafeInsets&) { return false; }
 void BrowserPage::OpenLink(const std::string&) {}
 void BrowserPage::Notice(const std::string&) {}
 

@@ -10,11 +10,16 @@
 //     is kept. A write-back that fails (a full quota) is a trace line and a warning; the progress
 //     stays in memory and the next write-back tries again;
 //   - the page going out of sight (visibilitychange, pagehide) and coming back (OnVisibility);
+//   - the page's safe-area insets (TakeSafeArea): what notches, rounded corners and the
+//     browser's own bars cover of the canvas, as the page measures them (env(safe-area-inset-*))
+//     at the start and again whenever they change (a turn of the phone, a resize);
 //   - links open in a new tab (OpenLink);
 //   - a line for the player on the page (Notice; the page's window.tunnixNotice).
 //
 // Trace lines (kind "save", name "storage"): {"stored": true} when a write-back reached IndexedDB,
 // {"stored": false, "error": "..."} when it did not or when there is no IndexedDB.
+
+#include "engine/platform/Application.h"
 
 #include <functional>
 #include <string>
@@ -46,6 +51,11 @@ public:
     /// Calls `changed(true)` when the page goes out of sight or is being left, `changed(false)`
     /// when it is seen again; at the moment it happens, outside any frame.
     static void OnVisibility(std::function<void(bool hidden)> changed);
+
+    /// True when the page has measured insets that this call has not handed out yet: they are
+    /// put in `insets`, in pixels of the canvas's drawing buffer from each of its edges. False
+    /// when nothing changed, or the page measures none (elsewhere, or a browser without env()).
+    static bool TakeSafeArea(Application::SafeInsets& insets);
 
     /// Opens `url` in a new tab, with no way back to this page.
     static void OpenLink(const std::string& url);

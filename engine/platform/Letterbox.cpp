@@ -19,6 +19,16 @@ void Letterbox::Fit(int windowWidth, int windowHeight) {
     if (float(w) / float(h) > aspect_) pw = std::clamp(int(std::lround(float(h) * aspect_)), 1, w);
     else ph = std::clamp(int(std::lround(float(w) / aspect_)), 1, h);
     picture_ = {(w - pw) / 2, (h - ph) / 2, pw, ph};
+    windowWidth_ = w;
+    windowHeight_ = h;
+}
+
+Application::SafeInsets Letterbox::OnPicture(const Application::SafeInsets& window) const {
+    const float left = float(picture_.x), bottom = float(picture_.y);
+    const float right = float(windowWidth_ - picture_.x - picture_.width);
+    const float top = float(windowHeight_ - picture_.y - picture_.height);
+    return {std::max(0.0f, window.top - top), std::max(0.0f, window.bottom - bottom), std::max(0.0f, window.left - left),
+            std::max(0.0f, window.right - right)};
 }
 
 std::optional<glm::vec2> Letterbox::ToPicture(glm::vec2 p) const {

@@ -7,6 +7,8 @@
 // All positions are pixels of the window's drawable area with the origin at the bottom-left,
 // the engine's convention for touches.
 
+#include "engine/platform/Application.h"
+
 #include <glm/vec2.hpp>
 #include <optional>
 
@@ -41,9 +43,15 @@ public:
     /// went down on the picture and drags onto a bar keeps moving along the edge.
     glm::vec2 ToPictureClamped(glm::vec2 p) const;
 
+    /// The part of the window's insets (pixels reaching in from each of its edges: a notch,
+    /// rounded corners, a browser's bars) that reaches into the picture: the bar on a side takes
+    /// the first part of the inset there.
+    Application::SafeInsets OnPicture(const Application::SafeInsets& window) const;
+
 private:
     float aspect_;  // width / height
     PixelRect picture_;
+    int windowWidth_ = 1, windowHeight_ = 1;
 };
 
 }  // namespace engine

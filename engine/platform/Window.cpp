@@ -8,6 +8,7 @@
 #include "engine/platform/Multisampling.h"
 
 #include "engine/platform/SdlLibrary.h"
+#include "engine/platform/Trace.h"
 
 // The icon is the only picture the platform reads; a private PNG-only decoder keeps it apart
 // from the UI's sprite library.
@@ -17,6 +18,7 @@
 #define STBI_NO_STDIO_WARNINGS
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <algorithm>
 #include <string>
@@ -99,6 +101,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     letterbox_ = Letterbox(settings.pictureWidth, settings.pictureHeight);
+    pageInsets_ = kBrowser && settings.pageInsets;
     if (!Create(settings, error)) return false;
     SetIcon(settings.iconFile);
     // The browser paces frames itself (requestAnimationFrame); asking SDL would only warn.
@@ -208,6 +211,23 @@ void Window::Fit() {
     letterbox_.Fit(drawableWidth_, drawableHeight_);
     app_.screenWidth = width();
     app_.screenHeight = height();
+    if (pageInsets_) FitPageInsets();
+}
+
+void Window::FitPageInsets() {
+    Application::SafeInsets measured;
+    if (BrowserPage::TakeSafeArea(measured)) windowInsets_ = measured;
+    if (!windowInsets_) return;
+    // Whole pixels, as --safe-area gives them.
+    Application::SafeInsets insets = letterbox_.OnPicture(*windowInsets_);
+    for (float* edge : {&insets.top, &insets.bottom, &insets.left, &insets.right}) *edge = std::round(*edge);
+    if (app_.safeInsetsGiven && app_.safeInsets == insets) return;
+    app_.safeInsets = insets;
+    app_.safeInsetsGiven = true;
+    if (Services::Instance && Services::Instance->trace)
+        Services::Instance->trace->Record("app", "safeArea",
+                                          {{"top", insets.top}, {"bottom", insets.bottom}, {"left", insets.left},
+                                           {"right", insets.right}, {"source", "page"}});
 }
 
 void Window::RememberWindowedPlacement() {

@@ -7,9 +7,11 @@
 //   - it opens where and as large as it was last time (WindowPlacement, kept by the caller);
 //   - losing the focus or being minimised pauses the application, and coming back resumes it
 //     (in a browser, the page going out of sight or being left, too);
-//   - its title bar shows the game's name and its icon.
+//   - its title bar shows the game's name and its icon;
+//   - in a browser, the page's safe-area insets are the game's (WindowSettings::pageInsets).
 
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Multisampling.h"
 #include "engine/platform/WindowEvents.h"
@@ -43,6 +45,11 @@ struct WindowSettings {
     std::string iconFile;
     /// Samples a pixel: 0, 2 or 4, or kMsaaAutomatic (4 unless the driver draws in software).
     int msaa = kMsaaAutomatic;
+    /// In a browser: the page's safe-area insets (BrowserPage::TakeSafeArea), less what the
+    /// letterbox's bars take, are the application's safe insets, set again whenever they or the
+    /// window's size change (each a trace line `app` `safeArea`). False keeps the ones given
+    /// (`--safe-area`).
+    bool pageInsets = true;
 };
 
 class Window final : public InputBackend {
@@ -95,6 +102,8 @@ private:
     bool Create(const WindowSettings& settings, std::string& error);
     void SetIcon(const std::string& file);
     void RememberWindowedPlacement();
+    /// The page's insets, mapped to the picture, as the application's (browser only).
+    void FitPageInsets();
 
     Application& app_;
     Letterbox letterbox_{540, 960};
@@ -106,6 +115,8 @@ private:
     WindowPlacement windowed_;
     int restoring_ = 0;  // frames left before the window's own size counts as its windowed size again
     unsigned long long lastTicks_ = 0;
+    bool pageInsets_ = false;
+    std::optional<Application::SafeInsets> windowInsets_;  // the page's, once it measured them
 };
 
 }  // namespace engine

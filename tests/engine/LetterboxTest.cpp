@@ -59,3 +59,23 @@ TEST(Letterbox, PointerPositionsMapIntoThePictureAndBarsBelongToNoOne) {
     EXPECT_EQ(box.ToPicture({270, 130}), glm::vec2(270, 10));
     EXPECT_EQ(box.ToPicture({270, 100}), std::nullopt);
 }
+
+TEST(Letterbox, TheBarsTakeTheFirstPartOfTheWindowsInsets) {
+    using Insets = Application::SafeInsets;
+    struct Case {
+        const char* what;
+        int windowW, windowH;
+        Insets window, picture;
+    } cases[] = {
+        {"the picture fills the window: all of it", 540, 960, {40, 30, 10, 5}, {40, 30, 10, 5}},
+        {"a tall phone: bars of 120 above and below swallow a notch", 540, 1200, {100, 130, 0, 0}, {0, 10, 0, 0}},
+        {"turned sideways: the side bars take the notch and the corners", 1920, 1080, {20, 0, 130, 700}, {20, 0, 0, 44}},
+        {"none", 1000, 1000, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Letterbox box(540, 960);
+        box.Fit(c.windowW, c.windowH);
+        const Insets got = box.OnPicture(c.window);
+        EXPECT_EQ(got, c.picture) << c.what << ": got " << got.top << "," << got.bottom << "," << got.left << "," << got.right;
+    }
+}

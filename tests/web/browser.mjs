@@ -95,8 +95,9 @@ export class Game {
   // A page at `url`, in a profile of its own (a fresh context: no storage, no service worker)
   // unless `sameProfile` (the browser's own, which keeps them and can install the site);
   // `prepare` runs in it before any of the page's scripts, `intercept(request)` answers the
-  // requests it takes (returning true).
-  static async open(browser, url, { viewport = phone, intercept, prepare, sameProfile = false } = {}) {
+  // requests it takes (returning true); `commands` are [method, params] pairs of the DevTools
+  // protocol sent before the page loads (an emulated display's safe area, say).
+  static async open(browser, url, { viewport = phone, intercept, prepare, sameProfile = false, commands = [] } = {}) {
     const context = sameProfile ? browser.defaultBrowserContext() : await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport(viewport);
@@ -108,6 +109,7 @@ export class Game {
     const game = new Game(page);
     game.context = context;
     game.client = await page.createCDPSession();
+    for (const [method, params] of commands) await game.client.send(method, params);
     await page.goto(url, { waitUntil: "domcontentloaded" });
     return game;
   }

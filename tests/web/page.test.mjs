@@ -7,7 +7,8 @@ import { Game, siteInBrowser, phone } from "./browser.mjs";
 const site = siteInBrowser();
 
 // A page with `prepare` run before any of its scripts.
-const openPage = (query, prepare) => Game.open(site.browser, site.server.url + "index.html" + query, { prepare });
+const openPage = (query, prepare, options = {}) =>
+  Game.open(site.browser, site.server.url + "index.html" + query, { prepare, ...options });
 
 const started = (t) => t.kind === "screen" && t.name === "StartScreen" && t.shown === true;
 const storage = (t) => t.kind === "save" && t.name === "storage";
@@ -92,4 +93,57 @@ test("a full quota fails the write-back with a trace line, and the game goes on"
   } finally {
     await game.close();
   }
+});
+
+// A display's safe area as the browser reports it to the page (env(safe-area-inset-*)), in CSS pixels.
+const safeArea = (top, bottom, left, right) => ["Emulation.setSafeAreaInsetsOverride", { insets: { top, bottom, left, right } }];
+const insets = (t) => [t.top, t.bottom, t.left, t.right];
+const framing = (t) => t.kind === "camera" && t.name === "framed";
+
+test("the display's safe area reaches the game in its pixels, at the start and when it changes", async (t) => {
+  await t.test("a notched phone, then turned: the game's insets follow", async () => {
+    const game = await openPage("?trace=console", null, { commands: [safeArea(47, 34, 0, 0)] });
+    try {
+      const first = await game.waitFor("the page's safe area", (l) => l.kind === "app" && l.name === "safeArea");
+      const ratio = phone.deviceScaleFactor;
+      assert.deepEqual(insets(first), [47 * ratio, 34 * ratio, 0, 0], "CSS pixels times the pixel ratio");
+      const framed = await game.waitFor("the level framed", framing);
+      const height = phone.height * ratio;
+      assert.ok(framed.safe[1] >= first.bottom / height && framed.safe[3] <= 1 - first.top / height,
+        `the maze is framed clear of both insets: ${JSON.stringify(framed.safe)}`);
+      await game.waitFor("the start screen", started);
+      const from = game.trace.length;
+      await game.client.send(...safeArea(0, 21, 44, 44));
+      const turned = await game.waitFor("the new safe area", (l) => l.kind === "app" && l.name === "safeArea", { from });
+      assert.deepEqual(insets(turned), [0, 21 * ratio, 44 * ratio, 44 * ratio]);
+    } finally {
+      await game.close();
+    }
+  });
+
+  await t.test("a phone taller than the picture: its bars hold the notch", async () => {
+    const tall = { ...phone, height: 740 };  // the picture is 360x640, with a bar of 50 above and below
+    const game = await openPage("?trace=console", null, { viewport: tall, commands: [safeArea(47, 60, 0, 0)] });
+    try {
+      const line = await game.waitFor("the page's safe area", (l) => l.kind === "app" && l.name === "safeArea");
+      assert.deepEqual(insets(line), [0, 10 * phone.deviceScaleFactor, 0, 0], "the bottom inset reaches 10 past its bar");
+    } finally {
+      await game.close();
+    }
+  });
+
+  await t.test("?safe-area is taken instead of the page's", async () => {
+    const framedWith = async (commands) => {
+      const game = await openPage("?trace=console&safe-area=10,20,0,0", null, { commands });
+      try {
+        const framed = await game.waitFor("the level framed", framing);
+        assert.deepEqual(game.named("app", "safeArea"), []);
+        assert.equal(await game.page.evaluate(() => window.Module.tunnixSafeAreaVersion), undefined, "the page measures nothing");
+        return framed.safe;
+      } finally {
+        await game.close();
+      }
+    };
+    assert.deepEqual(await framedWith([safeArea(100, 80, 0, 0)]), await framedWith([]), "the display's insets change nothing");
+  });
 });
