@@ -22,7 +22,7 @@
 #define TUNNIX_SDL_FUNCTIONS(X)                                                                   \
     X(SDL_CloseAudioDevice) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_CreateWindow)             \
     X(SDL_Delay) X(SDL_DestroyWindow) X(SDL_FreeSurface) X(SDL_GL_CreateContext)                  \
-    X(SDL_GL_DeleteContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_SetAttribute)                      \
+    X(SDL_GL_DeleteContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_SetAttribute)                      \
     X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow) X(SDL_GameControllerClose)                     \
     X(SDL_GameControllerGetAttached) X(SDL_GameControllerHasRumble) X(SDL_GameControllerName)     \
     X(SDL_GameControllerOpen) X(SDL_GameControllerRumble) X(SDL_GetBasePath)                      \
@@ -70,6 +70,7 @@ private:
 #define SDL_GL_CreateContext (::engine::SdlLibrary::functions().SDL_GL_CreateContext)
 #define SDL_GL_DeleteContext (::engine::SdlLibrary::functions().SDL_GL_DeleteContext)
 #define SDL_GL_GetDrawableSize (::engine::SdlLibrary::functions().SDL_GL_GetDrawableSize)
+#define SDL_GL_GetProcAddress (::engine::SdlLibrary::functions().SDL_GL_GetProcAddress)
 #define SDL_GL_SetAttribute (::engine::SdlLibrary::functions().SDL_GL_SetAttribute)
 #define SDL_GL_SetSwapInterval (::engine::SdlLibrary::functions().SDL_GL_SetSwapInterval)
 #define SDL_GL_SwapWindow (::engine::SdlLibrary::functions().SDL_GL_SwapWindow)

@@ -162,7 +162,10 @@ bool Window::Create(const WindowSettings& settings, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, asked);
         window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
         if (window_) gl_ = SDL_GL_CreateContext(window_);
-        if (gl_ && settings.msaa == kMsaaAutomatic && IsSoftwareRasteriser()) {
+        // The driver is asked what it is through the context's own functions.
+        std::string unused;
+        if (gl_ && settings.msaa == kMsaaAutomatic && GlFunctionTable::Load(SDL_GL_GetProcAddress, unused) &&
+            IsSoftwareRasteriser()) {
             SDL_GL_DeleteContext(gl_);
             gl_ = nullptr;
         }
@@ -182,6 +185,10 @@ bool Window::Create(const WindowSettings& settings, std::string& error) {
         error = std::string(kBrowser ? "cannot create a WebGL2 context (" : "cannot create an OpenGL 3.3 context (") +
                 SDL_GetError() +
                 "); use --headless to run without one";
+        return false;
+    }
+    if (!GlFunctionTable::Load(SDL_GL_GetProcAddress, error)) {
+        error += "; use --headless to run without one";
         return false;
     }
     return true;

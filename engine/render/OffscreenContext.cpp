@@ -4,7 +4,10 @@
 #include "engine/platform/Multisampling.h"
 
 #if !defined(__EMSCRIPTEN__)
-#include <epoxy/egl.h>
+#include "engine/platform/SharedLibrary.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #endif
 
 #include "engine/render/PngWriter.h"
@@ -16,16 +19,54 @@
 
 namespace engine {
 
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
+// EGL, opened when the first offscreen context is made (a screenshot, a test that draws).
+#define TUNNIX_EGL_FUNCTIONS(X)                                                                    \
+    X(eglBindAPI) X(eglCreateContext) X(eglDestroyContext) X(eglGetError) X(eglGetProcAddress)     \
+    X(eglInitialize) X(eglMakeCurrent) X(eglReleaseThread)
+
+struct EglFunctions {
+#define TUNNIX_EGL_POINTER(name) decltype(&::name) name = nullptr;
+    TUNNIX_EGL_FUNCTIONS(TUNNIX_EGL_POINTER)
+#undef TUNNIX_EGL_POINTER
+    PFNEGLGETPLATFORMDISPLAYEXTPROC eglGetPlatformDisplayEXT = nullptr;
+};
+
+EglFunctions& Egl() {
+    static EglFunctions functions;
+    return functions;
+}
+
+bool OpenEgl(std::string& error) {
+    static SharedLibrary library("libEGL.so.1");
+    return library.Open([](SharedLibrary& l) -> const char* {
+        EglFunctions& egl = Egl();
+        #define TUNNIX_EGL_FIND(name) TUNNIX_LIBRARY_FIND(l, egl, name)
+        TUNNIX_EGL_FUNCTIONS(TUNNIX_EGL_FIND)
+#undef TUNNIX_EGL_FIND
+        egl.eglGetPlatformDisplayEXT =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(egl.eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        return egl.eglGetPlatformDisplayEXT ? nullptr : "eglGetPlatformDisplayEXT";
+    }, error);
+}
+
+void* GlFunction(const char* name) { return reinterpret_cast<void*>(Egl().eglGetProcAddress(name)); }
+
+}  // namespace
+#endif
+
 OffscreenContext::~OffscreenContext() {
 #if !defined(__EMSCRIPTEN__)
     if (context_) {
         FreeTargets();
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(display_, context_);
+        Egl().eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        Egl().eglDestroyContext(display_, context_);
     }
     // The display stays initialised for the rest of the process: terminating it unloads the
     // driver, which leaves its allocations behind, and the next capture would load it again.
-    if (display_) eglReleaseThread();
+    if (display_) Egl().eglReleaseThread();
 #endif
 }
 
@@ -37,26 +78,28 @@ bool OffscreenContext::Open(int width, int height, int msaa, std::string& error)
     error = "a browser page draws only into its canvas (there is no offscreen context)";
     return false;
 #else
-    display_ = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (!OpenEgl(error)) return false;
+    display_ = Egl().eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
-    if (!display_ || !eglInitialize(display_, &major, &minor)) {
+    if (!display_ || !Egl().eglInitialize(display_, &major, &minor)) {
         error = "no surfaceless EGL display (is Mesa's EGL installed?)";
         display_ = nullptr;
         return false;
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
+    if (!Egl().eglBindAPI(EGL_OPENGL_API)) {
         error = "EGL cannot bind desktop OpenGL";
         return false;
     }
     const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    context_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
-    if (!context_ || !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+    context_ = Egl().eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
+    if (!context_ || !Egl().eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
         error = "cannot create a surfaceless OpenGL 3.3 core context (EGL error " +
-                std::to_string(eglGetError()) + ")";
+                std::to_string(Egl().eglGetError()) + ")";
         context_ = nullptr;
         return false;
     }
+    if (!GlFunctionTable::Load(GlFunction, error)) return false;
     width_ = width;
     height_ = height;
     chosenSamples_ = ChooseMsaa(msaa);

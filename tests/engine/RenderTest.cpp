@@ -1,6 +1,7 @@
 // Materials (shared vs own), draw-list batching, headless runs without OpenGL, and offscreen
 // screenshots of tiny scenes checked against colours computed from the scene.
 
+#include "engine/platform/Gl.h"
 #include "engine/platform/Multisampling.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -15,7 +16,6 @@
 #include "support/Png.h"
 #include "support/TempDir.h"
 
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
