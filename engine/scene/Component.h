@@ -105,6 +105,7 @@ private:
 
 /// Lets engine modules (physics, sequences) call the protected hooks without befriending each.
 struct ComponentHooks {
+    static void Update(Component& c) { c.Update(); }
     static void TriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
     static void TriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
     static void ControllerHit(Component& c, const ControllerColliderHit& hit) { c.OnControllerColliderHit(hit); }
@@ -135,3 +136,5 @@ template <class T> bool Component::Is() const {
 }
 
 }  // namespace engine
+
+#include "engine/scene/ComponentLeaf.h"  // ComponentType::Make<T> makes instances as leaves

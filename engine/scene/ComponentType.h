@@ -14,6 +14,7 @@ namespace engine {
 
 class Component;
 class FieldTable;
+template <class T> class ComponentLeaf;
 
 struct ComponentType {
     std::string name;
@@ -27,6 +28,9 @@ struct ComponentType {
     /// on the per-frame list, not even for the one call that would find the default.
     bool hasUpdate = true;
     bool hasLateUpdate = true;
+    /// Updates the components list[begin, end), all made as this class's ComponentLeaf, without
+    /// a virtual call; null for a final class (made as itself) and one without Update.
+    void (*runUpdates)(std::vector<Component*>& list, size_t begin, size_t end) = nullptr;
 
     /// What `Component::Is` has learnt about this class, by the asked class's `KindIndex`:
     /// 0 not asked yet, 1 not that class, 2 that class or derived from it. A lookup by type asks
@@ -45,21 +49,31 @@ private:
     static ComponentType Make() {
         ComponentType t;
         t.name = std::string(TypeName<T>());
+        using Made = typename MadeAs<T>::type;
         if constexpr (std::is_copy_constructible_v<T>) {
-            t.clone = [](const Component& c) -> Component* { return new T(static_cast<const T&>(c)); };
+            t.clone = [](const Component& c) -> Component* { return new Made(static_cast<const T&>(c)); };
         }
         if constexpr (std::is_default_constructible_v<T>) {
-            t.create = []() -> Component* { return new T(); };
+            t.create = []() -> Component* { return new Made(); };
         }
         // A final class cannot be looked into this way; its default hooks drop it from the lists
         // at their first call instead.
         if constexpr (!std::is_final_v<T>) {
             t.hasUpdate = !std::is_same_v<decltype(&HookProbe<T>::Update), void (Component::*)()>;
             t.hasLateUpdate = !std::is_same_v<decltype(&HookProbe<T>::LateUpdate), void (Component::*)()>;
+            if (t.hasUpdate) t.runUpdates = &ComponentLeaf<T>::RunUpdates;
         }
         return t;
     }
 
+public:
+    /// The class instances of T are made as: its ComponentLeaf, or T itself when final.
+    template <class T>
+    struct MadeAs {
+        using type = std::conditional_t<std::is_final_v<T>, T, ComponentLeaf<T>>;
+    };
+
+private:
     /// Names T's Update and LateUpdate (protected) from a class derived from it: the member
     /// pointer's class is the one that declares the version T uses, Component for the default.
     template <class T>

@@ -57,11 +57,11 @@ public:
     /// Adds a component. On a live active object it is created (Awake) and enabled at once.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        T* c = new T(std::forward<Args>(args)...);
+        T* c = new typename ComponentType::MadeAs<T>::type(std::forward<Args>(args)...);
         Attach(c, ComponentType::Of<T>());
         return *c;
     }
-    /// Adds a component made by the content loader from its registered type.
+    /// Adds a component made by the content loader from its registered type (by `type.create`).
     Component& AddComponent(const ComponentType& type, Component* instance);
 
     std::span<Component* const> components() const { return components_; }

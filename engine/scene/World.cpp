@@ -14,6 +14,7 @@ World* World::Current() { return Engine::Instance ? &Engine::Instance->world() :
 
 World::World() {
     updates_.reserve(1024);
+    updateRuns_.reserve(256);
     lateUpdates_.reserve(256);
     starts_.reserve(256);
     startsRunning_.reserve(256);
@@ -24,6 +25,12 @@ World::World() {
 World::~World() = default;
 
 static Component* AsComponent(Handle h) { return engine::AsComponent(HandleTable::Get().Resolve(h)); }
+
+// The run of a component whose class is made as itself (final): the virtual call.
+static void RunVirtualUpdates(std::vector<Component*>& list, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i)
+        if (Component* c = list[i]) ComponentHooks::Update(*c);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Hooks
@@ -61,10 +68,7 @@ void World::AddToLists(Component& c) {
         c.hasUpdate_ = c.hasUpdate_ && c.type_->hasUpdate;
         c.hasLateUpdate_ = c.hasLateUpdate_ && c.type_->hasLateUpdate;
     }
-    if (c.hasUpdate_ && c.updateSlot_ == Component::kNoSlot) {
-        c.updateSlot_ = uint32_t(updates_.size());
-        updates_.push_back(&c);
-    }
+    if (c.hasUpdate_ && c.updateSlot_ == Component::kNoSlot) AppendUpdate(c);
     if (c.hasLateUpdate_ && c.lateUpdateSlot_ == Component::kNoSlot) {
         c.lateUpdateSlot_ = uint32_t(lateUpdates_.size());
         lateUpdates_.push_back(&c);
@@ -92,6 +96,25 @@ void World::DropUpdate(Component& c) {
 void World::DropLateUpdate(Component& c) {
     c.hasLateUpdate_ = false;
     ClearSlot(lateUpdates_, c.lateUpdateSlot_, lateUpdateHoles_);
+}
+
+void World::AppendUpdate(Component& c) {
+    const RunUpdatesFn run = c.type_ && c.type_->runUpdates ? c.type_->runUpdates : &RunVirtualUpdates;
+    c.updateSlot_ = uint32_t(updates_.size());
+    updates_.push_back(&c);
+    if (!updateRuns_.empty() && updateRuns_.back().run == run) ++updateRuns_.back().end;
+    else updateRuns_.push_back({run, updates_.size()});
+}
+
+void World::CompactUpdates() {
+    Compact(updates_, false);
+    updateRuns_.clear();
+    for (size_t i = 0; i < updates_.size(); ++i) {
+        const Component& c = *updates_[i];
+        const RunUpdatesFn run = c.type_ && c.type_->runUpdates ? c.type_->runUpdates : &RunVirtualUpdates;
+        if (!updateRuns_.empty() && updateRuns_.back().run == run) ++updateRuns_.back().end;
+        else updateRuns_.push_back({run, i + 1});
+    }
 }
 
 void World::Compact(std::vector<Component*>& list, bool lateList) {
@@ -201,11 +224,18 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
+    // Components that join during the walk (past n, in the last run or new ones) wait a frame.
     const size_t n = updates_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = updates_[i]) c->Update();
+    const size_t runs = updateRuns_.size();
+    size_t begin = 0;
+    for (size_t r = 0; r < runs && begin < n; ++r) {
+        const UpdateRun run = updateRuns_[r];
+        const size_t end = std::min(run.end, n);
+        run.run(updates_, begin, end);
+        begin = end;
+    }
     if (updateHoles_) {
-        Compact(updates_, false);
+        CompactUpdates();
         updateHoles_ = false;
     }
 }

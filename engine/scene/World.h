@@ -6,6 +6,11 @@
 // Lists are walked by index over the length they had when the walk began; removals during a
 // walk leave a hole that is compacted after the walk, so a component disabled or destroyed by an
 // earlier one in the same frame is not called, and one enabled during the walk waits a frame.
+//
+// Updates run in the order components joined the list (their Start, or a later re-enable),
+// whatever their classes. The list is kept as runs of neighbours of one class: each run is one
+// loop that calls that class's Update directly (see ComponentLeaf), so components made together
+// (a level's gates) cost no virtual call each.
 
 #include "engine/scene/Object.h"
 
@@ -102,6 +107,10 @@ private:
     void CallOnDestroy(GameObject& o);
     void FreeTree(GameObject& o);
     static void Compact(std::vector<Component*>& list, bool lateList);
+    /// Puts the component at the end of the update list, in the last run or a new one.
+    void AppendUpdate(Component& c);
+    /// Compacts the update list and makes its runs again.
+    void CompactUpdates();
     static void ClearSlot(std::vector<Component*>& list, uint32_t& slot, bool& holes);
     void NotifyStopped(Component& c);
 
@@ -126,6 +135,12 @@ private:
     std::vector<Handle> starts_;
     std::vector<Handle> startsRunning_;
     std::vector<Component*> updates_;      // live, started components with an Update
+    using RunUpdatesFn = void (*)(std::vector<Component*>& list, size_t begin, size_t end);
+    struct UpdateRun {
+        RunUpdatesFn run;
+        size_t end;  // one past its last slot of updates_; it begins where the one before ends
+    };
+    std::vector<UpdateRun> updateRuns_;    // cover updates_ from its start, holes included
     std::vector<Component*> lateUpdates_;  // live, started components with a LateUpdate
     std::vector<Handle> destroys_;         // objects and components, in request order
     std::vector<Handle> destroysRunning_;

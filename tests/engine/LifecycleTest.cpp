@@ -228,3 +228,63 @@ TEST_F(LifecycleTest, ShowingAndHidingATreeAllocatesNothingOnceWarmEvenWhenActiv
     EXPECT_EQ(badgeProbe.enables, badgeEnables + 20);
     EXPECT_EQ(panel.transform().GetChild(39).gameObject().GetComponent<ShowsPartner>()->enables, 24);
 }
+
+namespace {
+// Two more classes with an Update, one of them final (updated through the virtual call).
+struct Tick : Component {
+    ProbeLog* log = nullptr;
+    std::string id;
+    std::function<void()> onUpdate;
+    void Update() override {
+        log->Add(id, "Update");
+        if (onUpdate) onUpdate();
+    }
+};
+struct SealedTick final : Component {
+    ProbeLog* log = nullptr;
+    std::string id;
+    void Update() override { log->Add(id, "Update"); }
+};
+template <class T> T& AddTick(ProbeLog& log, const std::string& id) {
+    T& t = GameObject::Create(id).AddComponent<T>();
+    t.log = &log;
+    t.id = id;
+    return t;
+}
+}  // namespace
+
+TEST_F(LifecycleTest, UpdatesRunInTheOrderComponentsJoinedWhateverTheirClasses) {
+    // Neighbours of one class share a run; the order across runs is the order of joining.
+    Probe& p1 = AddProbe(GameObject::Create("p1"), log, "p1");
+    Probe& p2 = AddProbe(GameObject::Create("p2"), log, "p2");
+    Tick& t1 = AddTick<Tick>(log, "t1");
+    Probe& p3 = AddProbe(GameObject::Create("p3"), log, "p3");
+    AddTick<SealedTick>(log, "s1");
+    AddTick<Tick>(log, "t2");
+    TemplateObject tpl = GameObject::CreateTemplate("copy");
+    AddProbe(*tpl, log, "c1");
+    Instantiate(*tpl);
+    auto updates = [&] {
+        e.StepHeadless();
+        Calls out;
+        for (const std::string& c : log.Take())
+            if (c.ends_with(".Update")) out.push_back(c.substr(0, c.size() - 7));
+        return out;
+    };
+    EXPECT_EQ(updates(), (Calls{"p1", "p2", "t1", "p3", "s1", "t2", "c1"}));
+    p2.SetEnabled(false);
+    p2.SetEnabled(true);
+    EXPECT_EQ(updates(), (Calls{"p1", "t1", "p3", "s1", "t2", "c1", "p2"})) << "re-enabled: joins at the end";
+    // During a walk: one of the next run destroyed (skipped); one of the class of the last run
+    // re-enabled (it leaves a hole and extends that run, but waits a frame like any newcomer);
+    // a new one made (it starts next frame and joins after).
+    p1.onUpdate = [&](Probe& self) {
+        DestroyImmediate(t1.gameObject());
+        p3.SetEnabled(false);
+        p3.SetEnabled(true);
+        AddProbe(GameObject::Create("late"), log, "late");
+        self.onUpdate = nullptr;
+    };
+    EXPECT_EQ(updates(), (Calls{"p1", "s1", "t2", "c1", "p2"}));
+    EXPECT_EQ(updates(), (Calls{"p1", "s1", "t2", "c1", "p2", "p3", "late"}));
+}
