@@ -12,12 +12,6 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
 
 Curve Curve::Constant(float value) { return Curve({{0.0f, value, 0.0f, 0.0f}}); }
 
-void Curve::AddKey(const CurveKey& key) {
-    auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
-                               [](float t, const CurveKey& k) { return t < k.time; });
-    keys_.insert(at, key);
-}
-
 bool Curve::IsOrdered() const {
     for (size_t i = 1; i < keys_.size(); ++i)
         if (!(keys_[i].time > keys_[i - 1].time)) return false;

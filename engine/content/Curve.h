@@ -44,7 +44,6 @@ public:
     float WrapTime(float t) const;
 
     const std::vector<CurveKey>& keys() const { return keys_; }
-    void AddKey(const CurveKey& key);  ///< inserted at its place in time order
     bool empty() const { return keys_.empty(); }
     /// True when every key's time is greater than the one before.
     bool IsOrdered() const;

@@ -52,10 +52,4 @@ glm::quat Random::rotation() {
     return glm::normalize(glm::quat(a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3)));
 }
 
-glm::vec3 Random::onUnitSphere() {
-    float z = Range(-1.0f, 1.0f), phi = value() * 6.2831853f;
-    float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    return {r * std::cos(phi), r * std::sin(phi), z};
-}
-
 }  // namespace engine

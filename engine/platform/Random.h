@@ -26,7 +26,6 @@ public:
     int Range(int min, int max);
     /// A uniformly distributed rotation.
     glm::quat rotation();
-    glm::vec3 onUnitSphere();
 
 private:
     uint64_t state_ = 0;

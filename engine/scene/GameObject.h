@@ -51,8 +51,6 @@ public:
     /// The scene this object lives in; null for template objects.
     Scene* scene() const { return scene_; }
     bool isTemplate() const { return scene_ == nullptr; }
-    /// Destroy() was called (the object goes at the end of the frame) or it is being destroyed.
-    bool destroyPending() const { return destroyPending_; }
 
     /// Adds a component. On a live active object it is created (Awake) and enabled at once.
     template <class T, class... Args>

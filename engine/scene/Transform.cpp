@@ -138,25 +138,6 @@ Transform& Transform::root() {
     return *t;
 }
 
-size_t Transform::GetSiblingIndex() const {
-    if (!parent_) {
-        if (Scene* s = gameObject().scene()) {
-            const auto& roots = s->rootObjects();
-            return size_t(std::find(roots.begin(), roots.end(), &gameObject()) - roots.begin());
-        }
-        return 0;
-    }
-    const auto& sib = parent_->children_;
-    return size_t(std::find(sib.begin(), sib.end(), this) - sib.begin());
-}
-
-void Transform::SetSiblingIndex(size_t index) {
-    if (!parent_) return;
-    auto& sib = parent_->children_;
-    sib.erase(std::find(sib.begin(), sib.end(), this));
-    sib.insert(sib.begin() + std::min(index, sib.size()), this);
-}
-
 Transform* Transform::Find(std::string_view name) const {
     for (Transform* c : children_)
         if (c->gameObject().name == name) return c;

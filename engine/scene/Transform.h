@@ -65,8 +65,6 @@ public:
     size_t childCount() const { return children_.size(); }
     Transform& GetChild(size_t index) const { return *children_[index]; }
     std::span<Transform* const> children() const { return children_; }
-    size_t GetSiblingIndex() const;
-    void SetSiblingIndex(size_t index);
     /// The first direct child with this name, or null.
     Transform* Find(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;

@@ -127,15 +127,4 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-const char* EaseName(Ease ease) {
-    static const char* const names[] = {
-        "Linear",    "InQuad",     "OutQuad",      "InOutQuad",  "InCubic",   "OutCubic",    "InOutCubic",
-        "InQuart",   "OutQuart",   "InOutQuart",   "InQuint",    "OutQuint",  "InOutQuint",  "InSine",     "OutSine",   "InOutSine",   "InExpo",
-        "OutExpo",   "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
-        "InOutBack", "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce",  "InOutBounce",
-    };
-    static_assert(sizeof(names) / sizeof(names[0]) == size_t(Ease::Count));
-    return ease < Ease::Count ? names[size_t(ease)] : "?";
-}
-
 }  // namespace engine

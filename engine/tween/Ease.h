@@ -26,7 +26,5 @@ enum class Ease : uint8_t {
 
 /// Progress at normalised time `t` (clamped to 0..1).
 float Evaluate(Ease ease, float t);
-/// The ease's name as written above ("OutBack"), for content and logs; "?" when out of range.
-const char* EaseName(Ease ease);
 
 }  // namespace engine

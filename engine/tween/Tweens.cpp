@@ -12,12 +12,6 @@ namespace {
 
 // Accessors of Transform properties: each holds the transform's pointer, which the runner only
 // follows while the transform's handle is live.
-struct LocalPosition {
-    Transform* t;
-    void Read(glm::vec4& out) const { out = PackTweenValue(t->localPosition()); }
-    void Write(const glm::vec4& v) { t->SetLocalPosition(glm::vec3(v)); }
-};
-
 struct WorldY {
     Transform* t;
     void Read(glm::vec4& out) const { out = PackTweenValue(t->position().y); }
@@ -43,12 +37,6 @@ struct ScaleAxis {
         s[axis] = v.x;
         t->SetLocalScale(s);
     }
-};
-
-struct WorldRotation {
-    Transform* t;
-    void Read(glm::vec4& out) const { out = PackTweenValue(t->rotation()); }
-    void Write(const glm::vec4& v) { t->SetRotation(glm::normalize(UnpackTweenRotation(v))); }
 };
 
 // Turns towards a point: the point is stored as the end value and becomes, when the tween
@@ -82,10 +70,6 @@ TweenHandle StartOn(Transform& t, TweenValueKind kind, const glm::vec4& end, flo
 
 }  // namespace
 
-TweenHandle TweenLocalPosition(Transform& t, const glm::vec3& to, float seconds) {
-    return StartOn(t, TweenValueKind::Vector3, PackTweenValue(to), seconds, LocalPosition{&t});
-}
-
 TweenHandle TweenPositionY(Transform& t, float y, float seconds) {
     return StartOn(t, TweenValueKind::Float, PackTweenValue(y), seconds, WorldY{&t});
 }
@@ -98,10 +82,6 @@ TweenHandle TweenScale(Transform& t, const glm::vec3& to, float seconds) {
 
 TweenHandle TweenScaleAxis(Transform& t, Axis axis, float to, float seconds) {
     return StartOn(t, TweenValueKind::Float, PackTweenValue(to), seconds, ScaleAxis{&t, int(axis)});
-}
-
-TweenHandle TweenRotation(Transform& t, const glm::quat& to, float seconds) {
-    return StartOn(t, TweenValueKind::Rotation, PackTweenValue(to), seconds, WorldRotation{&t});
 }
 
 TweenHandle TweenLookAt(Transform& t, const glm::vec3& point, float seconds, const glm::vec3& worldUp) {

@@ -41,7 +41,6 @@ namespace engine {
 enum class Axis : unsigned char { X, Y, Z };
 
 // Transform shortcuts.
-TweenHandle TweenLocalPosition(Transform& t, const glm::vec3& to, float seconds);
 /// World Y only (x and z are left to others); with Relative(), a vertical move by `y`.
 TweenHandle TweenPositionY(Transform& t, float y, float seconds);
 /// Uniform local scale.
@@ -49,14 +48,10 @@ TweenHandle TweenScale(Transform& t, float to, float seconds);
 TweenHandle TweenScale(Transform& t, const glm::vec3& to, float seconds);
 /// One axis of the local scale; the other two are not touched.
 TweenHandle TweenScaleAxis(Transform& t, Axis axis, float to, float seconds);
-/// World rotation, along the shorter arc.
-TweenHandle TweenRotation(Transform& t, const glm::quat& to, float seconds);
 /// Turns the forward axis towards world `point` (up hint `worldUp`), aimed when the tween begins.
 TweenHandle TweenLookAt(Transform& t, const glm::vec3& point, float seconds, const glm::vec3& worldUp = {0, 1, 0});
 
 // Generic tweens.
-template <class Get, class Set>
-TweenHandle TweenFloat(const Object* target, float to, float seconds, Get get, Set set);
 template <class Get, class Set>
 TweenHandle TweenColor(const Object* target, const glm::vec4& to, float seconds, Get get, Set set);
 
@@ -99,11 +94,6 @@ TweenHandle Start(const Object* target, TweenValueKind kind, const T& to, float 
 }
 
 }  // namespace tween_detail
-
-template <class Get, class Set>
-TweenHandle TweenFloat(const Object* target, float to, float seconds, Get get, Set set) {
-    return tween_detail::Start<float>(target, TweenValueKind::Float, to, seconds, std::move(get), std::move(set));
-}
 
 template <class Get, class Set>
 TweenHandle TweenColor(const Object* target, const glm::vec4& to, float seconds, Get get, Set set) {

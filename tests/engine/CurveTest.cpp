@@ -72,14 +72,9 @@ TEST(Curve, WrapModesRepeatTheKeyedSpanOutsideIt) {
     EXPECT_EQ(one.Evaluate(10), 4.0f) << "a span of zero length has nothing to repeat";
 }
 
-TEST(Curve, AddKeyKeepsTimeOrder) {
-    Curve c;
-    c.AddKey({1, 10, 0, 0});
-    c.AddKey({0, 0, 0, 0});
-    c.AddKey({0.5f, 5, 0, 0});
-    ASSERT_EQ(c.keys().size(), 3u);
-    EXPECT_TRUE(c.IsOrdered());
-    EXPECT_EQ(c.keys()[1].time, 0.5f);
+TEST(Curve, IsOrderedWhenEveryKeyComesAfterTheOneBefore) {
+    EXPECT_TRUE(Curve({{0, 0, 0, 0}, {0.5f, 5, 0, 0}, {1, 10, 0, 0}}).IsOrdered());
+    EXPECT_FALSE(Curve({{1, 10, 0, 0}, {0, 0, 0, 0}}).IsOrdered()) << "a key before the one above it";
     EXPECT_FALSE(Curve({{1, 0, 0, 0}, {1, 1, 0, 0}}).IsOrdered()) << "two keys at one time";
 }
 

@@ -115,7 +115,7 @@ TEST(Hierarchy, LookupsFollowActivityAndOrder) {
     EXPECT_EQ(all, (std::vector<Linker*>{&la1, &lb}));
     root.AddComponent<Linker>();
     EXPECT_EQ(a1.GetComponentInParent<Linker>(true), &la1);
-    EXPECT_EQ(b.transform().GetSiblingIndex(), 1u);
+    EXPECT_EQ(&root.transform().GetChild(1), &b.transform());
     EXPECT_EQ(root.transform().Find("b"), &b.transform());
     EXPECT_EQ(FindObjectOfType<Linker>(), root.GetComponent<Linker>());
 }

@@ -74,9 +74,9 @@ TEST(Ease, EndsAndMidpointMatchTheFormulas) {
     };
     static_assert(sizeof(cases) / sizeof(cases[0]) == size_t(Ease::Count), "every ease has a row");
     for (const EaseCase& c : cases) {
-        EXPECT_FLOAT_EQ(Evaluate(c.ease, 0.0f), 0.0f) << EaseName(c.ease);
-        EXPECT_FLOAT_EQ(Evaluate(c.ease, 1.0f), 1.0f) << EaseName(c.ease);
-        EXPECT_NEAR(Evaluate(c.ease, 0.5f), c.half, 1e-6f) << EaseName(c.ease);
+        EXPECT_FLOAT_EQ(Evaluate(c.ease, 0.0f), 0.0f) << "ease " << int(c.ease);
+        EXPECT_FLOAT_EQ(Evaluate(c.ease, 1.0f), 1.0f) << "ease " << int(c.ease);
+        EXPECT_NEAR(Evaluate(c.ease, 0.5f), c.half, 1e-6f) << "ease " << int(c.ease);
     }
 }
 
@@ -91,7 +91,6 @@ TEST(Ease, QuintsAlongTheCurve) {
     }
     EXPECT_FLOAT_EQ(Evaluate(Ease::InOutQuint, 0.25f), 0.015625f);
     EXPECT_FLOAT_EQ(Evaluate(Ease::InOutQuint, 0.75f), 0.984375f);
-    EXPECT_STREQ(EaseName(Ease::InOutQuint), "InOutQuint");
 }
 
 TEST(Ease, OutBackAndOutElasticAlongTheCurve) {
@@ -168,10 +167,10 @@ TEST_F(TweenTest, ValuesFollowTheEase) {
     EXPECT_EQ(box->localScale(), glm::vec3(0.0f));
 
     // The default ease is out-quad.
-    box->SetLocalPosition({0, 0, 0});
-    TweenLocalPosition(*box, {4, 0, 0}, 0.5f);
+    box->SetPosition({0, 0, 0});
+    TweenPositionY(*box, 4.0f, 0.5f);
     Step(15);
-    EXPECT_NEAR(box->localPosition().x, 4.0f * 0.75f, 1e-5f);
+    EXPECT_NEAR(box->position().y, 4.0f * 0.75f, 1e-5f);
 }
 
 TEST_F(TweenTest, StartValueIsReadWhenTheTweenBegins) {
@@ -202,11 +201,11 @@ TEST_F(TweenTest, RelativeVerticalMoveAndReturnToCurrent) {
     EXPECT_EQ(box->localScale(), glm::vec3(1.0f));
 
     // Relative then ReturnToCurrent: start at current + offset, come back.
-    box->SetLocalPosition({0, 1, 0});
-    TweenLocalPosition(*box, {0, 2, 0}, 0.1f).Relative().ReturnToCurrent();
-    EXPECT_EQ(box->localPosition(), glm::vec3(0, 3, 0));
+    box->SetPosition({0, 1, 0});
+    TweenPositionY(*box, 2.0f, 0.1f).Relative().ReturnToCurrent();
+    EXPECT_EQ(box->position(), glm::vec3(0, 3, 0));
     Step(6);
-    EXPECT_EQ(box->localPosition(), glm::vec3(0, 1, 0));
+    EXPECT_EQ(box->position(), glm::vec3(0, 1, 0));
 }
 
 TEST_F(TweenTest, RotationAndLookAt) {
@@ -219,9 +218,10 @@ TEST_F(TweenTest, RotationAndLookAt) {
     EXPECT_NEAR(f.x, std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(f.z, std::sqrt(0.5f), 1e-5f);
 
+    // A quarter turn, along the arc: a point on +x from a box that faces +z.
     const glm::quat quarter = glm::angleAxis(kPi / 2.0f, glm::vec3(0, 1, 0));
     box->SetRotation(glm::quat(1, 0, 0, 0));
-    TweenRotation(*box, quarter, 0.5f).WithEase(Ease::Linear);
+    TweenLookAt(*box, {3, 0, 0}, 0.5f).WithEase(Ease::Linear);
     Step(15);
     EXPECT_NEAR(glm::angle(box->rotation()), kPi / 4.0f, 1e-4f);  // half the arc
     Step(15);
@@ -264,14 +264,14 @@ TEST_F(TweenTest, CancelAndFinishByTarget) {
 TEST_F(TweenTest, DestroyedTargetEndsSilently) {
     GameObject& doomed = GameObject::Create("doomed");
     int calls = 0;
-    float generic = 0.0f;
+    glm::vec4 generic{0.0f};
     TweenHandle a = TweenScale(doomed.transform(), 2.0f, 1.0f).WhenDone([&] { ++calls; });
-    TweenHandle b = TweenFloat(&doomed.transform(), 1.0f, 1.0f, [&generic] { return generic; },
-                               [&generic](float v) { generic = v; });
+    TweenHandle b = TweenColor(&doomed.transform(), glm::vec4(1.0f), 1.0f, [&generic] { return generic; },
+                               [&generic](const glm::vec4& v) { generic = v; });
     TweenChain c = StartTweenChain(&doomed.transform()).ThenWait(0.1f).ThenCall([&] { ++calls; });
     Step(3);
-    const float before = generic;
-    EXPECT_GT(before, 0.0f);
+    const glm::vec4 before = generic;
+    EXPECT_GT(before.x, 0.0f);
     DestroyImmediate(doomed);
     Step(100);
     EXPECT_EQ(calls, 0);
@@ -375,13 +375,13 @@ TEST_F(TweenTest, SteadyStateAllocatesNothing) {
     int fills = 0;
     // Every frame: a pop per bubble (scale-axis + colour-like generic tween), a fill chain for
     // some, kills of a few; all end within a few frames, so counts stay under capacity.
-    float shade[200] = {};
+    glm::vec4 shade[200] = {};
     auto frame = [&](int n) {
         for (int i = 0; i < 200; ++i) {
             Transform* b = bubbles[size_t(i)];
             TweenScaleAxis(*b, Axis::Y, -1.0f, 0.05f).WithEase(Ease::OutBack).WhenDone([&fills] { ++fills; });
-            float* s = &shade[i];
-            TweenFloat(b, 1.0f, 0.05f, [s] { return *s; }, [s](float v) { *s = v; });
+            glm::vec4* s = &shade[i];
+            TweenColor(b, glm::vec4(1.0f), 0.05f, [s] { return *s; }, [s](const glm::vec4& v) { *s = v; });
             if (i % 4 == 0) StartTweenChain(b).ThenWait(0.05f).ThenCall([&fills, i, n] { fills += (i + n) > -1; });
             if (i % 50 == 0) CancelTweens(*b);
         }
