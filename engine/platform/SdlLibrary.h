@@ -32,6 +32,7 @@
     X(SDL_IntersectRect) X(SDL_IsGameController) X(SDL_LockAudioDevice) X(SDL_NumJoysticks)       \
     X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_PollEvent) X(SDL_QuitSubSystem)          \
     X(SDL_SetHint) X(SDL_SetWindowFullscreen) X(SDL_SetWindowIcon) X(SDL_SetWindowPosition)       \
+    X(SDL_ShowWindow)                                                                             \
     X(SDL_SetWindowSize) X(SDL_UnlockAudioDevice)                                                 \
     X(SDL_WaitEventTimeout) X(SDL_free)
 
@@ -100,6 +101,7 @@ private:
 #define SDL_SetWindowFullscreen (::engine::SdlLibrary::functions().SDL_SetWindowFullscreen)
 #define SDL_SetWindowIcon (::engine::SdlLibrary::functions().SDL_SetWindowIcon)
 #define SDL_SetWindowPosition (::engine::SdlLibrary::functions().SDL_SetWindowPosition)
+#define SDL_ShowWindow (::engine::SdlLibrary::functions().SDL_ShowWindow)
 #define SDL_SetWindowSize (::engine::SdlLibrary::functions().SDL_SetWindowSize)
 #define SDL_WaitEventTimeout (::engine::SdlLibrary::functions().SDL_WaitEventTimeout)
 #define SDL_free (::engine::SdlLibrary::functions().SDL_free)

@@ -155,27 +155,45 @@ bool Window::Create(const WindowSettings& settings, std::string& error) {
     }
     // Smooth edges with the samples asked for, where the display offers them; a plain framebuffer
     // otherwise. Automatic asks for 4 and goes without on a software rasteriser, which pays for
-    // every sample with its frame time.
-    const int asked = IsMsaaSetting(settings.msaa) ? settings.msaa : 4;
-    if (asked > 0) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, asked);
-        window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
+    // every sample with its frame time. To learn which it is, automatic opens a plain window
+    // first, hidden, and asks the driver: a software rasteriser keeps it, so it makes one window
+    // and one context (each costs it tens of milliseconds); a GPU, where they are cheap, opens
+    // again with samples.
+    auto open = [&](int samples, Uint32 extra) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags | extra);
         if (window_) gl_ = SDL_GL_CreateContext(window_);
-        // The driver is asked what it is through the context's own functions.
-        std::string unused;
-        if (gl_ && settings.msaa == kMsaaAutomatic && GlFunctionTable::Load(SDL_GL_GetProcAddress, unused) &&
-            IsSoftwareRasteriser()) {
-            SDL_GL_DeleteContext(gl_);
-            gl_ = nullptr;
+    };
+    auto close = [&] {
+        if (gl_) SDL_GL_DeleteContext(gl_);
+        if (window_) SDL_DestroyWindow(window_);
+        gl_ = nullptr;
+        window_ = nullptr;
+    };
+    const bool automatic = !IsMsaaSetting(settings.msaa);
+    int samples = automatic ? 4 : settings.msaa;
+    std::string unused;
+    auto software = [&] { return GlFunctionTable::Load(SDL_GL_GetProcAddress, unused) && IsSoftwareRasteriser(); };
+    if (automatic && !kBrowser) {
+        open(0, SDL_WINDOW_HIDDEN);
+        if (gl_ && software()) {
+            SDL_ShowWindow(window_);
+            samples = 0;
+        } else {
+            close();
         }
     }
+    if (!gl_ && samples > 0) {
+        open(samples, 0);
+        // A page's canvas keeps the first context it was given, so there the samples are asked
+        // for first and dropped after.
+        if (gl_ && automatic && kBrowser && software()) close();
+        if (!gl_) close();
+    }
     if (!gl_) {
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
-        if (window_) gl_ = SDL_GL_CreateContext(window_);
+        close();
+        open(0, 0);
     }
     if (!window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
