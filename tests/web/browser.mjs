@@ -23,10 +23,12 @@ function findChromium() {
   throw new Error("no chromium on PATH (scripts/web installs Debian's; or set CHROMIUM)");
 }
 
-// Serves the site (or another folder) on a free loopback port; resolves to { url, stop }.
+// Serves the site (or another folder) on a free loopback port; resolves to { url, pid, stop }.
+// The server ends with this process, also when it is killed.
 export function serveSite(root = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(repo, "tools/web/serve.py"), "--root", root, "--port", "0", "--quiet"],
+    const server = spawn("python3",
+      [path.join(repo, "tools/web/serve.py"), "--root", root, "--port", "0", "--quiet", "--exit-with-parent"],
       { stdio: ["ignore", "pipe", "inherit"] });
     let out = "";
     server.on("error", reject);
@@ -34,7 +36,7 @@ export function serveSite(root = site) {
     server.stdout.on("data", (chunk) => {
       out += chunk;
       const m = out.match(/serving (http:\/\/\S+)/);
-      if (m) resolve({ url: m[1], stop: () => server.kill() });
+      if (m) resolve({ url: m[1], pid: server.pid, stop: () => server.kill() });
     });
   });
 }
@@ -52,8 +54,9 @@ export async function launchBrowser(extraArgs = []) {
   ];
   // Chromium refuses to start as root with its sandbox; a user's run keeps it.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
+  // Over a pipe rather than a socket: the browser ends when this process does, however it ends.
   const browser = await puppeteer.launch({
-    executablePath: findChromium(), headless: true, userDataDir: profile, args,
+    executablePath: findChromium(), headless: true, userDataDir: profile, args, pipe: true,
     dumpio: Boolean(process.env.TUNNIX_CHROMIUM_LOG),
     protocolTimeout: 600000,
   });

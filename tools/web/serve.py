@@ -3,16 +3,20 @@
 the web app manifest), no caching of the page and its worker (the worker keeps its own cache),
 and nothing outside the folder. Standard library only.
 
-Usage: python3 tools/web/serve.py --root build/web/site [--port N] [--host ADDR]
+Usage: python3 tools/web/serve.py --root build/web/site [--port N] [--host ADDR] [--exit-with-parent]
 Port 0 picks a free port. The first line on stdout is the address, for scripts and tests:
   serving http://127.0.0.1:8080/
+--exit-with-parent ends the server when the process that started it is gone, however it ended
+(a test runner killed from outside leaves no server behind).
 """
 
 import argparse
 import functools
 import http.server
+import os
 import socket
 import sys
+import threading
 
 TYPES = {
     ".wasm": "application/wasm",
@@ -38,6 +42,19 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+def exit_with_parent(server):
+    """Shuts the server down once this process's parent has ended: the process is then handed
+    to another parent, so its parent id changes."""
+    parent = os.getppid()
+
+    def watch():
+        while os.getppid() == parent:
+            threading.Event().wait(0.2)
+        server.shutdown()
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     quiet = False
@@ -49,6 +66,7 @@ def main():
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--quiet", action="store_true", help="no line per request")
+    parser.add_argument("--exit-with-parent", action="store_true", help="end when the parent process is gone")
     args = parser.parse_args()
     if ":" in args.host:
         Server.address_family = socket.AF_INET6
@@ -59,6 +77,8 @@ def main():
         print(f"serve: cannot listen on {args.host}:{args.port}: {e.strerror}", file=sys.stderr)
         return 1
     server.quiet = args.quiet
+    if args.exit_with_parent:
+        exit_with_parent(server)
     host, port = server.server_address[:2]
     shown = f"[{host}]" if ":" in host else host
     print(f"serving http://{shown}:{port}/", flush=True)
