@@ -43,7 +43,7 @@ private:
     bool Load();
 
     const char* soname_;
-    void* handle_ = nullptr;
+    [[maybe_unused]] void* handle_ = nullptr;  // the browser build opens nothing
     bool tried_ = false;
     bool ok_ = false;
     std::string error_;
