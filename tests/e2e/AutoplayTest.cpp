@@ -31,10 +31,9 @@ Autoplayed Autoplay(const TempDir& dir, std::vector<std::string> args) {
 }
 
 void SaveAtLevel(const TempDir& dir, int level) {
-    std::filesystem::create_directories(dir / "data");
     Vorrel::SaveContainer record;
     record.progression.level = level;
-    dir.Write("data/Save.s", record.ToXml());
+    WriteSave(dir, record);
 }
 
 // The shipped catalogue's level at `number` (1-based), as a content path.

@@ -12,9 +12,9 @@ TEST(BoardLevel, AWalkedSquareFloodsItsInsideInWaves) {
     TempDir dir;
     const int level = ShippedLevelNumber("prefabs/DemoBoard.json");
     ASSERT_GT(level, 0) << "the board level is in the catalogue";
-    std::filesystem::create_directories(dir / "data");
-    dir.Write("data/Save.s", "<?xml version=\"1.0\"?><SaveContainer><progression><level>" + std::to_string(level) +
-                                 "</level></progression></SaveContainer>");
+    Vorrel::SaveContainer record;
+    record.progression.level = level;
+    WriteSave(dir, record);
     // Start, then a finger held 100 px right of where it went down, then above, left and below:
     // 80 frames a side at 3 units a second.
     dir.Write("input.txt",

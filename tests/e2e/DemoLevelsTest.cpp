@@ -29,9 +29,9 @@ Play PlayLevel(const std::string& prefab, const std::string& script, int frames)
     TempDir dir;
     const int level = ShippedLevelNumber(prefab);
     EXPECT_GT(level, 0) << prefab << " is not in the catalogue";
-    std::filesystem::create_directories(dir / "data");
-    dir.Write("data/Save.s", "<?xml version=\"1.0\"?><SaveContainer><progression><level>" + std::to_string(level) +
-                                 "</level></progression></SaveContainer>");
+    Vorrel::SaveContainer record;
+    record.progression.level = level;
+    WriteSave(dir, record);
     dir.Write("input.txt", script);
     Play p;
     p.run = RunTunnix({"--headless", "--frames", std::to_string(frames), "--data-dir", dir / "data", "--input",

@@ -77,11 +77,10 @@ std::string KeyScript(const std::vector<char>& path) {
 
 Played Play(const std::string& script, size_t swipes, bool sound = true, bool vibration = true) {
     TempDir dir;
-    std::filesystem::create_directories(dir / "data");
     Vorrel::SaveContainer record;
     record.settings.isSoundsOn = sound;
     record.settings.isVibrationsOn = vibration;
-    dir.Write("data/Save.s", record.ToXml());
+    WriteSave(dir, record);
     dir.Write("input.txt", script);
     Played r;
     r.result = RunTunnix({"--headless", "--level", kLevel, "--frames", std::to_string(ClaimFrame(swipes) + 150),
@@ -195,10 +194,9 @@ TEST(Feedback, TheStartScreenShowsTheTutorialOfTheLevelBeingPlayed) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        std::filesystem::create_directories(dir / "data");
         Vorrel::SaveContainer record;
         record.progression.level = c.level;
-        dir.Write("data/Save.s", record.ToXml());
+        WriteSave(dir, record);
         const RunResult r = RunTunnix({"--headless", "--frames", "5", "--data-dir", dir / "data", "--trace", "-"});
         ASSERT_EQ(r.code, 0) << r.err;
         int shown = 0;

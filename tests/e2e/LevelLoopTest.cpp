@@ -121,11 +121,10 @@ TEST(LevelLoop, ALostLevelIsRebuiltAndStillPays) {
 TEST(LevelLoop, WithSoundAndVibrationOffNoSoundOrHapticIsTraced) {
     for (bool on : {true, false}) {
         TempDir dir;
-        std::filesystem::create_directories(dir / "data");
         Vorrel::SaveContainer record;
         record.settings.isSoundsOn = on;
         record.settings.isVibrationsOn = on;
-        dir.Write("data/Save.s", record.ToXml());
+        WriteSave(dir, record);
         Loop loop;
         loop.PlayLevel(true, true);
         LoopRun r = Play(dir, loop);

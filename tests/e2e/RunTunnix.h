@@ -61,6 +61,13 @@ inline int ShippedLevelNumber(const std::string& level) {
     return 0;
 }
 
+/// Writes `record` as the save of the folder "data" in `dir` (made if missing), which a run given
+/// --data-dir dir/data reads.
+inline void WriteSave(const TempDir& dir, const Vorrel::SaveContainer& record) {
+    std::filesystem::create_directories(dir / "data");
+    dir.Write("data/Save.s", record.ToXml());
+}
+
 /// The save record a run left in the data folder `dataDir`; a save that does not read fails the
 /// calling test (and gives an empty record).
 inline Vorrel::SaveContainer SavedRecord(const std::string& dataDir) {
