@@ -1,6 +1,21 @@
 # The browser build's libraries: the same imported targets the native build gets from pkg-config,
 # made from the wasm libraries of cmake/WebToolchain.cmake. GL comes from emscripten's WebGL2
 # bindings, so the GL loader stands empty.
+#
+# pkg-config's answers are cached with the library folders they name, and scripts/web replaces a
+# library's folder when its version or recipe changes: when the folders differ from those of the
+# last configure, ask again rather than link what is gone.
+get_filename_component(tunnix_web_libs_real "${TUNNIX_WEB_LIBS}" REALPATH)
+set(tunnix_web_libs_seen "${tunnix_web_libs_real};${tunnix_web_markers}")
+if(NOT tunnix_web_libs_seen STREQUAL TUNNIX_WEB_LIBS_SEEN)
+  get_cmake_property(cached CACHE_VARIABLES)
+  foreach(var ${cached})
+    if(var MATCHES "^(__pkg_config_checked_|pkgcfg_lib_)")
+      unset(${var} CACHE)
+    endif()
+  endforeach()
+  set(TUNNIX_WEB_LIBS_SEEN "${tunnix_web_libs_seen}" CACHE INTERNAL "The wasm library folders last configured with")
+endif()
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(TEXT REQUIRED IMPORTED_TARGET freetype2 harfbuzz icu-uc)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

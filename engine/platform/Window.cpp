@@ -103,7 +103,8 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     letterbox_ = Letterbox(settings.pictureWidth, settings.pictureHeight);
     pageInsets_ = kBrowser && settings.pageInsets;
     if (!Create(settings, error)) return false;
-    SetIcon(settings.iconFile);
+    // A page's icons are its manifest's: SDL would only keep a converted copy of this one.
+    if (!kBrowser) SetIcon(settings.iconFile);
     // The browser paces frames itself (requestAnimationFrame); asking SDL would only warn.
     if (!kBrowser) SDL_GL_SetSwapInterval(1);
     int x = 0, y = 0;
