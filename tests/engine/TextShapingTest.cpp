@@ -24,6 +24,8 @@ struct ShippedFonts : ::testing::Test {
             if (level != LogLevel::Info) warnings.emplace_back(text);
         });
         e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
+        // (the CJK subset is made in the build folder, not in the browser build's data file)
+        e.Module<AssetCache>().SetGeneratedRoot(TUNNIX_BINARY_DIR "/content");
     }
     Font& font() { return e.Module<FontLibrary>().Get(""); }
     /// One line, no wrapping, 10 units a em.

@@ -184,6 +184,8 @@ TEST(FontTest, ShippedFontsLoadWithPlausibleMetricsAndFields) {
     Engine e;
     FontLibrary& fonts = e.Module<FontLibrary>();
     e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
+    // (the CJK subset is made in the build folder, not in the browser build's data file)
+    e.Module<AssetCache>().SetGeneratedRoot(TUNNIX_BINARY_DIR "/content");
     for (std::string_view path : {FontLibrary::kDefaultFont, FontLibrary::kBoldFont}) {
         Font& font = fonts.Get(path);
         ASSERT_FALSE(font.isPlaceholder()) << path;
@@ -223,6 +225,8 @@ TEST(FontTest, MissingFontLogsItsNameOnceAndFallsBackToTheListsFaces) {
     });
     FontLibrary& fonts = e.Module<FontLibrary>();
     e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
+    // (the CJK subset is made in the build folder, not in the browser build's data file)
+    e.Module<AssetCache>().SetGeneratedRoot(TUNNIX_BINARY_DIR "/content");
     Font& font = fonts.Get("fonts/Nope.ttf");
     EXPECT_FALSE(font.isPlaceholder());
     EXPECT_EQ(font.faceCount(), 3u) << "the three faces of content/fonts/Fallback.json";
