@@ -3,7 +3,8 @@
 //   node tests/web/figures.mjs
 // sizes of tunnix.wasm (raw, gzip -9) and tunnix.data; the first frame after navigation; the p95
 // of the `render` trace's frame times on level 30 (played by autoplay) and on the Demo Board; the
-// tab's memory (the renderer process's resident set, and the wasm heap).
+// tab's memory (its renderer process's Pss and Rss, the GPU process's apart, the wasm heap and the
+// JS heap).
 import { readFileSync, readdirSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import path from "node:path";
@@ -19,22 +20,25 @@ function sizes() {
     dataGzip: gzipSync(data, { level: 9 }).length };
 }
 
-// Resident memory of the browser's renderer processes (one tab open: the game's).
-function rendererRssKb(browserPid) {
-  let total = 0;
+// The browser's child processes of one type ("renderer", "gpu-process"): their pid and their
+// proportional (Pss) and resident (Rss) set sizes in kB. Pss shares each page of memory among the
+// processes that map it, so the renderers' and the GPU process's Pss add up fairly.
+function processes(browserPid, type) {
+  const found = [];
   for (const pid of readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
     try {
       const cmd = readFileSync(`/proc/${pid}/cmdline`, "utf8");
-      const status = readFileSync(`/proc/${pid}/status`, "utf8");
-      const parent = Number(status.match(/PPid:\s+(\d+)/)[1]);
-      if (!cmd.includes("--type=renderer") || cmd.includes("--extension-process")) continue;
+      if (!cmd.includes(`--type=${type}`) || cmd.includes("--extension-process")) continue;
+      const parent = Number(readFileSync(`/proc/${pid}/status`, "utf8").match(/PPid:\s+(\d+)/)[1]);
       if (!isDescendant(parent, browserPid)) continue;
-      total += Number(status.match(/VmRSS:\s+(\d+)/)[1]);
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+      const kb = (field) => Number(rollup.match(new RegExp(`^${field}:\\s+(\\d+)`, "m"))[1]);
+      found.push({ pid: Number(pid), pssKb: kb("Pss"), rssKb: kb("Rss") });
     } catch {
       // a process that ended meanwhile
     }
   }
-  return total;
+  return found;
 }
 
 function isDescendant(pid, ancestor) {
@@ -52,15 +56,33 @@ function p95(values) {
 
 // Frame times from the `render` lines of `seconds` of play.
 async function frameTimes(browser, server, query, start) {
+  const browserPid = browser.process().pid;
+  const earlier = new Set(processes(browserPid, "renderer").map((p) => p.pid));
   const game = await Game.open(browser, server.url + query);
   try {
     await game.waitFor("the level built", (t) => t.kind === "level");
     if (start) await start(game);
     const from = game.trace.length;
+    // The page's own frame intervals too: the `render` lines give each second's mean draw time,
+    // the animation frames' timestamps every frame's length.
+    await game.page.evaluate(() => {
+      window.tunnixFrameStamps = [];
+      const stamp = (t) => { window.tunnixFrameStamps.push(t); requestAnimationFrame(stamp); };
+      requestAnimationFrame(stamp);
+    });
     await new Promise((r) => setTimeout(r, seconds * 1000));
     const ms = game.named("render", undefined, from).map((t) => t.ms).filter((v) => typeof v === "number");
+    const stamps = await game.page.evaluate(() => window.tunnixFrameStamps);
+    const intervals = stamps.slice(1).map((t, i) => t - stamps[i]);
     const heap = await game.page.evaluate(() => window.Module && Module.HEAP8 ? Module.HEAP8.length : 0);
-    return { ms, heap, rssKb: rendererRssKb(browser.process().pid) };
+    // (Runtime.getHeapUsage: page.metrics() leaves this puppeteer unable to open another page.)
+    const js = await game.client.send("Runtime.getHeapUsage");
+    // The page's own renderer is the one that came with it (the largest, should Chromium have
+    // started a spare one meanwhile).
+    const renderers = processes(browserPid, "renderer").filter((p) => !earlier.has(p.pid))
+      .sort((a, b) => b.pssKb - a.pssKb);
+    return { ms, intervals, heap, jsUsed: js.usedSize, jsTotal: js.totalSize, tab: renderers[0],
+      others: renderers.slice(1), gpu: processes(browserPid, "gpu-process") };
   } finally {
     await game.close();
   }
@@ -86,9 +108,16 @@ try {
   const board = await frameTimes(browser, server, "?level=prefabs/DemoBoard.json&render-stats&trace=console",
     async (game) => game.tap(180, 320));
   for (const [name, r] of [["level 30", level30], ["DemoBoard", board]]) {
-    console.log(`${name.padEnd(13)} p95 ${r.ms.length ? p95(r.ms).toFixed(2) : "-"} ms a frame over ${r.ms.length} ` +
-      `render lines (max ${r.ms.length ? Math.max(...r.ms).toFixed(2) : "-"}); tab ${(r.rssKb / 1024).toFixed(0)} MB ` +
-      `resident, wasm heap ${mb(r.heap)}`);
+    const kbMb = (kb) => (kb / 1024).toFixed(1) + " MB";
+    const sum = (list, field) => list.reduce((total, p) => total + p[field], 0);
+    console.log(`${name.padEnd(13)} p95 ${r.ms.length ? p95(r.ms).toFixed(2) : "-"} ms drawing a frame over ${r.ms.length} ` +
+      `render lines (max ${r.ms.length ? Math.max(...r.ms).toFixed(2) : "-"}); frame interval p95 ` +
+      `${r.intervals.length ? p95(r.intervals).toFixed(2) : "-"} ms over ${r.intervals.length} frames ` +
+      `(max ${r.intervals.length ? Math.max(...r.intervals).toFixed(2) : "-"})`);
+    console.log(`${"".padEnd(13)} tab's renderer ${r.tab ? `${kbMb(r.tab.pssKb)} Pss, ${kbMb(r.tab.rssKb)} Rss` : "-"}` +
+      (r.others.length ? ` (${r.others.length} other new renderer(s): ${kbMb(sum(r.others, "pssKb"))} Pss)` : "") +
+      `; GPU process ${kbMb(sum(r.gpu, "pssKb"))} Pss, ${kbMb(sum(r.gpu, "rssKb"))} Rss; wasm heap ${mb(r.heap)}; ` +
+      `JS heap ${mb(r.jsUsed)} used of ${mb(r.jsTotal)}`);
   }
 } finally {
   await browser.close();
