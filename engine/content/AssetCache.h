@@ -48,6 +48,9 @@ public:
     /// The file system path of a content path: in the content folder, else in the generated
     /// content folder (files the build makes, such as font subsets) when it is there.
     std::string FullPath(std::string_view path) const;
+    /// The folder of files the build makes; the build's own by default (the data file's
+    /// /generated in the browser), so the browser build's suites under node set the build's.
+    void SetGeneratedRoot(std::string dir) { generatedRoot_ = std::move(dir); }
     /// How messages name a content file: "content/" + path, or the folder as the user named it
     /// (--content DIR, $TUNNIX_CONTENT) once SetDisplayName gave it.
     std::string DisplayPath(std::string_view path) const { return shownAs_ + "/" + std::string(path); }
