@@ -186,8 +186,6 @@ GlRenderer::~GlRenderer() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (settledFbo_) glDeleteFramebuffers(1, &settledFbo_);
     if (settledTexture_) glDeleteTextures(1, &settledTexture_);
-    if (patchFbo_) glDeleteFramebuffers(1, &patchFbo_);
-    if (patchTexture_) glDeleteTextures(1, &patchTexture_);
     if (depthProgram_.id) glDeleteProgram(depthProgram_.id);
     for (Program& p : programs_)
         if (p.id) glDeleteProgram(p.id);
@@ -341,7 +339,7 @@ namespace {
 
 // A square depth texture `side` texels across with a framebuffer drawing into it. The map the
 // lit pass reads compares depths in the sampler (filtered, for smooth edges); the settled layer
-// and the movers' patch are only ever copied from, texel for texel.
+// is only ever copied from, texel for texel.
 void MakeDepthTarget(unsigned& texture, unsigned& fbo, int side, bool forLookups) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -408,22 +406,11 @@ GlRenderer::TexelRect GlRenderer::Footprint(const DrawList& casters, const Shado
     return r;
 }
 
-void GlRenderer::CopyDepth(unsigned from, unsigned to, const TexelRect& r, int toX, int toY) {
+void GlRenderer::CopyDepth(unsigned from, unsigned to, const TexelRect& r) {
     if (r.empty()) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, toX, toY, toX + r.width(), toY + r.height(), GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
-}
-
-void GlRenderer::EnsurePatchTarget(int side) {
-    if (patchFbo_ && patchSide_ >= side) return;
-    if (patchFbo_) {
-        glDeleteFramebuffers(1, &patchFbo_);
-        glDeleteTextures(1, &patchTexture_);
-    }
-    patchSide_ = std::max(side, 64);
-    MakeDepthTarget(patchTexture_, patchFbo_, patchSide_, false);
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlRenderer::DrawOverSettled(const DrawList& casters, const SceneLighting& l, uint64_t settledKey) {
@@ -432,26 +419,19 @@ void GlRenderer::DrawOverSettled(const DrawList& casters, const SceneLighting& l
     // layer: then only where the last movers were (one small box in play, not a million texels).
     TexelRect copy{0, 0, std::min(l.shadow.width + 2, kShadowSize), std::min(l.shadow.height + 2, kShadowSize)};
     if (mapOverSettledKey_ == settledKey && !settledLayerDrawn_) copy = moverRect_;
-    CopyDepth(settledFbo_, shadowFbo_, copy, copy.x0, copy.y0);
-    const TexelRect now = Footprint(casters, l.shadow);
-    if (now.width() <= kShadowSize / 4 && now.height() <= kShadowSize / 4) {
-        // The patch starts as the settled layer's texels there; the movers' depths are tested
-        // against them as they would be in the map, and the patch goes back into it.
-        EnsurePatchTarget(std::max(now.width(), now.height()));
-        CopyDepth(settledFbo_, patchFbo_, now, 0, 0);
-        RenderShadowMap(casters, casterOffsets_, l, patchFbo_, false, now.x0, now.y0);
-        CopyDepth(patchFbo_, shadowFbo_, {0, 0, now.width(), now.height()}, now.x0, now.y0);
-    } else {
-        RenderShadowMap(casters, casterOffsets_, l, shadowFbo_, false);
-    }
-    moverRect_ = now;
+    CopyDepth(settledFbo_, shadowFbo_, copy);
+    // Drawn into the map itself: a patch of the movers' size would cost less on a software
+    // rasteriser, but its shifted window coordinates round differently, and the picture must
+    // be the one a map drawn whole gives, bit for bit.
+    RenderShadowMap(casters, casterOffsets_, l, shadowFbo_, false);
+    moverRect_ = Footprint(casters, l.shadow);
     mapOverSettledKey_ = settledKey;
 }
 
 void GlRenderer::RenderShadowMap(const DrawList& casters, const std::vector<size_t>& offsets, const SceneLighting& l,
-                                 unsigned fbo, bool clear, int originX, int originY) {
+                                 unsigned fbo, bool clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(-originX, -originY, l.shadow.width, l.shadow.height);
+    glViewport(0, 0, l.shadow.width, l.shadow.height);
     glDepthMask(GL_TRUE);
     if (clear) {
         // The used corner and a rim of two texels (what the filtered taps at its edge read) are

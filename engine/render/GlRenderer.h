@@ -87,9 +87,9 @@ private:
     void UseProgram(const Program& p, const RenderView& view, const SceneLighting& l);
     void BindAtlas(const GlyphAtlas& atlas);
     /// Draws the casters' depth from the light into `fbo` (after clearing the used corner, or
-    /// over what it holds). The map's texel (x, y) lands at (x - originX, y - originY) of `fbo`.
+    /// over what it holds).
     void RenderShadowMap(const DrawList& casters, const std::vector<size_t>& offsets, const SceneLighting& l,
-                         unsigned fbo, bool clear, int originX = 0, int originY = 0);
+                         unsigned fbo, bool clear);
     void DrawBatches(const DrawList& list, const std::vector<size_t>& offsets, const glm::mat4& viewProj,
                      bool depthOnly);
     /// Culls back faces for closed parts (with the winding of a mirrored draw), or none.
@@ -104,12 +104,9 @@ private:
     struct TexelRect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x1 <= x0 || y1 <= y0; }
-        int width() const { return x1 - x0; }
-        int height() const { return y1 - y0; }
     };
-    static void CopyDepth(unsigned from, unsigned to, const TexelRect& r, int toX, int toY);
-    /// A small depth target of at least `side` texels a side for the movers' patch of the map.
-    void EnsurePatchTarget(int side);
+    /// Copies the depths of `r` from one framebuffer to the same place in another.
+    static void CopyDepth(unsigned from, unsigned to, const TexelRect& r);
     /// The texels the casting batches of `casters` can cover in the map of volume `v`, with a
     /// texel to spare on each side.
     static TexelRect Footprint(const DrawList& casters, const ShadowVolume& v);
@@ -128,10 +125,6 @@ private:
     // were drawn over it; 0: the map is something else.
     uint64_t mapOverSettledKey_ = 0;
     TexelRect moverRect_;
-    // The movers are drawn into a patch of the map's size of their footprint: on a software
-    // rasteriser a pass costs about the framebuffer it draws into, even for one box.
-    unsigned patchFbo_ = 0, patchTexture_ = 0;
-    int patchSide_ = 0;
     // Set for the length of one Draw.
     const RenderView* view_ = nullptr;
     const SceneLighting* lighting_ = nullptr;
