@@ -84,3 +84,27 @@ TEST(WindowCli, AutoplayInAWindowWinsAndClaimsTheFirstLevel) {
     EXPECT_EQ(levels[0]["file"], "content/levels/01.maze");
     EXPECT_NE(ReadFile(dir / "data/Save.s").find("<level>2</level>"), std::string::npos);
 }
+
+// The window's samples a pixel: automatic draws plain on the virtual display's software
+// rasteriser (the window it opened to ask the driver is kept), and a count asked for is drawn with.
+TEST(WindowCli, AutomaticMultisamplingDrawsPlainOnTheSoftwareRasteriserAndAnAskedCountIsKept) {
+    if (!HasVirtualDisplay()) GTEST_SKIP() << kNoVirtualDisplay;
+    struct Case {
+        std::vector<std::string> options;
+        int msaa;
+    } cases[] = {{{}, 0}, {{"--msaa", "4"}, 4}, {{"--msaa", "0"}, 0}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::vector<std::string> args = {"--frames", "61", "--data-dir", dir / "data", "--trace", dir / "t.jsonl"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        RunResult r = RunInWindow(args, 60);
+        ASSERT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
+        int lines = 0;
+        for (const nlohmann::json& l : ParseTrace(ReadFile(dir / "t.jsonl")))
+            if (l["kind"] == "render") {
+                EXPECT_EQ(l["msaa"], c.msaa) << l.dump();
+                ++lines;
+            }
+        EXPECT_GT(lines, 0) << "a windowed run with a trace writes render lines";
+    }
+}

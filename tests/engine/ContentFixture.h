@@ -54,6 +54,7 @@ public:
     std::string gameName = "Write Name Here";
     std::vector<Entry> entries;
     engine::Ref<engine::GameObject> level;
+    engine::LazyTemplate later;
     static const engine::FieldTable& Fields() {
         using F = engine::FieldsOf<Tuning>;
         static const engine::FieldTable table = F::Table({
@@ -62,6 +63,7 @@ public:
             F::Member<&Tuning::gameName>("gameName"),
             F::Member<&Tuning::entries>("entries"),
             F::Member<&Tuning::level>("level"),
+            F::Member<&Tuning::later>("later"),
         });
         return table;
     }

@@ -636,3 +636,52 @@ TEST_F(ContentFixture, CheckReportsEveryEntryItCannotReadAndWalksOn) {
     if (rightsHold) std::filesystem::permissions(root / "locked", std::filesystem::perms::owner_all);
     EXPECT_EQ(found.lines(), expected);
 }
+
+// A LazyTemplate field: read at once by default (its errors are the naming asset's), built on
+// its first Get when the cache defers. A missing file is an error at read time either way; a
+// template that does not build fails the running scene when first asked for, once, with its
+// own errors and then the field that named it.
+TEST_F(ContentLoad, ALazyTemplateIsBuiltOnFirstUseAndAFailureThenEndsTheActiveScene) {
+    Write("prefabs/Bad.json", "{\"name\": ");
+    Write("prefabs/Worse.json", "{\"name\": ");
+    Write("settings/Eager.json", R"({"type": "Tuning", "later": "prefabs/Bad.json"})");
+    engine::ContentErrors eager;
+    std::string problem;
+    EXPECT_EQ(assets.Settings("settings/Eager.json", eager, problem), nullptr);
+    EXPECT_NE(eager.Text().find("Eager.json:1:29: Tuning field \"later\": asset \"prefabs/Bad.json\" has errors"),
+              std::string::npos) << eager.Text();
+
+    assets.SetTemplatesOnFirstUse(true);
+    Write("settings/Lazy.json", R"({"type": "Tuning", "later": "prefabs/Coin.json"})");
+    Write("settings/Missing.json", R"({"type": "Tuning", "later": "prefabs/None.json"})");
+    Write("settings/Broken.json", R"({"type": "Tuning", "later": "prefabs/Worse.json"})");
+    const Tuning* lazy = assets.Get<Tuning>("settings/Lazy.json");
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_FALSE(lazy->later.built()) << "read, not built";
+    EXPECT_EQ(lazy->later.Get(), assets.GetTemplate("prefabs/Coin.json"));
+    EXPECT_TRUE(lazy->later.built());
+
+    engine::ContentErrors missing;
+    EXPECT_EQ(assets.Settings("settings/Missing.json", missing, problem), nullptr);
+    EXPECT_NE(missing.Text().find("Tuning field \"later\": no such asset \"prefabs/None.json\""), std::string::npos)
+        << missing.Text();
+
+    Write("scenes/Stage.json", R"({"objects": []})");
+    ASSERT_TRUE(Load("Stage")) << errors.Text();
+    int logged = 0;
+    e.log().AddListener([&](engine::LogLevel level, std::string_view) { logged += level == engine::LogLevel::Error; });
+    const Tuning* broken = assets.Get<Tuning>("settings/Broken.json");
+    ASSERT_NE(broken, nullptr) << "the template's errors wait for its first use";
+    EXPECT_TRUE(e.scenes().failedLoad().empty());
+    EXPECT_EQ(broken->later.Get(), nullptr);
+    const std::string failed = e.scenes().failedLoad();
+    EXPECT_EQ(failed.rfind("scene \"Stage\" was not loaded: ", 0), 0u) << failed;
+    const size_t own = failed.find("prefabs/Worse.json:1:");
+    const size_t field = failed.find("Broken.json:1:29: Tuning field \"later\": asset \"prefabs/Worse.json\" has errors");
+    EXPECT_NE(own, std::string::npos) << failed;
+    EXPECT_NE(field, std::string::npos) << failed;
+    EXPECT_LT(own, field) << failed;
+    EXPECT_EQ(logged, 1);
+    EXPECT_EQ(broken->later.Get(), nullptr);
+    EXPECT_EQ(logged, 1) << "reported once";
+}
