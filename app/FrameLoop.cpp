@@ -3,9 +3,18 @@
 #include "app/ContentErrorScreen.h"
 #include "app/ExitCode.h"
 #include "app/QuitSignals.h"
+#include "engine/text/FontLibrary.h"
 
 #include <cstdio>
 #include <thread>
+
+namespace {
+
+// A text's new glyphs take about a millisecond each on a software rasteriser: two texts keep a
+// frame within its budget and still have every text of the language ready within seconds.
+constexpr size_t kPrewarmTextsPerFrame = 2;
+
+}  // namespace
 
 FrameLoop::FrameLoop(engine::Engine& e, const Options& o, engine::Window* window, engine::RenderSystem& renderer,
                      LevelWatch* watch)
@@ -55,6 +64,8 @@ bool FrameLoop::StepWindowed() {
     if (watch_) watch_->Poll();
     e_.Step(dt);  // the render phase draws into the window
     window.Present();
+    // Glyphs of texts not shown yet, a few a frame once the frame is out.
+    e_.Module<engine::FontLibrary>().PrewarmSome(kPrewarmTextsPerFrame);
     if (!errorScreen_ && !e_.scenes().failedLoad().empty()) {
         // Shown from the next frame on, in place of a world that would stay empty.
         ContentErrorScreen::Show(e_, e_.scenes().failedLoad().substr(e_.scenes().failedLoad().find(": ") + 2));

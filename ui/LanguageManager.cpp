@@ -301,12 +301,14 @@ bool LanguageManager::FirstUnfitWord(int id, std::string_view label) {
 
 void LanguageManager::Prewarm() const {
     engine::Engine& e = *engine::Engine::Instance;
-    // Headless frames have no deadline; a window's first frame should not wait for glyphs.
+    // Headless frames have no deadline. In a window, a screen shown for the first time should
+    // not wait for its glyphs, nor should the first frame wait for every screen's: the first
+    // frame makes the glyphs it shows, and the texts are laid out a few a frame after it.
     if (e.app().isHeadless() || languageID < 0 || size_t(languageID) >= languagesSupported.size()) return;
     engine::FontLibrary& fonts = e.Module<engine::FontLibrary>();
     for (std::string_view path : {engine::FontLibrary::kDefaultFont, engine::FontLibrary::kBoldFont}) {
         engine::Font& font = fonts.Get(path);
-        for (const std::string& text : languagesSupported[size_t(languageID)].texts) font.Prewarm(text);
+        for (const std::string& text : languagesSupported[size_t(languageID)].texts) fonts.QueuePrewarm(font, text);
     }
 }
 

@@ -61,4 +61,16 @@ Font& FontLibrary::Get(std::string_view path) {
     return made ? *made : *placeholder_;
 }
 
+void FontLibrary::QueuePrewarm(Font& font, std::string text) { prewarm_.emplace_back(&font, std::move(text)); }
+
+void FontLibrary::PrewarmSome(size_t count) {
+    if (prewarm_.empty()) return;
+    for (; count > 0 && prewarmed_ < prewarm_.size(); --count, ++prewarmed_)
+        prewarm_[prewarmed_].first->Prewarm(prewarm_[prewarmed_].second);
+    if (prewarmed_ == prewarm_.size()) {
+        prewarm_ = {};
+        prewarmed_ = 0;
+    }
+}
+
 }  // namespace engine

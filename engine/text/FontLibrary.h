@@ -36,6 +36,13 @@ public:
     /// The face at content path `path`, opened on first use; null (logged once) when it fails.
     FontFace* Face(std::string_view path);
 
+    /// Lays `text` out in `font` later, a few texts a frame (PrewarmSome), so that its glyphs
+    /// are made before a screen first shows it, while the first frame waits only for its own.
+    void QueuePrewarm(Font& font, std::string text);
+    /// Lays out up to `count` of the queued texts, oldest first (the window's frame loop calls
+    /// this after each frame it shows).
+    void PrewarmSome(size_t count);
+
 private:
     const std::vector<std::string>& FallbackPaths();
 
@@ -46,6 +53,8 @@ private:
     std::unordered_set<char32_t> warnedMissing_;
     std::vector<std::string> fallback_;
     bool fallbackRead_ = false;
+    std::vector<std::pair<Font*, std::string>> prewarm_;
+    size_t prewarmed_ = 0;  // of prewarm_
 };
 
 }  // namespace engine
