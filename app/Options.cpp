@@ -7,6 +7,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -466,6 +467,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (!o.generateDir.empty() && (o.width > 128 || o.height > 128) && o.sizeGiven)
         return Fail(error, "option --size: with --generate it is the grid in cells, at most 128x128");
     if (ModesConflict(o, error) || TraceOverwrites(o, error)) return false;
+#if defined(__EMSCRIPTEN__)
+    // A page has one GL context, its canvas, which only a windowed run draws into: a headless
+    // page draws no frame to take a picture of or to time (there is no offscreen context).
+    const std::pair<const char*, bool> drawn[] = {{"--screenshot", !o.screenshots.empty()},
+                                                  {"--render-stats", o.renderStats}};
+    for (const auto& [name, given] : drawn)
+        if (o.headless && given)
+            return Fail(error, std::string("option ") + name + ": a headless page draws nothing (its one GL context is "
+                               "the page's canvas, which only a windowed run draws into); leave out headless");
+#endif
     if (SameFile(o.solveFile, o.emitInput))
         return Fail(error, "option --emit-input: \"" + o.emitInput + "\" is the --solve level; the script would overwrite it");
     return true;

@@ -195,16 +195,24 @@ test("the page explains a missing file, a bad option and a browser without WebGL
     }
   });
 
-  await t.test("a bad option shows the command line's message", async () => {
-    const game = await Game.open(site.browser, site.server.url + "?lang=Klingon");
-    try {
-      const text = await problemText(game);
-      assert.match(text, /Klingon/);
-      assert.match(text, /exit code 2/);
-    } finally {
-      await game.close();
-    }
-  });
+  // A bad option, and the options a headless page cannot serve: its one GL context is the canvas,
+  // which headless runs leave alone. (A browser each: after a page whose run ended, this
+  // puppeteer fails to open the next page of the same browser now and then.)
+  for (const [query, named] of [["?lang=Klingon", /Klingon/],
+    ["?headless&screenshot=3:shot.png", /--screenshot: a headless page draws nothing .*canvas/],
+    ["?headless&render-stats", /--render-stats: a headless page draws nothing/]]) {
+    await t.test(`${query} shows the command line's message`, async () => {
+      const browser = await launchBrowser();
+      try {
+        const game = await Game.open(browser, site.server.url + query);
+        const text = await problemText(game);
+        assert.match(text, named);
+        assert.match(text, /exit code 2/);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
 
   await t.test("no WebGL 2", async () => {
     const plain = await launchBrowser(["--disable-webgl", "--disable-3d-apis"]);
