@@ -4,12 +4,14 @@
 // holds. BM_ScreensFrame is the layout plus the draw list (what a drawn frame pays for the UI);
 // BM_GameIdleFrame is the game's idle frame: the shipped game booted to its start screen, trace
 // off, nothing touched, a whole headless frame (the blink, the tutorial hand, the avatar's idle
-// clip; no layout, as nothing it reads changes). Both report heap allocations per frame. BM_BootToScreens is
-// the start-up up to the first frame with the screens shown.
+// clip; no layout, as nothing it reads changes). Both report heap allocations per frame.
+// BM_GameDrawnIdleFrame is that frame drawn. BM_BootToScreens is the start-up up to the first
+// frame with the screens shown.
 
 #include "AllocationCount.h"
 #include "app/GameSetup.h"
 #include "core/SaveManager.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiSystem.h"
@@ -96,6 +98,39 @@ void BM_GameIdleFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_GameIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The same idle start screen drawn: each iteration a whole headless frame, then the frame drawn
+// offscreen at 540x960 (the 3D view with its shadows, then the UI) and finished on the GPU (the
+// software rasteriser here), as a window would draw it. The avatar's idle clip moves it, so its
+// shadow is drawn over the kept layer of the still level every frame.
+void BM_GameDrawnIdleFrame(benchmark::State& state) {
+    GameWorld w;
+    if (!w.ok) {
+        state.SkipWithError("the shipped content did not load");
+        return;
+    }
+    w.e.app().screenWidth = 540;
+    w.e.app().screenHeight = 960;
+    RenderSystem& rs = w.e.Module<RenderSystem>();
+    for (int i = 0; i < 60; ++i) {
+        w.e.StepHeadless();
+        if (!rs.DrawFrameNow(540, 960)) {
+            state.SkipWithError("no offscreen OpenGL context");
+            return;
+        }
+    }
+    const size_t before = AllocationCount();
+    for (auto _ : state) {
+        w.e.StepHeadless();
+        if (!rs.DrawFrameNow(540, 960)) break;
+    }
+    state.counters["allocs/frame"] = double(AllocationCount() - before) / double(state.iterations());
+    state.counters["shadowMapDrawn"] = double(rs.lastFrame().shadowMapDrawn);
+    state.counters["settledCasters"] = double(rs.lastFrame().settledCasters);
+    state.counters["shadowCasters"] = double(rs.lastFrame().shadowCasters);
+    state.counters["msaa"] = double(rs.msaaInUse());
+}
+BENCHMARK(BM_GameDrawnIdleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // In-process start-up: content types, the build list, the boot scene, then the frames that load
 // Gameplay and UI and show the screens (the screens are up after frame 2). The process's own

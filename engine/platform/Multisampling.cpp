@@ -2,14 +2,16 @@
 
 #include "engine/platform/Gl.h"
 
+#include <cstring>
+
 namespace engine {
 
 bool IsSoftwareRasteriser() {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!r) return false;
-    const std::string name(r);
+    // Asked at every offscreen frame (the automatic choice is read afresh): no copy of the name.
     for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
-        if (name.find(software) != std::string::npos) return true;
+        if (std::strstr(r, software)) return true;
     return false;
 }
 
