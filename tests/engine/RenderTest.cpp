@@ -2,6 +2,7 @@
 // screenshots of tiny scenes checked against colours computed from the scene.
 
 #include "engine/platform/Gl.h"
+#include "AllocationCounter.h"
 #include "engine/platform/Multisampling.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -329,6 +330,33 @@ TEST(Screenshot, AutomaticMultisamplingIsOffOnASoftwareRasteriserAndAChoiceTakes
         ASSERT_TRUE(w.rs.DrawFrameNow(32, 32));
         EXPECT_EQ(w.rs.msaaInUse(), msaa);
     }
+}
+
+TEST(Screenshot, DrawnFramesAllocateNothingOnceWarmWhileACasterMovesOverSettledOnes) {
+    // The automatic sample count is asked for at every offscreen frame, and the shadow map is
+    // drawn over the settled layer each frame: neither may allocate in the steady state.
+    RenderWorld w(64, 64);
+    Camera& cam = w.AddCamera();
+    cam.transform().SetPosition({0, 6, -6});
+    cam.transform().LookAt({0, 0, 0});
+    MaterialPtr grey = Material::Create("grey", {0.7f, 0.7f, 0.7f, 1});
+    w.Add(PrimitiveType::Cube, grey, {0, -0.1f, 0}, {6, 0.2f, 6});
+    for (int i = 0; i < 36; ++i)  // enough to settle into the culling tree
+        w.Add(PrimitiveType::Cube, grey, {0.8f * float(i % 6) - 2.0f, 0.3f, 0.8f * float(i / 6) - 2.0f}, glm::vec3(0.3f));
+    Transform& mover = w.Add(PrimitiveType::Sphere, grey, {0, 1, 0}, glm::vec3(0.5f)).transform();
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({50, 30, 0});
+    sun.AddComponent<Light>();
+    auto frame = [&](int i) {
+        mover.SetPosition({0.1f * float(i % 10) - 0.5f, 1, 0});
+        w.e.StepHeadless();
+        return w.rs.DrawFrameNow(64, 64);
+    };
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(frame(i));  // the boxes settle, lists and buffers grow
+    ASSERT_TRUE(w.rs.lastFrame().shadowMapDrawn && w.rs.lastFrame().settledCasters > 0) << "the layered path is taken";
+    AllocationCounter counter;
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(frame(i));
+    EXPECT_EQ(counter.Stop(), 0u);
 }
 
 TEST(Screenshot, LitSurfacesFacingTheLightAreBrighterAndMissingFilesAreReported) {
