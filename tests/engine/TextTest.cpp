@@ -215,6 +215,27 @@ TEST(FontTest, ShippedFontsLoadWithPlausibleMetricsAndFields) {
     EXPECT_LT(Shaped(fonts.Get(""), U"AV")[0].advance, Shaped(fonts.Get(""), U"A")[0].advance);
 }
 
+// Texts queued for prewarming make their glyphs only when the frame loop asks, a few texts a
+// call, oldest first; once the queue is empty a call makes nothing.
+TEST(FontTest, QueuedTextsAreLaidOutAFewACallOldestFirst) {
+    Engine e;
+    FontLibrary& fonts = e.Module<FontLibrary>();
+    e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
+    e.Module<AssetCache>().SetGeneratedRoot(TUNNIX_BINARY_DIR "/content");
+    Font& font = fonts.Get(FontLibrary::kDefaultFont);
+    const FontFace& face = *fonts.Face(FontLibrary::kDefaultFont);
+    const size_t before = face.glyphCount();
+    for (const char* text : {"ab", "cd", "ef"}) fonts.QueuePrewarm(font, text);
+    EXPECT_EQ(face.glyphCount(), before) << "queued, not laid out";
+    fonts.PrewarmSome(2);
+    EXPECT_EQ(face.glyphCount(), before + 4) << "a, b, c and d";
+    fonts.PrewarmSome(2);
+    EXPECT_EQ(face.glyphCount(), before + 6);
+    fonts.QueuePrewarm(font, "ab");
+    fonts.PrewarmSome(2);
+    EXPECT_EQ(face.glyphCount(), before + 6) << "glyphs are made once";
+}
+
 // A font that does not open is named once, and its text takes the fallback list's faces.
 TEST(FontTest, MissingFontLogsItsNameOnceAndFallsBackToTheListsFaces) {
     Engine e;
