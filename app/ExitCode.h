@@ -60,6 +60,14 @@ constexpr const ExitCodeRow* FindExitCode(std::string_view name) {
     return nullptr;
 }
 
+/// True when a row is named `name`. (No pointer to the row: the sanitizer build's null checks on
+/// one make the help texts' check below no longer a constant expression.)
+constexpr bool IsExitCodeName(std::string_view name) {
+    for (const ExitCodeRow& row : kExitCodeRows)
+        if (row.name == name) return true;
+    return false;
+}
+
 /// True when every "{...}" in `text` names a row and every brace is closed: the option table
 /// checks its help texts with it when it is compiled.
 constexpr bool NamesOnlyExitCodes(std::string_view text) {
@@ -67,7 +75,7 @@ constexpr bool NamesOnlyExitCodes(std::string_view text) {
         if (text[i] == '}') return false;  // closes nothing
         if (text[i] != '{') continue;
         const size_t close = text.find('}', i);
-        if (close == std::string_view::npos || !FindExitCode(text.substr(i + 1, close - i - 1))) return false;
+        if (close == std::string_view::npos || !IsExitCodeName(text.substr(i + 1, close - i - 1))) return false;
         i = close;
     }
     return true;
