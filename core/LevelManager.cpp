@@ -53,7 +53,9 @@ void LevelManager::CreateCurrentLevel(bool /*isVictory*/) {
     DestroyPastLevel();
     if (!tpl) tpl = LevelOverride::Latest(levelSettings->GetLevel());
     if (!tpl) {
-        engine::Log::Warning("Empty level List in Level Settings");
+        // A level that was named but did not build has reported its errors already.
+        engine::Engine* e = engine::Engine::Instance;
+        if (!e || e->scenes().failedLoad().empty()) engine::Log::Warning("Empty level List in Level Settings");
         return;
     }
     engine::Transform* container = gameContainer.Get();

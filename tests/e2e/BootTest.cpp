@@ -140,6 +140,7 @@ TEST(Boot, ALevelIsBuiltWhenFirstPlayedAndABrokenOneEndsTheRunWhenReached) {
     EXPECT_NE(own, std::string::npos) << err;
     EXPECT_NE(field, std::string::npos) << err;
     EXPECT_LT(own, field) << "the level's own errors come first";
+    EXPECT_EQ(err.find("Empty level List"), std::string::npos) << "the level was named; it did not build";
     EXPECT_NE(err.find("tunnix: a scene the game needs has content errors (scene \"Gameplay\" was not loaded); exit 3"),
               std::string::npos) << err;
 
