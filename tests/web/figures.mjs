@@ -22,18 +22,21 @@ function sizes() {
 
 // The browser's child processes of one type ("renderer", "gpu-process"): their pid and their
 // proportional (Pss) and resident (Rss) set sizes in kB. Pss shares each page of memory among the
-// processes that map it, so the renderers' and the GPU process's Pss add up fairly.
+// processes that map it, so the renderers' and the GPU process's Pss add up fairly; the private
+// part is what the process alone holds.
 function processes(browserPid, type) {
   const found = [];
   for (const pid of readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
     try {
       const cmd = readFileSync(`/proc/${pid}/cmdline`, "utf8");
-      if (!cmd.includes(`--type=${type}`) || cmd.includes("--extension-process")) continue;
+      // (Not the browser's own pages: its extensions and its top-level interface.)
+      if (!cmd.includes(`--type=${type}`) || /--extension-process|--top-chrome-webui/.test(cmd)) continue;
       const parent = Number(readFileSync(`/proc/${pid}/status`, "utf8").match(/PPid:\s+(\d+)/)[1]);
       if (!isDescendant(parent, browserPid)) continue;
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
       const kb = (field) => Number(rollup.match(new RegExp(`^${field}:\\s+(\\d+)`, "m"))[1]);
-      found.push({ pid: Number(pid), pssKb: kb("Pss"), rssKb: kb("Rss") });
+      found.push({ pid: Number(pid), pssKb: kb("Pss"), rssKb: kb("Rss"),
+        privateKb: kb("Private_Clean") + kb("Private_Dirty") });
     } catch {
       // a process that ended meanwhile
     }
@@ -114,7 +117,8 @@ try {
       `render lines (max ${r.ms.length ? Math.max(...r.ms).toFixed(2) : "-"}); frame interval p95 ` +
       `${r.intervals.length ? p95(r.intervals).toFixed(2) : "-"} ms over ${r.intervals.length} frames ` +
       `(max ${r.intervals.length ? Math.max(...r.intervals).toFixed(2) : "-"})`);
-    console.log(`${"".padEnd(13)} tab's renderer ${r.tab ? `${kbMb(r.tab.pssKb)} Pss, ${kbMb(r.tab.rssKb)} Rss` : "-"}` +
+    console.log(`${"".padEnd(13)} tab's renderer ${r.tab ? `${kbMb(r.tab.pssKb)} Pss, ${kbMb(r.tab.rssKb)} Rss, ` +
+      `${kbMb(r.tab.privateKb)} its own` : "-"}` +
       (r.others.length ? ` (${r.others.length} other new renderer(s): ${kbMb(sum(r.others, "pssKb"))} Pss)` : "") +
       `; GPU process ${kbMb(sum(r.gpu, "pssKb"))} Pss, ${kbMb(sum(r.gpu, "rssKb"))} Rss; wasm heap ${mb(r.heap)}; ` +
       `JS heap ${mb(r.jsUsed)} used of ${mb(r.jsTotal)}`);
