@@ -337,13 +337,13 @@ void GlRenderer::DropUnusedMeshes() {
 
 namespace {
 
-// A square depth texture `side` texels across with a framebuffer drawing into it. The map the
-// lit pass reads compares depths in the sampler (filtered, for smooth edges); the settled layer
-// is only ever copied from, texel for texel.
-void MakeDepthTarget(unsigned& texture, unsigned& fbo, int side, bool forLookups) {
+// A square depth texture of the shadow map's size with a framebuffer drawing into it. The map
+// the lit pass reads compares depths in the sampler (filtered, for smooth edges); the settled
+// layer is only ever copied from, texel for texel.
+void MakeDepthTarget(unsigned& texture, unsigned& fbo, bool forLookups) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, GlRenderer::kShadowSize, GlRenderer::kShadowSize, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);  // ES takes 24-bit depth only as integers
     const GLint filter = forLookups ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -368,13 +368,13 @@ void GlRenderer::EnsureShadowTarget() {
     if (shadowFbo_) return;
     shadowKey_ = 0;
     mapOverSettledKey_ = 0;
-    MakeDepthTarget(shadowTexture_, shadowFbo_, kShadowSize, true);
+    MakeDepthTarget(shadowTexture_, shadowFbo_, true);
 }
 
 void GlRenderer::EnsureSettledTarget() {
     if (settledFbo_) return;
     settledKey_ = 0;
-    MakeDepthTarget(settledTexture_, settledFbo_, kShadowSize, false);
+    MakeDepthTarget(settledTexture_, settledFbo_, false);
 }
 
 GlRenderer::TexelRect GlRenderer::Footprint(const DrawList& casters, const ShadowVolume& v) {
