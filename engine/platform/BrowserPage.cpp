@@ -204,6 +204,27 @@ bool BrowserPage::TakeSafeArea(Application::SafeInsets& insets) {
     return true;
 }
 
+void BrowserPage::WatchTouchCancels() {
+    // SDL's own listener on the canvas turns the same event into finger ups, which the next
+    // frame reads; both run before it. Ids as SDL has them: the html5 layer keeps 32 bits.
+    EM_ASM({
+        var cancelled = Module["tunnixCancelledTouches"] = [];
+        Module["canvas"].addEventListener("touchcancel", function(e) {
+            for (var i = 0; i < e.changedTouches.length; ++i) cancelled.push(e.changedTouches[i].identifier | 0);
+        }, true);
+    });
+}
+
+bool BrowserPage::TakeTouchCancel(long long id) {
+    return EM_ASM_INT({
+        var cancelled = Module["tunnixCancelledTouches"];
+        var at = cancelled ? cancelled.indexOf($0) : -1;
+        if (at < 0) return 0;
+        cancelled.splice(at, 1);
+        return 1;
+    }, int(id)) != 0;
+}
+
 void BrowserPage::OpenLink(const std::string& url) {
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
 }
@@ -230,6 +251,8 @@ bool BrowserPage::DataReady() { return true; }
 void BrowserPage::PersistData() {}
 void BrowserPage::OnVisibility(std::function<void(bool)>) {}
 bool BrowserPage::TakeSafeArea(Application::SafeInsets&) { return false; }
+void BrowserPage::WatchTouchCancels() {}
+bool BrowserPage::TakeTouchCancel(long long) { return false; }
 void BrowserPage::OpenLink(const std::string&) {}
 void BrowserPage::Notice(const std::string&) {}
 

@@ -13,6 +13,8 @@
 //   - the page's safe-area insets (TakeSafeArea): what notches, rounded corners and the
 //     browser's own bars cover of the canvas, as the page measures them (env(safe-area-inset-*))
 //     at the start and again whenever they change (a turn of the phone, a resize);
+//   - touches the browser or the system takes away (touchcancel on the canvas), which SDL hands
+//     over as ordinary finger ups (WatchTouchCancels, TakeTouchCancel);
 //   - links open in a new tab (OpenLink);
 //   - a line for the player on the page (Notice; the page's window.tunnixNotice).
 //
@@ -56,6 +58,14 @@ public:
     /// put in `insets`, in pixels of the canvas's drawing buffer from each of its edges. False
     /// when nothing changed, or the page measures none (elsewhere, or a browser without env()).
     static bool TakeSafeArea(Application::SafeInsets& insets);
+
+    /// From now on the page notes the id of each touch cancelled on the canvas. Elsewhere does
+    /// nothing.
+    static void WatchTouchCancels();
+    /// True when the touch with SDL's finger id `id` was cancelled and this call has not said so
+    /// yet: its finger up is a cancel. Each cancel is said once, so an id the browser gives a
+    /// later touch ends that touch normally. Always false elsewhere.
+    static bool TakeTouchCancel(long long id);
 
     /// Opens `url` in a new tab, with no way back to this page.
     static void OpenLink(const std::string& url);

@@ -121,6 +121,10 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
             events_.SetPageHidden(hidden, *Services::Instance->input);
             if (!app_.isPaused()) lastTicks_ = SDL_GetPerformanceCounter();  // the hidden time is no frame
         });
+    if (kBrowser) {
+        BrowserPage::WatchTouchCancels();
+        events_.touchCancelled = [](long long id) { return BrowserPage::TakeTouchCancel(id); };
+    }
     Fit();
     lastTicks_ = SDL_GetPerformanceCounter();
     return true;

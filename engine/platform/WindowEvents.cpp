@@ -55,11 +55,20 @@ void WindowEvents::Handle(const SDL_Event& ev, Input& input) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
             if (!app_.isPaused()) HandleMouse(ev, input);
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+            if (!app_.isPaused()) HandleFinger(ev, input, false);
+            break;
+        case SDL_FINGERUP: {
+            // Asked even while paused or for a finger not down here, so no mark of a cancel is
+            // left behind for a later touch that gets the same id.
+            const bool cancelled =
+                ev.tfinger.touchId != SDL_MOUSE_TOUCHID && touchCancelled && touchCancelled(ev.tfinger.fingerId);
+            if (!app_.isPaused()) HandleFinger(ev, input, cancelled);
+            break;
+        }
         case SDL_KEYDOWN: HandleKey(ev, input); break;
         default: break;
     }
@@ -110,23 +119,27 @@ void WindowEvents::HandleMouse(const SDL_Event& ev, Input& input) {
             if (ev.button.button == SDL_BUTTON_LEFT)
                 Drag(input, InputVerb::Up, kMouse, ToPixels(float(ev.button.x), float(ev.button.y)));
             break;
-        default: {
-            // Touch screens: positions are 0..1 of the window, top-left origin.
-            if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, which comes as finger 0
-            const glm::vec2 pixels{ev.tfinger.x * float(drawableWidth_), float(drawableHeight_) * (1.0f - ev.tfinger.y)};
-            const long long device = ev.tfinger.touchId, id = ev.tfinger.fingerId;
-            if (ev.type == SDL_FINGERDOWN) {
-                if (FingerOf(device, id) < 0) FingerDown(input, device, id, pixels);
-                break;
-            }
-            const int finger = FingerOf(device, id);
-            if (finger < 0) break;  // went down on a bar, or before a pause
-            Drag(input, ev.type == SDL_FINGERUP ? InputVerb::Up : InputVerb::Move, finger, pixels);
-            if (ev.type == SDL_FINGERUP)
-                std::erase_if(fingers_, [finger](const DeviceFinger& f) { return f.finger == finger; });
-            break;
-        }
+        default: break;
     }
+}
+
+void WindowEvents::HandleFinger(const SDL_Event& ev, Input& input, bool cancelled) {
+    // Positions are 0..1 of the window, top-left origin.
+    if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse, which comes as finger 0
+    const glm::vec2 pixels{ev.tfinger.x * float(drawableWidth_), float(drawableHeight_) * (1.0f - ev.tfinger.y)};
+    const long long device = ev.tfinger.touchId, id = ev.tfinger.fingerId;
+    if (ev.type == SDL_FINGERDOWN) {
+        if (FingerOf(device, id) < 0) FingerDown(input, device, id, pixels);
+        return;
+    }
+    const int finger = FingerOf(device, id);
+    if (finger < 0) return;  // went down on a bar, or before a pause
+    if (ev.type == SDL_FINGERMOTION) {
+        Drag(input, InputVerb::Move, finger, pixels);
+        return;
+    }
+    Drag(input, cancelled ? InputVerb::Cancel : InputVerb::Up, finger, pixels);
+    std::erase_if(fingers_, [finger](const DeviceFinger& f) { return f.finger == finger; });
 }
 
 int WindowEvents::FingerOf(long long device, long long id) const {
@@ -160,7 +173,7 @@ void WindowEvents::Press(Input& input, int finger, glm::vec2 pixels) {
 
 void WindowEvents::Drag(Input& input, InputVerb verb, int finger, glm::vec2 pixels) {
     if (!IsDown(finger)) return;
-    if (verb == InputVerb::Up) std::erase(down_, finger);
+    if (verb == InputVerb::Up || verb == InputVerb::Cancel) std::erase(down_, finger);
     Send(input, {0, verb, finger, letterbox_.ToPictureClamped(pixels), Key::A});
 }
 

@@ -5,7 +5,8 @@
 //     drag that leaves the picture runs along its edge. Each finger on the screen has its own
 //     number while it is down, the lowest free one from 1 (whatever ids the device gives its
 //     fingers: large, negative, or the same on two devices); the mouse events SDL makes up from
-//     touches, and the touches it makes up from the mouse, are not passed on a second time;
+//     touches, and the touches it makes up from the mouse, are not passed on a second time. A
+//     touch the platform takes away (touchCancelled says so at its finger up) ends as a cancel;
 //   - pauses the application (Application::SetPaused) when the window loses the focus or is
 //     minimised, and resumes it when the window has the focus again and is not minimised.
 //     Touches held at that moment are cancelled in the frame that pauses, so no finger stays
@@ -55,10 +56,18 @@ public:
     bool TakeFullscreenToggle();
     /// Called with each input event passed to the game (a trace of the window's input).
     std::function<void(const InputEvent&)> onEvent;
+    /// Asked once at each touch screen finger up, with the device's id of the finger: true when
+    /// the platform took that touch away (a browser's touchcancel: a system gesture, an alert)
+    /// rather than the player lifting it. SDL hands both over as a finger up; the game then gets
+    /// a cancel, so it does not act on a gesture the player never finished. Unset: every finger
+    /// up is an end (a desktop's SDL reports no cancels).
+    std::function<bool(long long id)> touchCancelled;
 
 private:
     void HandleWindowEvent(const SDL_Event& event, Input& input);
     void HandleMouse(const SDL_Event& event, Input& input);
+    /// A touch screen's finger; `cancelled`: a finger up that is a cancel.
+    void HandleFinger(const SDL_Event& event, Input& input, bool cancelled);
     void HandleKey(const SDL_Event& event, Input& input);
     void UpdatePause(Input& input);
     /// Window point to drawable pixels, origin bottom-left.

@@ -1,6 +1,7 @@
 // The desktop's events as the game meets them, pushed into SDL's event queue headless: focus
 // and minimising pause and resume the application (no frames, held sound, listeners, trace),
-// pointers map through the letterbox, and F11 / Alt+Enter ask for full screen.
+// pointers map through the letterbox, a touch the platform takes away ends as a cancel, and
+// F11 / Alt+Enter ask for full screen.
 
 #include "Probe.h"
 #include "engine/audio/AudioSystem.h"
@@ -216,6 +217,42 @@ TEST_F(WindowEventsFixture, ATouchHeldWhenTheGamePausesIsCancelled) {
     PushMouse(SDL_MOUSEBUTTONDOWN, 200, 200);  // the click that brings the window back
     Frame();
     EXPECT_EQ(Touches(), (std::vector<std::string>{"0 began 200,759"})) << "a new touch, not the old one";
+}
+
+TEST_F(WindowEventsFixture, AFingerUpThePlatformCallsCancelledReachesTheGameAsACancel) {
+    std::vector<long long> cancels{42}, asked;  // the platform's notes, taken once each
+    events.touchCancelled = [&](long long id) {
+        asked.push_back(id);
+        return std::erase(cancels, id) > 0;
+    };
+    std::vector<std::string> sent;
+    events.onEvent = [&](const InputEvent& ev) { sent.push_back(std::to_string(int(ev.verb)) + ":" + std::to_string(ev.finger)); };
+    PushFinger(SDL_FINGERDOWN, 1, 42, 0.5f, 0.5f);
+    Frame();
+    PushFinger(SDL_FINGERMOTION, 1, 42, 0.5f, 0.25f);
+    Frame();
+    PushFinger(SDL_FINGERUP, 1, 42, 0.5f, 0.25f);
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"1 cancelled 270,720"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"0:1", "1:1", "3:1"})) << "a cancel, and no end";
+
+    // The cancel freed number 1, and the same id on a later touch ends it normally.
+    PushFinger(SDL_FINGERDOWN, 1, 42, 0.25f, 0.5f);
+    Frame();
+    PushFinger(SDL_FINGERUP, 1, 42, 0.25f, 0.5f);
+    Frame();
+    EXPECT_EQ(Touches(), (std::vector<std::string>{"1 ended 135,480"}));
+
+    // A cancel that comes while paused is taken all the same, so it cannot end a later touch.
+    cancels = {7};
+    PushFinger(SDL_FINGERDOWN, 1, 7, 0.5f, 0.5f);
+    Frame();
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushFinger(SDL_FINGERUP, 1, 7, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f);  // the mouse's echo: no touch of a screen
+    Frame();
+    EXPECT_TRUE(cancels.empty());
+    EXPECT_EQ(asked, (std::vector<long long>{42, 42, 7}));
 }
 
 TEST_F(WindowEventsFixture, F11AndAltEnterAskForFullScreenAndTheGameNeverSeesThem) {
