@@ -1,8 +1,8 @@
 #pragma once
 // LazyTemplate: a field that names a template file which is built the first time the game asks
-// for it, not when the asset holding the field is read. A level catalogue names every level of
-// the game; building them all at start-up cost a third of a headless run's first frame, though a
-// run plays one or two of them.
+// for it, not when the asset holding the field is read. A settings asset may name many templates
+// of which a run uses one or two; building them all as it is read made start-up pay for every
+// one (a third of a headless run's first frame, for the game's list of levels).
 //
 // Whether reading builds at once is the asset cache's choice (AssetCache::SetTemplatesOnFirstUse):
 // the content check and the tools build every template as they read, so their errors come as

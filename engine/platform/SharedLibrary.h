@@ -35,7 +35,6 @@ public:
         if (!ok_) error = error_;
         return ok_;
     }
-    bool isOpen() const { return ok_; }
     /// The address of the symbol `name` in the opened library, or null.
     void* Find(const char* name) const;
 

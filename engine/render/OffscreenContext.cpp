@@ -59,11 +59,8 @@ void* GlFunction(const char* name) { return reinterpret_cast<void*>(Egl().eglGet
 
 OffscreenContext::~OffscreenContext() {
 #if !defined(__EMSCRIPTEN__)
-    if (context_) {
-        FreeTargets();
-        Egl().eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        Egl().eglDestroyContext(display_, context_);
-    }
+    if (context_) FreeTargets();
+    DropContext();
     // The display stays initialised for the rest of the process: terminating it unloads the
     // driver, which leaves its allocations behind, and the next capture would load it again.
     if (display_) Egl().eglReleaseThread();
@@ -96,10 +93,15 @@ bool OffscreenContext::Open(int width, int height, int msaa, std::string& error)
     if (!context_ || !Egl().eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
         error = "cannot create a surfaceless OpenGL 3.3 core context (EGL error " +
                 std::to_string(Egl().eglGetError()) + ")";
-        context_ = nullptr;
+        DropContext();
         return false;
     }
-    if (!GlFunctionTable::Load(GlFunction, error)) return false;
+    if (!GlFunctionTable::Load(GlFunction, error)) {
+        // The table is part filled: nothing may be freed through it, so the context goes now,
+        // before the destructor would free the targets it never made.
+        DropContext();
+        return false;
+    }
     width_ = width;
     height_ = height;
     chosenSamples_ = ChooseMsaa(msaa);
@@ -117,6 +119,16 @@ bool OffscreenContext::Open(int width, int height, int msaa, std::string& error)
     return true;
 #endif
 }
+
+#if !defined(__EMSCRIPTEN__)
+void OffscreenContext::DropContext() {
+    if (context_) {
+        Egl().eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        Egl().eglDestroyContext(display_, context_);
+    }
+    context_ = nullptr;
+}
+#endif
 
 void OffscreenContext::MakeTargets() {
     // Four samples a pixel of colour and depth take 32 bytes: past a phone's screens the

@@ -38,6 +38,7 @@ public:
 private:
     void MakeTargets();
     void FreeTargets();
+    void DropContext();  // makes no context current and destroys ours, if any
 
     [[maybe_unused]] void* display_ = nullptr;  // EGL (none in the browser build)
     [[maybe_unused]] void* context_ = nullptr;

@@ -15,8 +15,8 @@
 // sized by `maxParticles` on the first emission, so steady state allocates nothing.
 //
 // Looks are content: a template whose root carries a ParticleSystem with its fields and
-// material (content/prefabs/Confetti.json, Sparkle.json). Scenes name the template; code that
-// builds objects copies the template's emitter (the copy constructor) onto its own object.
+// material. Scenes name the template; code that builds objects copies the template's emitter
+// (the copy constructor) onto its own object.
 
 #include "engine/content/Curve.h"
 #include "engine/content/FieldTable.h"

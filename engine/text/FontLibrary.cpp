@@ -4,6 +4,7 @@
 #include "engine/content/ContentRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/text/FontFallback.h"
+#include "engine/text/TextLibraries.h"
 
 #include <algorithm>
 
@@ -20,6 +21,8 @@ FontFace* FontLibrary::Face(std::string_view path) {
     std::string key(path);
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second.get();
+    // Without the text libraries no font opens: that is said once, not blamed on each file.
+    if (!TextLibraries::Ready()) return faces_.emplace(std::move(key), nullptr).first->second.get();
     std::string error;
     std::unique_ptr<FontFace> face = FontFace::Load(engine_.Module<AssetCache>().FullPath(key), error);
     if (!face)

@@ -10,9 +10,6 @@ bool TextLibraries::open_ = false;
 
 namespace {
 
-#define TUNNIX_TEXT_STRING2(x) #x
-#define TUNNIX_TEXT_STRING(x) TUNNIX_TEXT_STRING2(x)
-
 #ifdef __EMSCRIPTEN__
 // The browser build links the libraries into the module.
 #define TUNNIX_TEXT_FILL(name) f.name = &::name;
@@ -27,7 +24,7 @@ bool Fill(TextFunctions& f, std::string&) {
 bool Fill(TextFunctions& f, std::string& error) {
     static SharedLibrary freetype("libfreetype.so.6");
     static SharedLibrary harfbuzz("libharfbuzz.so.0");
-    static SharedLibrary icu("libicuuc.so." TUNNIX_TEXT_STRING(U_ICU_VERSION_MAJOR_NUM));
+    static SharedLibrary icu("libicuuc.so." TUNNIX_LIBRARY_STRING(U_ICU_VERSION_MAJOR_NUM));
     return freetype.Open([&f](SharedLibrary& library) -> const char* {
                TUNNIX_FREETYPE_FUNCTIONS(TUNNIX_TEXT_FIND)
                return nullptr;
@@ -64,7 +61,9 @@ bool TextLibraries::Ready() {
     static bool logged = false;
     std::string error;
     if (Open(error)) return true;
-    if (!logged) Log::Error("text cannot be laid out: " + error);
+    if (!logged)
+        Log::Error("no text can be shown: " + error +
+                   "; the game needs FreeType, HarfBuzz and ICU installed (its package's dependencies)");
     logged = true;
     return false;
 }

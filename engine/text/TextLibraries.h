@@ -2,7 +2,7 @@
 // TextLibraries: FreeType (rasterising), HarfBuzz (shaping) and ICU (bidi and line breaking),
 // opened when text is first laid out or a font first opened (engine/platform/SharedLibrary.h).
 // With the libraries they bring (glib, graphite, PNG, Brotli, ICU's data) they were most of
-// what start-up loaded, and runs that show no text (--version, the level tools) never use them.
+// what start-up loaded, and runs that show no text (--version, the content tools) never use them.
 //
 // The text code calls them as `TextLib().hb_shape(...)`. A function missing from the lists
 // below does not link: add it to the list of its library. ICU's names are versioned macros
@@ -50,9 +50,9 @@ public:
     static bool Open(std::string& error);
     /// Open, with a failure logged once for the process; for code that has no error to return.
     static bool Ready();
-    static bool isOpen() { return open_; }
 
-    /// The function table, filled by Open. Calling through it before Open succeeded is a bug.
+    /// The function table: one per process, as the loaded libraries are; filled by Open.
+    /// Calling through it before Open succeeded is a bug.
     static const TextFunctions& functions() { return functions_; }
 
 private:
