@@ -20,7 +20,6 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(TEXT REQUIRED IMPORTED_TARGET freetype2 harfbuzz icu-uc)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
-add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 
 
 # The font-subset tool runs at build time, so it is built for this machine with its own

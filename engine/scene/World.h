@@ -10,7 +10,7 @@
 // Updates run in the order components joined the list (their Start, or a later re-enable),
 // whatever their classes. The list is kept as runs of neighbours of one class: each run is one
 // loop that calls that class's Update directly (see ComponentLeaf), so components made together
-// (a level's gates) cost no virtual call each.
+// (the copies of one template) cost no virtual call each.
 
 #include "engine/scene/Object.h"
 
