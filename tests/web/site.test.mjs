@@ -145,6 +145,49 @@ test("two fingers at once are two fingers, the mouse is finger 0, and the maze f
   }
 });
 
+// A touch the browser or the system takes away (touchcancel) is a cancel to the game, never an
+// end. The maze acts on a swipe while the finger moves, not when it lifts, so what it had not
+// acted on by the cancel stays undone. Both touches have the page's id 5: a cancel still noted
+// for the first would turn the second's end into a cancel too.
+test("a cancelled touch reaches the game as a cancel and slides nothing; the same id's swipe then ends and slides", async () => {
+  const game = await Game.open(site.browser, site.server.url + "?trace=console");
+  try {
+    await game.waitFor("start screen shown", shown("StartScreen"));
+    const [x, y] = centre();
+    let from = game.trace.length;
+    await game.tap(x, y);
+    await game.waitFor("the level started by the tap", (t) => t.kind === "hub" && t.name === "OnGameStart", { from });
+    const inputs = (since) => game.named("input", undefined, since).map((t) => `${t.name} ${t.finger}`);
+
+    from = game.trace.length;
+    await game.touch("touchStart", [[x, y, 5]]);
+    await game.frames();
+    await game.touch("touchCancel", []);
+    await game.frames();
+    await game.frames();
+    await game.frames();
+    assert.deepEqual(inputs(from), ["down 1", "cancel 1"], "cancelled, not ended");
+    assert.deepEqual(game.named("maze", "slide", from), [], "a cancelled touch slides nothing");
+
+    from = game.trace.length;
+    await game.touch("touchStart", [[x, y, 5]]);
+    await game.frames();
+    for (let i = 1; i <= 4; ++i) {
+      await game.touch("touchMove", [[x, y - 25 * i, 5]]);
+      await game.frames();
+    }
+    await game.touch("touchEnd", []);
+    await game.frames();
+    await game.frames();
+    const slide = await game.waitFor("the swipe's slide", (t) => t.kind === "maze" && t.name === "slide", { from });
+    assert.equal(slide.dir, "+Z");
+    assert.deepEqual(inputs(from), ["down 1", "move 1", "move 1", "move 1", "move 1", "up 1"],
+      "the number is free again, and the new touch with the cancelled one's id ends as an end");
+  } finally {
+    await game.close();
+  }
+});
+
 test("?lang=Japanese writes Japanese labels", async () => {
   const game = await Game.open(site.browser, site.server.url + "?lang=Japanese&trace=console");
   try {
