@@ -72,3 +72,45 @@ TEST(Libraries, AHeadlessRunLoadsNoWindowSoundOrGlLibraryAndAScreenshotOnlyGl) {
     for (const char* lib : kText) EXPECT_FALSE(Loads(version, lib)) << lib << ": --version lays out no text";
     for (const char* lib : kArchived) EXPECT_FALSE(Loads(version, lib)) << lib;
 }
+
+// A library that is there but cannot be loaded (here a broken file of its name, found first on
+// LD_LIBRARY_PATH) is said once, naming it, and the run ends with the code of what it could not
+// do, or goes on without it: it never crashes, and a font file is not blamed for it.
+TEST(Libraries, OneThatCannotBeLoadedIsNamedOnceAndTheRunEndsWithItsCodeOrGoesOn) {
+    struct Case {
+        const char* library;
+        std::vector<std::string> args;
+        ExitCode code;
+        const char* said;
+    } cases[] = {
+        {"libfreetype.so.6", {"--headless", "--frames", "3"}, ExitCode::Ok,
+         "error: no text can be shown: cannot load libfreetype.so.6 ("},
+        {"libEGL.so.1", {"--headless", "--frames", "3", "--screenshot", "3:shot.png"}, ExitCode::ImageNotWritten,
+         "Screenshots are off: cannot load libEGL.so.1 ("},
+        // SDL_VIDEODRIVER stands in for a display: the library fails before any driver is asked.
+        {"libSDL2-2.0.so.0", {"--frames", "3"}, ExitCode::NoWindow,
+         "tunnix: cannot open a window (cannot load libSDL2-2.0.so.0 ("},
+    };
+    const char* before = std::getenv("LD_LIBRARY_PATH");
+    const std::string kept = before ? before : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        TempDir dir;
+        dir.Write(c.library, "");  // an empty file: not a library
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args)
+            if (a == "3:shot.png") a = "3:" + dir / "shot.png";
+        args.insert(args.end(), {"--data-dir", dir / "data"});
+        setenv("LD_LIBRARY_PATH", dir.path.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        const RunResult r = RunTunnix(args);
+        unsetenv("SDL_VIDEODRIVER");
+        if (before) setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+        else unsetenv("LD_LIBRARY_PATH");
+        EXPECT_EQ(r.code, Code(c.code)) << r.err;
+        const size_t at = r.err.find(c.said);
+        EXPECT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(c.said, at + 1), std::string::npos) << "said once: " << r.err;
+        EXPECT_EQ(r.err.find("could not be opened"), std::string::npos) << "no font file is blamed: " << r.err;
+    }
+}
