@@ -134,6 +134,11 @@ export class Game {
     return this.trace.slice(from).filter((t) => t.kind === kind && (name === undefined || t.name === name));
   }
 
+  // The touch and mouse input the game got from index `from` on, as "verb finger" ("down 1").
+  inputs(from = 0) {
+    return this.named("input", undefined, from).map((t) => `${t.name} ${t.finger}`);
+  }
+
   // Resolves with the first trace line from index `from` on that matches; fails naming `what`
   // and the last lines seen when none comes within `seconds`.
   waitFor(what, match, { from = 0, seconds = 60 } = {}) {
@@ -183,12 +188,13 @@ export class Game {
     await this.frames();
   }
 
-  // A finger dragged from (x, y) by (dx, dy) CSS pixels over a few frames, as a swipe.
-  async drag(x, y, dx, dy, steps = 4) {
-    await this.touch("touchStart", [[x, y]]);
+  // A finger (the page's touch `id`) dragged from (x, y) by (dx, dy) CSS pixels over a few
+  // frames, as a swipe.
+  async drag(x, y, dx, dy, { steps = 4, id } = {}) {
+    await this.touch("touchStart", [[x, y, id]]);
     await this.frames();
     for (let i = 1; i <= steps; ++i) {
-      await this.touch("touchMove", [[x + (dx * i) / steps, y + (dy * i) / steps]]);
+      await this.touch("touchMove", [[x + (dx * i) / steps, y + (dy * i) / steps, id]]);
       await this.frames();
     }
     await this.touch("touchEnd", []);

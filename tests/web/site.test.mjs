@@ -10,6 +10,20 @@ const centre = () => [phone.width / 2, phone.height / 2];
 
 const shown = (name) => (t) => t.kind === "screen" && t.name === name && t.shown === true;
 
+// Two fingers land one after the other (`first`, then `second`, each [x, y, id]); the one at
+// `moving` (0 or 1) swipes up 100 CSS pixels over four frames while the other is held; then both lift.
+async function twoFingers(game, first, second, moving) {
+  await game.touch("touchStart", [first]);
+  await game.frames();
+  await game.touch("touchStart", [first, second]);
+  await game.frames();
+  for (let i = 1; i <= 4; ++i) {
+    await game.touch("touchMove", [first, second].map(([x, y, id], k) => [x, k === moving ? y - 25 * i : y, id]));
+    await game.frames();
+  }
+  await game.touch("touchEnd", []);
+}
+
 test("the page draws the start screen", async () => {
   const game = await Game.open(site.browser, site.server.url + "?trace=console");
   try {
@@ -96,23 +110,13 @@ test("two fingers at once are two fingers, the mouse is finger 0, and the maze f
     let from = game.trace.length;
     await game.page.mouse.click(x, y);
     await game.waitFor("the level started by a click", (t) => t.kind === "hub" && t.name === "OnGameStart", { from });
-    const click = game.named("input", undefined, from).map((t) => `${t.name} ${t.finger}`);
+    const click = game.inputs(from);
     assert.deepEqual(click.slice(0, 1), ["down 0"], "the mouse is finger 0");
     assert.ok(click.includes("up 0"), click.join(", "));
 
-    const inputs = (since) => game.named("input", undefined, since).map((t) => `${t.name} ${t.finger}`);
-    const slides = (since) => game.named("maze", "slide", since);
     // The first finger (id 10) is held still while the second (id 11) swipes up.
     from = game.trace.length;
-    await game.touch("touchStart", [[x, y, 10]]);
-    await game.frames();
-    await game.touch("touchStart", [[x, y, 10], [x - 80, y + 100, 11]]);
-    await game.frames();
-    for (let i = 1; i <= 4; ++i) {
-      await game.touch("touchMove", [[x, y, 10], [x - 80, y + 100 - 25 * i, 11]]);
-      await game.frames();
-    }
-    await game.touch("touchEnd", []);
+    await twoFingers(game, [x, y, 10], [x - 80, y + 100, 11], 1);
     await game.frames();
     await game.frames();
     const down = game.named("input", "down", from);
@@ -120,25 +124,17 @@ test("two fingers at once are two fingers, the mouse is finger 0, and the maze f
     const dpr = phone.deviceScaleFactor;
     assert.ok(Math.abs(down[1].x - (x - 80) * dpr) <= 2 && Math.abs(down[1].y - (phone.height - y - 100) * dpr) <= 2,
       `the second finger is where it touched, in pixels from the bottom left: ${JSON.stringify(down[1])}`);
-    const seen = inputs(from);
+    const seen = game.inputs(from);
     assert.deepEqual(seen.slice(0, 6), ["down 1", "down 2", "move 2", "move 2", "move 2", "move 2"], "only the second moved");
     assert.deepEqual(seen.slice(6).sort(), ["up 1", "up 2"]);
-    assert.deepEqual(slides(from), [], "the second finger's swipe moves nothing while the first is down");
+    assert.deepEqual(game.named("maze", "slide", from), [], "the second finger's swipe moves nothing while the first is down");
 
     // Now the second finger to land is held while the first swipes up: the maze slides.
     from = game.trace.length;
-    await game.touch("touchStart", [[x, y, 20]]);
-    await game.frames();
-    await game.touch("touchStart", [[x, y, 20], [x + 80, y + 100, 21]]);
-    await game.frames();
-    for (let i = 1; i <= 4; ++i) {
-      await game.touch("touchMove", [[x, y - 25 * i, 20], [x + 80, y + 100, 21]]);
-      await game.frames();
-    }
-    await game.touch("touchEnd", []);
+    await twoFingers(game, [x, y, 20], [x + 80, y + 100, 21], 0);
     const slide = await game.waitFor("the first finger's slide", (t) => t.kind === "maze" && t.name === "slide", { from });
     assert.equal(slide.dir, "+Z", "up the screen is +Z");
-    assert.deepEqual(inputs(from).slice(0, 6), ["down 1", "down 2", "move 1", "move 1", "move 1", "move 1"],
+    assert.deepEqual(game.inputs(from).slice(0, 6), ["down 1", "down 2", "move 1", "move 1", "move 1", "move 1"],
       "the freed numbers are given again, and the held finger sends no moves");
   } finally {
     await game.close();
@@ -157,8 +153,6 @@ test("a cancelled touch reaches the game as a cancel and slides nothing; the sam
     let from = game.trace.length;
     await game.tap(x, y);
     await game.waitFor("the level started by the tap", (t) => t.kind === "hub" && t.name === "OnGameStart", { from });
-    const inputs = (since) => game.named("input", undefined, since).map((t) => `${t.name} ${t.finger}`);
-
     from = game.trace.length;
     await game.touch("touchStart", [[x, y, 5]]);
     await game.frames();
@@ -166,22 +160,15 @@ test("a cancelled touch reaches the game as a cancel and slides nothing; the sam
     await game.frames();
     await game.frames();
     await game.frames();
-    assert.deepEqual(inputs(from), ["down 1", "cancel 1"], "cancelled, not ended");
+    assert.deepEqual(game.inputs(from), ["down 1", "cancel 1"], "cancelled, not ended");
     assert.deepEqual(game.named("maze", "slide", from), [], "a cancelled touch slides nothing");
 
     from = game.trace.length;
-    await game.touch("touchStart", [[x, y, 5]]);
-    await game.frames();
-    for (let i = 1; i <= 4; ++i) {
-      await game.touch("touchMove", [[x, y - 25 * i, 5]]);
-      await game.frames();
-    }
-    await game.touch("touchEnd", []);
-    await game.frames();
+    await game.drag(x, y, 0, -100, { id: 5 });
     await game.frames();
     const slide = await game.waitFor("the swipe's slide", (t) => t.kind === "maze" && t.name === "slide", { from });
     assert.equal(slide.dir, "+Z");
-    assert.deepEqual(inputs(from), ["down 1", "move 1", "move 1", "move 1", "move 1", "up 1"],
+    assert.deepEqual(game.inputs(from), ["down 1", "move 1", "move 1", "move 1", "move 1", "up 1"],
       "the number is free again, and the new touch with the cancelled one's id ends as an end");
   } finally {
     await game.close();
