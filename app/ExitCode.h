@@ -53,19 +53,13 @@ inline constexpr ExitCodeRow kExitCodeRows[] = {
 
 inline std::span<const ExitCodeRow> ExitCodeTable() { return kExitCodeRows; }
 
-/// The row named `name`, or null.
-constexpr const ExitCodeRow* FindExitCode(std::string_view name) {
-    for (const ExitCodeRow& row : kExitCodeRows)
-        if (row.name == name) return &row;
-    return nullptr;
-}
-
-/// True when a row is named `name`. (No pointer to the row: the sanitizer build's null checks on
-/// one make the help texts' check below no longer a constant expression.)
-constexpr bool IsExitCodeName(std::string_view name) {
-    for (const ExitCodeRow& row : kExitCodeRows)
-        if (row.name == name) return true;
-    return false;
+/// The place in the table of the row named `name`, or npos. (A place, not a pointer to the row:
+/// the sanitizer build's null checks on a pointer would make the help texts' check below no
+/// longer a constant expression.)
+constexpr size_t FindExitCode(std::string_view name) {
+    for (size_t i = 0; i < std::size(kExitCodeRows); ++i)
+        if (kExitCodeRows[i].name == name) return i;
+    return std::string_view::npos;
 }
 
 /// True when every "{...}" in `text` names a row and every brace is closed: the option table
@@ -75,7 +69,7 @@ constexpr bool NamesOnlyExitCodes(std::string_view text) {
         if (text[i] == '}') return false;  // closes nothing
         if (text[i] != '{') continue;
         const size_t close = text.find('}', i);
-        if (close == std::string_view::npos || !IsExitCodeName(text.substr(i + 1, close - i - 1))) return false;
+        if (close == std::string_view::npos || FindExitCode(text.substr(i + 1, close - i - 1)) == std::string_view::npos) return false;
         i = close;
     }
     return true;
