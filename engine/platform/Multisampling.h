@@ -16,8 +16,9 @@ inline bool IsMsaaSetting(int samples) { return samples == 0 || samples == 2 || 
 /// True when the current OpenGL context draws on the CPU (llvmpipe, softpipe, SwiftShader).
 bool IsSoftwareRasteriser();
 
-/// The samples to draw with for `asked` (0, 2, 4 or kMsaaAutomatic) on the current context:
-/// automatic is 4 on a GPU and 0 on a software rasteriser; an explicit count is kept.
-int ChooseMsaa(int asked);
+/// The samples to draw with for `asked` (0, 2, 4 or kMsaaAutomatic): automatic is 4 on a GPU
+/// and 0 on a software rasteriser (IsSoftwareRasteriser, asked once per context); an explicit
+/// count is kept.
+int ChooseMsaa(int asked, bool softwareRasteriser);
 
 }  // namespace engine

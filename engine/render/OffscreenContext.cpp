@@ -104,7 +104,8 @@ bool OffscreenContext::Open(int width, int height, int msaa, std::string& error)
     }
     width_ = width;
     height_ = height;
-    chosenSamples_ = ChooseMsaa(msaa);
+    softwareRasteriser_ = IsSoftwareRasteriser();  // the driver stays what it is while the context lives
+    chosenSamples_ = ChooseMsaa(msaa, softwareRasteriser_);
     MakeTargets();
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         // Some drivers refuse multisampled targets; a plain one still gives a correct image.
@@ -154,7 +155,7 @@ void OffscreenContext::FreeTargets() {
 }
 
 void OffscreenContext::Resize(int width, int height, int msaa) {
-    const int chosen = ChooseMsaa(msaa);
+    const int chosen = ChooseMsaa(msaa, softwareRasteriser_);
     if (width == width_ && height == height_ && chosen == chosenSamples_) return;
     FreeTargets();
     width_ = width;

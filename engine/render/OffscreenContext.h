@@ -46,6 +46,7 @@ private:
     int width_ = 0, height_ = 0;
     int samples_ = 0;
     int chosenSamples_ = 0;  // what Open chose for frames that fit kMultisamplePixels
+    bool softwareRasteriser_ = false;  // the context's driver draws on the CPU
     bool multisampleRefused_ = false;  // the driver refused multisampled targets once
 };
 
