@@ -43,17 +43,9 @@ bool Fill(TextFunctions& f, std::string& error) {
 }  // namespace
 
 bool TextLibraries::Open(std::string& error) {
-    if (open_) return true;
-    static bool tried = false;
-    static bool ok = false;
-    static std::string failure;
-    if (!tried) {
-        tried = true;
-        ok = Fill(functions_, failure);
-        open_ = ok;
-    }
-    if (!ok) error = failure;
-    return ok;
+    // Each library remembers its own first answer and error, so a failed open is not tried again.
+    if (!open_) open_ = Fill(functions_, error);
+    return open_;
 }
 
 bool TextLibraries::Ready() {
