@@ -66,7 +66,7 @@ void Input::Apply(const InputEvent& e) {
             touches_.push_back({e.finger, e.position, {0, 0}, TouchPhase::Began});
             break;
         case InputVerb::Move:
-            if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+            if (!t || over) return;
             t->deltaPosition += e.position - t->position;
             t->position = e.position;
             if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;

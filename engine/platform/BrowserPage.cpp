@@ -22,7 +22,6 @@ struct Page {
     std::function<int()> finish;
     bool batch = false;
     std::function<void(bool)> visibility;
-    std::string dataFolder;
     bool dataReady = true;   // no folder mounted: nothing to wait for
     bool storage = false;    // the folder is backed by IndexedDB
     bool writing = false;    // a write-back runs
@@ -137,7 +136,6 @@ void BrowserPage::Exit(int code) {
 
 void BrowserPage::MountData(const std::string& folder) {
     Page& p = ThePage();
-    p.dataFolder = folder;
     p.dataReady = false;
     const int mounted = EM_ASM_INT({
         // IDBFS stops the program when the browser has no IndexedDB at all: look first.

@@ -19,22 +19,20 @@
 #include <string>
 
 // Every SDL function the engine calls, including those that SDL's own macros expand to.
-#define TUNNIX_SDL_FUNCTIONS(X)                                                                   \
-    X(SDL_CloseAudioDevice) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_CreateWindow)             \
-    X(SDL_Delay) X(SDL_DestroyWindow) X(SDL_FreeSurface) X(SDL_GL_CreateContext)                  \
-    X(SDL_GL_DeleteContext) X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_SetAttribute)                      \
-    X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow) X(SDL_GameControllerClose)                     \
-    X(SDL_GameControllerGetAttached) X(SDL_GameControllerHasRumble) X(SDL_GameControllerName)     \
-    X(SDL_GameControllerOpen) X(SDL_GameControllerRumble) X(SDL_GetBasePath)                      \
-    X(SDL_GetCurrentVideoDriver) X(SDL_GetDisplayUsableBounds) X(SDL_GetError)                    \
-    X(SDL_GetNumVideoDisplays) X(SDL_GetPerformanceCounter) X(SDL_GetPerformanceFrequency)        \
-    X(SDL_GetWindowFlags) X(SDL_GetWindowPosition) X(SDL_GetWindowSize) X(SDL_InitSubSystem)      \
-    X(SDL_IntersectRect) X(SDL_IsGameController) X(SDL_LockAudioDevice) X(SDL_NumJoysticks)       \
-    X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_PollEvent) X(SDL_QuitSubSystem)          \
-    X(SDL_SetHint) X(SDL_SetWindowFullscreen) X(SDL_SetWindowIcon) X(SDL_SetWindowPosition)       \
-    X(SDL_ShowWindow)                                                                             \
-    X(SDL_SetWindowSize) X(SDL_UnlockAudioDevice)                                                 \
-    X(SDL_WaitEventTimeout) X(SDL_free)
+#define TUNNIX_SDL_FUNCTIONS(X)                                                                    \
+    X(SDL_CloseAudioDevice) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_CreateWindow) X(SDL_Delay) \
+    X(SDL_DestroyWindow) X(SDL_FreeSurface) X(SDL_GL_CreateContext) X(SDL_GL_DeleteContext)        \
+    X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_GL_SetAttribute)                      \
+    X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow) X(SDL_GameControllerClose)                      \
+    X(SDL_GameControllerGetAttached) X(SDL_GameControllerHasRumble) X(SDL_GameControllerName)      \
+    X(SDL_GameControllerOpen) X(SDL_GameControllerRumble) X(SDL_GetBasePath)                       \
+    X(SDL_GetCurrentVideoDriver) X(SDL_GetDisplayUsableBounds) X(SDL_GetError)                     \
+    X(SDL_GetNumVideoDisplays) X(SDL_GetPerformanceCounter) X(SDL_GetPerformanceFrequency)         \
+    X(SDL_GetWindowFlags) X(SDL_GetWindowPosition) X(SDL_GetWindowSize) X(SDL_InitSubSystem)       \
+    X(SDL_IsGameController) X(SDL_LockAudioDevice) X(SDL_NumJoysticks) X(SDL_OpenAudioDevice)      \
+    X(SDL_PauseAudioDevice) X(SDL_PollEvent) X(SDL_QuitSubSystem) X(SDL_SetHint)                   \
+    X(SDL_SetWindowFullscreen) X(SDL_SetWindowIcon) X(SDL_SetWindowPosition) X(SDL_ShowWindow)     \
+    X(SDL_SetWindowSize) X(SDL_UnlockAudioDevice) X(SDL_WaitEventTimeout) X(SDL_free)
 
 namespace engine {
 
@@ -92,7 +90,6 @@ private:
 #define SDL_GetWindowPosition (::engine::SdlLibrary::functions().SDL_GetWindowPosition)
 #define SDL_GetWindowSize (::engine::SdlLibrary::functions().SDL_GetWindowSize)
 #define SDL_InitSubSystem (::engine::SdlLibrary::functions().SDL_InitSubSystem)
-#define SDL_IntersectRect (::engine::SdlLibrary::functions().SDL_IntersectRect)
 #define SDL_IsGameController (::engine::SdlLibrary::functions().SDL_IsGameController)
 #define SDL_NumJoysticks (::engine::SdlLibrary::functions().SDL_NumJoysticks)
 #define SDL_PollEvent (::engine::SdlLibrary::functions().SDL_PollEvent)

@@ -194,7 +194,6 @@ bool Window::Create(const WindowSettings& settings, std::string& error) {
         // A page's canvas keeps the first context it was given, so there the samples are asked
         // for first and dropped after.
         if (gl_ && automatic && kBrowser && software()) close();
-        if (!gl_) close();
     }
     if (!gl_) {
         close();
