@@ -176,7 +176,7 @@ constexpr std::array<std::array<int, 2>, 4> kSteps{{{1, 0}, {-1, 0}, {0, 1}, {0,
 std::vector<uint8_t> SlideCover(const Layout& l, const Band& b, const std::vector<uint8_t>& floor, bool first) {
     std::vector<uint8_t> cover(floor.size(), 0), rested(floor.size(), 0);
     auto open = [&](const MazeCell& c) {
-        return c.col >= b.lo && c.col <= b.hi && c.row >= b.top && c.row <= b.bottom && floor[Index(l, c)];
+        return Inside(b, c) && floor[Index(l, c)];
     };
     auto slide = [&](MazeCell c, int dc, int dr) {
         cover[Index(l, c)] = 1;
@@ -219,7 +219,7 @@ std::vector<std::string> Render(const Design& d) {
             open.pop_back();
             for (const auto& s : kSteps) {
                 const MazeCell n{c.col + s[0], c.row + s[1]};
-                if (n.col < b.lo || n.col > b.hi || n.row < b.top || n.row > b.bottom) continue;
+                if (!Inside(b, n)) continue;
                 const size_t i = Index(l, n);
                 if (kept[i] || !d.floor[i]) continue;
                 kept[i] = 1;
