@@ -377,6 +377,10 @@ void GlRenderer::EnsureSettledTarget() {
     MakeDepthTarget(settledTexture_, settledFbo_, false);
 }
 
+GlRenderer::TexelRect GlRenderer::UsedCorner(const ShadowVolume& v) {
+    return {0, 0, std::min(v.width + 2, kShadowSize), std::min(v.height + 2, kShadowSize)};
+}
+
 GlRenderer::TexelRect GlRenderer::Footprint(const DrawList& casters, const ShadowVolume& v) {
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (const DrawBatch* b : casters.batches()) {
@@ -397,12 +401,12 @@ GlRenderer::TexelRect GlRenderer::Footprint(const DrawList& casters, const Shado
     const glm::vec2 size(float(v.width), float(v.height));
     const glm::vec2 a = glm::floor((lo * 0.5f + 0.5f) * size) - 1.0f;
     const glm::vec2 z = glm::ceil((hi * 0.5f + 0.5f) * size) + 1.0f;
-    const int w = std::min(v.width + 2, kShadowSize), h = std::min(v.height + 2, kShadowSize);
+    const TexelRect used = UsedCorner(v);
     TexelRect r;
-    r.x0 = int(std::clamp(a.x, 0.0f, float(w)));
-    r.y0 = int(std::clamp(a.y, 0.0f, float(h)));
-    r.x1 = int(std::clamp(z.x, 0.0f, float(w)));
-    r.y1 = int(std::clamp(z.y, 0.0f, float(h)));
+    r.x0 = int(std::clamp(a.x, 0.0f, float(used.x1)));
+    r.y0 = int(std::clamp(a.y, 0.0f, float(used.y1)));
+    r.x1 = int(std::clamp(z.x, 0.0f, float(used.x1)));
+    r.y1 = int(std::clamp(z.y, 0.0f, float(used.y1)));
     return r;
 }
 
@@ -417,7 +421,7 @@ void GlRenderer::DrawOverSettled(const DrawList& casters, const SceneLighting& l
     EnsureShadowTarget();
     // The whole cleared corner and its rim (what lookups read), unless the map already holds the
     // layer: then only where the last movers were (one small box in play, not a million texels).
-    TexelRect copy{0, 0, std::min(l.shadow.width + 2, kShadowSize), std::min(l.shadow.height + 2, kShadowSize)};
+    TexelRect copy = UsedCorner(l.shadow);
     if (mapOverSettledKey_ == settledKey && !settledLayerDrawn_) copy = moverRect_;
     CopyDepth(settledFbo_, shadowFbo_, copy);
     // Drawn into the map itself: a patch of the movers' size would cost less on a software
@@ -437,7 +441,8 @@ void GlRenderer::RenderShadowMap(const DrawList& casters, const std::vector<size
         // The used corner and a rim of two texels (what the filtered taps at its edge read) are
         // cleared; the rest of the map is never read.
         glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, std::min(l.shadow.width + 2, kShadowSize), std::min(l.shadow.height + 2, kShadowSize));
+        const TexelRect used = UsedCorner(l.shadow);
+        glScissor(used.x0, used.y0, used.x1, used.y1);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
     }

@@ -110,6 +110,8 @@ private:
     /// The texels the casting batches of `casters` can cover in the map of volume `v`, with a
     /// texel to spare on each side.
     static TexelRect Footprint(const DrawList& casters, const ShadowVolume& v);
+    /// The map's used corner with its rim of two texels: what is cleared and what lookups read.
+    static TexelRect UsedCorner(const ShadowVolume& v);
 
     Program programs_[kPrograms];
     std::unordered_map<const GlyphAtlas*, GpuTexture> textures_;
