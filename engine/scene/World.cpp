@@ -99,22 +99,22 @@ void World::DropLateUpdate(Component& c) {
 }
 
 void World::AppendUpdate(Component& c) {
-    const RunUpdatesFn run = c.type_ && c.type_->runUpdates ? c.type_->runUpdates : &RunVirtualUpdates;
     c.updateSlot_ = uint32_t(updates_.size());
     updates_.push_back(&c);
-    if (!updateRuns_.empty() && updateRuns_.back().run == run) ++updateRuns_.back().end;
-    else updateRuns_.push_back({run, updates_.size()});
+    ExtendUpdateRuns(c, updates_.size());
 }
 
 void World::CompactUpdates() {
     Compact(updates_, false);
     updateRuns_.clear();
-    for (size_t i = 0; i < updates_.size(); ++i) {
-        const Component& c = *updates_[i];
-        const RunUpdatesFn run = c.type_ && c.type_->runUpdates ? c.type_->runUpdates : &RunVirtualUpdates;
-        if (!updateRuns_.empty() && updateRuns_.back().run == run) ++updateRuns_.back().end;
-        else updateRuns_.push_back({run, i + 1});
-    }
+    for (size_t i = 0; i < updates_.size(); ++i) ExtendUpdateRuns(*updates_[i], i + 1);
+}
+
+void World::ExtendUpdateRuns(const Component& c, size_t end) {
+    // A class made as a ComponentLeaf has its own loop; any other goes through the virtual call.
+    const RunUpdatesFn run = c.type_ && c.type_->runUpdates ? c.type_->runUpdates : &RunVirtualUpdates;
+    if (!updateRuns_.empty() && updateRuns_.back().run == run) ++updateRuns_.back().end;
+    else updateRuns_.push_back({run, end});
 }
 
 void World::Compact(std::vector<Component*>& list, bool lateList) {

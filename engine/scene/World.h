@@ -111,6 +111,9 @@ private:
     void AppendUpdate(Component& c);
     /// Compacts the update list and makes its runs again.
     void CompactUpdates();
+    /// Adds `c`, the list's entry just before `end`, to the last run when it is of the same
+    /// class's loop, or starts a run with it.
+    void ExtendUpdateRuns(const Component& c, size_t end);
     static void ClearSlot(std::vector<Component*>& list, uint32_t& slot, bool& holes);
     void NotifyStopped(Component& c);
 
