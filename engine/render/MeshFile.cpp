@@ -72,7 +72,7 @@ bool AddShape(Context& c, const JsonValue& shape, Mesh& into, uint32_t color) {
     std::optional<PrimitiveType> type;
     if (!prim || !prim->isString() || !(type = PrimitiveMesh::FromName(prim->string())))
         return c.Fail(prim ? *prim : shape, "shapes.primitive",
-                      "expected one of Cube, Sphere, Capsule, Cylinder, Plane, Quad, Dome");
+                      "expected one of " + PrimitiveMesh::NameList());
     glm::vec3 pos(0.0f), euler(0.0f), scale(1.0f);
     if (!ReadVec(c, shape, "position", pos) || !ReadVec(c, shape, "rotation", euler) ||
         !ReadVec(c, shape, "scale", scale) || !ReadColor(c, shape, color))

@@ -219,4 +219,10 @@ const char* PrimitiveMesh::Name(PrimitiveType type) {
     return type == PrimitiveType::None ? "None" : kNames[size_t(type)];
 }
 
+std::string PrimitiveMesh::NameList() {
+    std::string list;
+    for (const char* name : kNames) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
     /// "Cube", "Sphere", ... (as content names them); nullopt for unknown names.
     static std::optional<PrimitiveType> FromName(std::string_view name);
     static const char* Name(PrimitiveType type);
+    /// The names a content file may give, "Cube, Sphere, ..." (for messages).
+    static std::string NameList();
     /// A new mesh of `type` (not shared): the building block for composed meshes.
     static Mesh Make(PrimitiveType type);
 };
