@@ -31,12 +31,17 @@ bool ParseHexColour(std::string_view s, glm::vec4& out, bool withAlpha) {
     return true;
 }
 
+// What an error names: the object and component, then the field when there is one.
+std::string SubjectOf(std::string_view subject, std::string_view field) {
+    std::string s(subject);
+    if (!field.empty()) s += (s.empty() ? "field \"" : " field \"") + std::string(field) + "\"";
+    return s;
+}
+
 }  // namespace
 
 void FieldReader::Error(JsonPos pos, std::string_view subject, std::string_view field, std::string_view message) {
-    std::string s(subject);
-    if (!field.empty()) s += (s.empty() ? "field \"" : " field \"") + std::string(field) + "\"";
-    errors_.Add(file_, pos, s, message);
+    errors_.Add(file_, pos, SubjectOf(subject, field), message);
 }
 
 bool FieldReader::Fail(const JsonValue& json, std::string_view message) {
@@ -353,9 +358,7 @@ bool FieldReader::LazyReference(const JsonValue& json, LazyTemplate& out) {
     }
     // What is wrong inside the file is found when it is built; that it is missing, now.
     if (!assets_.Exists(json.string())) return Fail(json, assets_.MissingAsset(json.string()));
-    std::string subject(subject_);
-    if (!path_.empty()) subject += (subject.empty() ? "field \"" : " field \"") + path_ + "\"";
-    out.Defer(assets_, json.string(), file_, json.pos, std::move(subject));
+    out.Defer(assets_, json.string(), file_, json.pos, SubjectOf(subject_, path_));
     return true;
 }
 
