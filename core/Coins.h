@@ -16,9 +16,10 @@ struct Coins {
         int64_t before = 0;
         int64_t after = 0;
     };
-    /// Adds `amount` to the loaded save record's balance (with Add) and asks for a save (not
-    /// forced). Without a loaded record nothing changes and both numbers are 0.
-    static Credited Credit(int64_t amount);
+    /// Adds `amount` to the loaded save record's balance (with Add) and asks for a save (forced
+    /// with `forceSave`, else throttled). Without a loaded record nothing changes and both
+    /// numbers are 0.
+    static Credited Credit(int64_t amount, bool forceSave = false);
 
     /// `balance` + `amount`, held to [0, kMax]: an overflow gives kMax, a debit below 0 gives 0.
     static constexpr int64_t Add(int64_t balance, int64_t amount) {

@@ -71,10 +71,8 @@ void DebugConsole::SetNextLevel(bool _b) {
 
 void DebugConsole::AddCoins(long _coins) {
     if (!SaveManager::saveContainer) return;
-    int64_t& coins = SaveManager::saveContainer->progression.coins;
-    coins = Vorrel::Coins::Add(coins, _coins);
+    Vorrel::Coins::Credit(_coins, true);
     UpdateDebugUI();
-    SaveManager::Save(true);
 }
 
 void DebugConsole::ClearSave() {
