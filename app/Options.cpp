@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "app/ExitCode.h"
+#include "engine/platform/Multisampling.h"
 #include "engine/platform/SystemLanguage.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ bool ApplySeed(Options& o, std::string_view v, std::string& error) {
 
 bool ApplyMsaa(Options& o, std::string_view v, std::string& error) {
     long long n;
-    if (!ParseNumber(v, n) || (n != 0 && n != 2 && n != 4))
+    if (!ParseNumber(v, n) || n < 0 || n > 4 || !engine::IsMsaaSetting(int(n)))
         return Fail(error, "option --msaa: \"" + std::string(v) + "\" is not 0, 2 or 4 (samples a pixel)");
     o.msaa = int(n);
     return true;
