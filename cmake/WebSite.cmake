@@ -37,9 +37,6 @@ add_custom_command(OUTPUT ${data_stamp}
   VERBATIM)
 add_custom_target(tunnix_web_data DEPENDS ${data_stamp})
 
-# Natively SDL is opened at run time; in the browser it is part of the wasm.
-target_link_libraries(tunnix_engine PRIVATE PkgConfig::SDL2)
-
 set_target_properties(tunnix PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${TUNNIX_SITE}
   LINK_DEPENDS "${data_stamp};${CMAKE_SOURCE_DIR}/cmake/WebLibraryFunctions.json")
