@@ -52,7 +52,6 @@ bool FrameLoop::StepWindowed() {
         window.Pace(0);
         started_ = true;
     }
-    code_ = Code(errorScreen_ ? ExitCode::ContentError : ExitCode::Ok);
     if (e_.app().quitRequested() || (o_.frames && e_.time().frameCount() >= *o_.frames)) return false;
     if (e_.app().isPaused()) {  // no frames run: wait for the window to come back
         window.WaitWhilePaused(e_.input());
