@@ -44,7 +44,7 @@ int SolveLevel(const std::string& file, const std::string& emitInput, int screen
                          "banner band; give a --size at least %dx%d\n",
                          emitInput.c_str(), screenWidth, screenHeight, band, 2 * MazeInputScript::kMinSwipePixels + 2,
                          band + 2 * MazeInputScript::kMinSwipePixels + 2);
-            return 2;
+            return Code(ExitCode::BadUsage);
         }
         std::ofstream out(emitInput, std::ios::binary);
         out << MazeInputScript::Write(solution, model, screenWidth, screenHeight, band);
