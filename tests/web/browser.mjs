@@ -81,6 +81,9 @@ export function siteInBrowser(root = site) {
 }
 
 // A phone-shaped touch screen.
+// Matches the trace line of the screen `name` being shown.
+export const shown = (name) => (t) => t.kind === "screen" && t.name === name && t.shown === true;
+
 export const phone = { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 // The game in a page: its console lines, the trace lines among them, and waits on both.

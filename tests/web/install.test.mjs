@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { Game, launchBrowser, phone, repo, serveSite, site } from "./browser.mjs";
+import { Game, launchBrowser, phone, repo, serveSite, site, shown } from "./browser.mjs";
 
 // A copy of the site in a folder of its own, served; `end()` stops the server and removes it.
 async function siteCopy() {
@@ -46,7 +46,7 @@ async function controlled(game) {
 }
 
 const caches = (game) => game.page.evaluate(() => caches.keys());
-const started = (t) => t.kind === "screen" && t.name === "StartScreen" && t.shown === true;
+const started = shown("StartScreen");
 
 test("the manifest installs the game: name, start page, standalone display, theme and icons as large as they say", () => inSiteCopy(async (copy, browser) => {
   const game = await Game.open(browser, copy.server.url, { sameProfile: true });

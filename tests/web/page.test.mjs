@@ -2,7 +2,7 @@
 // data folder in IndexedDB when the browser has none or refuses to store more.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { Game, siteInBrowser, phone } from "./browser.mjs";
+import { Game, siteInBrowser, phone, shown } from "./browser.mjs";
 
 const site = siteInBrowser();
 
@@ -10,7 +10,7 @@ const site = siteInBrowser();
 const openPage = (query, prepare, options = {}) =>
   Game.open(site.browser, site.server.url + "index.html" + query, { prepare, ...options });
 
-const started = (t) => t.kind === "screen" && t.name === "StartScreen" && t.shown === true;
+const started = shown("StartScreen");
 const storage = (t) => t.kind === "save" && t.name === "storage";
 const seconds = (s) => new Promise((r) => setTimeout(r, s * 1000));
 

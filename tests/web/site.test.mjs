@@ -2,13 +2,12 @@
 // 127.0.0.1, the page driven by touch as on a phone, the game's own trace read from the console.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { Game, launchBrowser, siteInBrowser, phone } from "./browser.mjs";
+import { Game, launchBrowser, siteInBrowser, phone, shown } from "./browser.mjs";
 
 const site = siteInBrowser();
 
 const centre = () => [phone.width / 2, phone.height / 2];
 
-const shown = (name) => (t) => t.kind === "screen" && t.name === name && t.shown === true;
 
 // Two fingers land one after the other (`first`, then `second`, each [x, y, id]); the one at
 // `moving` (0 or 1) swipes up 100 CSS pixels over four frames while the other is held; then both lift.
