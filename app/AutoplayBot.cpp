@@ -6,16 +6,6 @@
 
 namespace {
 
-// Grid steps of a swipe direction: rows grow downwards, so screen up is a row up.
-MazeCell DirectionStep(char dir) {
-    switch (dir) {
-        case 'U': return {0, -1};
-        case 'D': return {0, 1};
-        case 'L': return {-1, 0};
-        default: return {1, 0};
-    }
-}
-
 std::string CellText(const MazeCell& c) { return "(" + std::to_string(c.col) + ", " + std::to_string(c.row) + ")"; }
 
 std::string Seconds(double s) {
@@ -29,7 +19,7 @@ std::string Seconds(double s) {
 MazeCell AutoplayPlan::StopAfter(size_t i) const {
     MazeCell at = start;
     for (size_t k = 0; k <= i && k < swipes.size(); ++k) {
-        const MazeCell d = DirectionStep(swipes[k].dir);
+        const MazeCell d = MazeSwipe::Step(swipes[k].dir);
         at.col += d.col * swipes[k].cells;
         at.row += d.row * swipes[k].cells;
     }

@@ -108,8 +108,8 @@ void DrawMaze(Painter& p, const SheetLevel& level, float x0, float y0) {
     const float t = std::max(2.0f, cell * 0.22f);
     MazeCell at = m.start;
     for (const MazeSwipe& s : level.solution.path) {
-        const int dc = s.dir == 'L' ? -1 : s.dir == 'R' ? 1 : 0, dr = s.dir == 'U' ? -1 : s.dir == 'D' ? 1 : 0;
-        const MazeCell to{at.col + dc * s.cells, at.row + dr * s.cells};
+        const MazeCell d = MazeSwipe::Step(s.dir);
+        const MazeCell to{at.col + d.col * s.cells, at.row + d.row * s.cells};
         const float ax = cellX(at.col) + cell * 0.5f, ay = cellY(at.row) + cell * 0.5f;
         const float bx = cellX(to.col) + cell * 0.5f, by = cellY(to.row) + cell * 0.5f;
         p.Rect(std::min(ax, bx) - t * 0.5f, std::min(ay, by) - t * 0.5f, std::fabs(bx - ax) + t, std::fabs(by - ay) + t,

@@ -26,6 +26,16 @@ struct MazeSwipe {
     char dir = 'U';
     /// Cells the slide covers.
     int cells = 0;
+
+    /// The grid step of direction `dir`: rows grow downwards, so screen up is a row up.
+    static constexpr MazeCell Step(char dir) {
+        switch (dir) {
+            case 'U': return {0, -1};
+            case 'D': return {0, 1};
+            case 'L': return {-1, 0};
+            default: return {1, 0};
+        }
+    }
 };
 
 struct MazeSolution {
