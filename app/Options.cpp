@@ -223,7 +223,6 @@ bool ApplyCount(Options& o, std::string_view v, std::string& error) {
     if (!ParseNumber(v, n) || n < 1 || n > 999)
         return Fail(error, "option --count: \"" + std::string(v) + "\" is not a number of levels (1..999)");
     o.generateCount = int(n);
-    if (o.generateOnly.empty()) o.generateOnly = "--count";
     return true;
 }
 
@@ -232,7 +231,6 @@ bool ApplySections(Options& o, std::string_view v, std::string& error) {
     if (!ParseNumber(v, n) || n < 1 || n > 32)
         return Fail(error, "option --sections: \"" + std::string(v) + "\" is not a number of gated sections (1..32)");
     o.generateSections = int(n);
-    if (o.generateOnly.empty()) o.generateOnly = "--sections";
     return true;
 }
 
@@ -240,7 +238,6 @@ bool ApplyAvatar(Options& o, std::string_view v, std::string& error) {
     if (v != "Man" && v != "Ball" && v != "Finger")
         return Fail(error, "option --avatar: \"" + std::string(v) + "\" is not one of Man, Ball, Finger");
     o.avatar = v;
-    if (o.generateOnly.empty()) o.generateOnly = "--avatar";
     return true;
 }
 
@@ -371,25 +368,25 @@ constexpr OptionRow kOptions[] = {
          o.generateDir = v;
          return true;
      }},
-    {"--count", nullptr, "N", "with --generate: levels to write (default 1)", ApplyCount},
-    {"--sections", nullptr, "K", "with --generate: gated sections a level (default 2)", ApplySections},
+    {"--count", nullptr, "N", "with --generate: levels to write (default 1)", ApplyCount, true},
+    {"--sections", nullptr, "K", "with --generate: gated sections a level (default 2)", ApplySections, true},
     {"--par", nullptr, "A-B", "with --generate: the fewest swipes that win",
      [](Options& o, std::string_view v, std::string& error) {
-         if (o.generateOnly.empty()) o.generateOnly = "--par";
          return ApplyRange("--par", v, 999, o.parMin, o.parMax, error);
-     }},
+     },
+     true},
     {"--traps", nullptr, "A-B", "with --generate: positions that lose the level",
      [](Options& o, std::string_view v, std::string& error) {
-         if (o.generateOnly.empty()) o.generateOnly = "--traps";
          return ApplyRange("--traps", v, 9999, o.trapsMin, o.trapsMax, error);
-     }},
-    {"--avatar", nullptr, "NAME", "with --generate: Man, Ball or Finger (default Man)", ApplyAvatar},
+     },
+     true},
+    {"--avatar", nullptr, "NAME", "with --generate: Man, Ball or Finger (default Man)", ApplyAvatar, true},
     {"--force", nullptr, nullptr, "with --generate: overwrite files already in DIR",
      [](Options& o, std::string_view, std::string&) {
          o.force = true;
-         if (o.generateOnly.empty()) o.generateOnly = "--force";
          return true;
-     }},
+     },
+     true},
     {"--level-sheet", nullptr, "OUT.png",
      "draw every maze level of the catalogue (or the\n"
      "--level file) from above with its solution, name,\n"
@@ -455,6 +452,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             value = argv[++i];
         }
         if (!row->apply(o, value, error)) return false;
+        if (row->generateOnly && o.generateOnly.empty()) o.generateOnly = row->name;
     }
     if (!o.emitInput.empty() && o.solveFile.empty())
         return Fail(error, "option --emit-input: it writes the win of --solve FILE; --solve is missing");

@@ -65,6 +65,8 @@ struct OptionRow {
     /// Stores the option in `o` (`value` is empty for a switch). Returns false with the problem
     /// in `error`, one line naming the option.
     bool (*apply)(Options& o, std::string_view value, std::string& error);
+    /// Read by --generate alone: the first such option given names the error when it is missing.
+    bool generateOnly = false;
 };
 
 /// Every option, in the order --help lists them.
