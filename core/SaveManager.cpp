@@ -102,16 +102,26 @@ void SaveManager::RefuseWrites(const std::string& path, const std::string& why) 
     writesRefused_ = true;
 }
 
+std::string SaveManager::SetAside(const std::string& path, bool move, std::string& failure) {
+    const std::string kept = FreeCorruptName(path);
+    if (kept.empty()) {
+        failure = "Save.s.corrupt-1 to -" + std::to_string(kMaxCorruptCopies) + " are all taken";
+        return {};
+    }
+    std::error_code ec;
+    if (move) std::filesystem::rename(path, kept, ec);
+    else std::filesystem::copy_file(path, kept, ec);
+    if (!ec) return kept;
+    failure = ec.message();
+    return {};
+}
+
 // The player's data is never destroyed: an unreadable file is moved aside, not overwritten.
 void SaveManager::KeepCorruptFile(const std::string& path, const std::string& why) {
-    const std::string kept = FreeCorruptName(path);
-    std::error_code ec;
-    if (!kept.empty()) std::filesystem::rename(path, kept, ec);
-    if (kept.empty() || ec) {
-        RefuseWrites(path, "cannot be read as a save (" + why + ") and could not be moved aside (" +
-                               (kept.empty() ? "Save.s.corrupt-1 to -" + std::to_string(kMaxCorruptCopies) + " are all taken"
-                                             : ec.message()) +
-                               ")");
+    std::string failure;
+    const std::string kept = SetAside(path, true, failure);
+    if (kept.empty()) {
+        RefuseWrites(path, "cannot be read as a save (" + why + ") and could not be moved aside (" + failure + ")");
         return;
     }
     Log::Error("save file " + path + " cannot be read as a save (" + why + "); kept it as " + kept +
@@ -119,14 +129,11 @@ void SaveManager::KeepCorruptFile(const std::string& path, const std::string& wh
 }
 
 void SaveManager::KeepCopy(const std::string& path) {
-    const std::string kept = FreeCorruptName(path);
-    std::error_code ec;
-    if (!kept.empty()) std::filesystem::copy_file(path, kept, ec);
-    if (kept.empty() || ec) {
+    std::string failure;
+    const std::string kept = SetAside(path, false, failure);
+    if (kept.empty()) {
         RefuseWrites(path, "has values that were dropped or held in range, and no copy of it could be kept (" +
-                               (kept.empty() ? "Save.s.corrupt-1 to -" + std::to_string(kMaxCorruptCopies) + " are all taken"
-                                             : ec.message()) +
-                               ")");
+                               failure + ")");
         return;
     }
     Log::Warning("save file " + path + ": kept a copy as " + kept + " before its values are written back in range");

@@ -57,6 +57,9 @@ private:
     static void KeepCorruptFile(const std::string& path, const std::string& why);
     static void KeepCopy(const std::string& path);
     static std::string FreeCorruptName(const std::string& path);  // empty when all are taken
+    /// Moves (or copies) the save to the first free corrupt-N name and returns that name, or
+    /// returns "" with `failure` saying why it could not.
+    static std::string SetAside(const std::string& path, bool move, std::string& failure);
     static void RefuseWrites(const std::string& path, const std::string& why);
     /// Where a save is written: FilePath(), or the file it links to.
     static std::string WritePath();
