@@ -8,13 +8,12 @@
 #include "engine/scene/Engine.h"
 #include "maze/MazeGenerator.h"
 #include "maze/TunnixLevel.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -38,20 +37,13 @@ void BM_DesignerGenerateLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_DesignerGenerateLevel)->Unit(benchmark::kMillisecond);
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Arg: the shipped level's number.
 void BM_DesignerReloadLevel(benchmark::State& state) {
-    char tmpl[] = "/tmp/tunnix-bench-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(tmpl);
+    const TempDir scratch;  // removed on every way out, the skip included
+    const std::filesystem::path& dir = scratch.path;
     char name[16];
     std::snprintf(name, sizeof name, "%02d.maze", int(state.range(0)));
-    const std::string text = ReadAll(std::string(TUNNIX_SOURCE_DIR) + "/content/levels/" + name);
+    const std::string text = ReadFile(std::string(TUNNIX_SOURCE_DIR) + "/content/levels/" + name);
     const std::string level = (dir / name).string();
     std::ofstream(level, std::ios::binary) << text;
     std::filesystem::create_directory(dir / "data");
@@ -80,8 +72,6 @@ void BM_DesignerReloadLevel(benchmark::State& state) {
         }
         state.counters["bubbles"] = TunnixLevel::Instance ? TunnixLevel::Instance->totalBubble : 0;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_DesignerReloadLevel)->Arg(1)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 
