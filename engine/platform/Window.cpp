@@ -46,13 +46,11 @@ std::vector<DisplayArea> Displays() {
 
 /// Shrinks a remembered size to the largest display's usable area: a window as large as the file
 /// says (up to 16384 a side) would take gigabytes of framebuffer for pixels no one can see.
-void FitLargestDisplay(int& w, int& h) {
+void FitLargestDisplay(int& w, int& h, const std::vector<DisplayArea>& displays) {
     int maxW = 0, maxH = 0;
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect bounds;
-        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0) continue;
-        maxW = std::max(maxW, bounds.w);
-        maxH = std::max(maxH, bounds.h);
+    for (const DisplayArea& d : displays) {
+        maxW = std::max(maxW, d.width);
+        maxH = std::max(maxH, d.height);
     }
     if (maxW <= 0 || maxH <= 0) return;  // no display tells its size: keep what was asked
     w = std::min(w, maxW);
@@ -142,12 +140,12 @@ bool Window::Create(const WindowSettings& settings, std::string& error) {
     int w = settings.width, h = settings.height;
     int x = int(SDL_WINDOWPOS_CENTERED), y = int(SDL_WINDOWPOS_CENTERED);
     if (const auto& p = settings.placement) {
+        const std::vector<DisplayArea> displays = Displays();
         if (settings.keepPlacementSize) {
             w = p->width;
             h = p->height;
-            FitLargestDisplay(w, h);
+            FitLargestDisplay(w, h, displays);
         }
-        const std::vector<DisplayArea> displays = Displays();
         const OpeningPlace place = PlaceOnDisplays(p->x, p->y, w, h, displays);
         w = place.width;
         h = place.height;
