@@ -32,7 +32,7 @@
     X(glDrawBuffers) X(glDrawElements) X(glDrawElementsInstanced) X(glEnable)                      \
     X(glEnableVertexAttribArray) X(glFinish) X(glFramebufferRenderbuffer)                          \
     X(glFramebufferTexture2D) X(glFrontFace) X(glGenBuffers) X(glGenFramebuffers)                  \
-    X(glGenRenderbuffers) X(glGenTextures) X(glGenVertexArrays) X(glGenerateMipmap)                \
+    X(glGenRenderbuffers) X(glGenTextures) X(glGenVertexArrays)                                    \
     X(glGetIntegerv) X(glGetProgramInfoLog) X(glGetProgramiv) X(glGetShaderInfoLog)                \
     X(glGetShaderiv) X(glGetString) X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei)      \
     X(glReadBuffer) X(glReadPixels) X(glRenderbufferStorage) X(glRenderbufferStorageMultisample)   \
@@ -127,7 +127,6 @@ private:
 #define glGenRenderbuffers (::engine::GlFunctionTable::functions().glGenRenderbuffers)
 #define glGenTextures (::engine::GlFunctionTable::functions().glGenTextures)
 #define glGenVertexArrays (::engine::GlFunctionTable::functions().glGenVertexArrays)
-#define glGenerateMipmap (::engine::GlFunctionTable::functions().glGenerateMipmap)
 #define glGetIntegerv (::engine::GlFunctionTable::functions().glGetIntegerv)
 #define glGetProgramInfoLog (::engine::GlFunctionTable::functions().glGetProgramInfoLog)
 #define glGetProgramiv (::engine::GlFunctionTable::functions().glGetProgramiv)

@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/GlProgram.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/ui/MipChain.h"
 #include "engine/ui/Sprite.h"
 
 #include <cstddef>
@@ -177,7 +178,13 @@ unsigned UiRenderer::TextureFor(const UiTexture& texture) {
                  pixels);
     // Sprites are often drawn smaller than their pixels: mipmaps keep them smooth. Distance
     // fields must not be averaged down that way, so glyph atlases stay single-level.
-    if (!glyphs) glGenerateMipmap(GL_TEXTURE_2D);
+    if (!glyphs) {
+        const MipChain mips(static_cast<const uint8_t*>(pixels), w, h);
+        for (int i = 1; i <= mips.levels(); ++i) {
+            const MipChain::Level l = mips.level(i);
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, l.pixels);
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glyphs ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
