@@ -13,6 +13,8 @@ namespace {
 // A text's new glyphs take about a millisecond each on a software rasteriser: two texts keep a
 // frame within its budget and still have every text of the language ready within seconds.
 constexpr size_t kPrewarmTextsPerFrame = 2;
+// The boot frame and the first picture of the game come first: glyphs they do not show wait.
+constexpr long kFramesBeforePrewarm = 2;
 
 }  // namespace
 
@@ -46,13 +48,17 @@ bool FrameLoop::StepHeadless() {
     return !(e_.app().quitRequested() || e_.trace().failed() || QuitSignals::received());
 }
 
+bool FrameLoop::RunEnds() const {
+    return e_.app().quitRequested() || (o_.frames && e_.time().frameCount() >= *o_.frames);
+}
+
 bool FrameLoop::StepWindowed() {
     engine::Window& window = *window_;
     if (!started_) {
         window.Pace(0);
         started_ = true;
     }
-    if (e_.app().quitRequested() || (o_.frames && e_.time().frameCount() >= *o_.frames)) return false;
+    if (RunEnds()) return false;
     if (e_.app().isPaused()) {  // no frames run: wait for the window to come back
         window.WaitWhilePaused(e_.input());
         return !(window.closeRequested() || QuitSignals::received());
@@ -63,8 +69,9 @@ bool FrameLoop::StepWindowed() {
     if (watch_) watch_->Poll();
     e_.Step(dt);  // the render phase draws into the window
     window.Present();
-    // Glyphs of texts not shown yet, a few a frame once the frame is out.
-    e_.Module<engine::FontLibrary>().PrewarmSome(kPrewarmTextsPerFrame);
+    // Glyphs of texts not shown yet, a few a frame once the frame is out; none after the last.
+    if (e_.time().frameCount() >= kFramesBeforePrewarm && !RunEnds())
+        e_.Module<engine::FontLibrary>().PrewarmSome(kPrewarmTextsPerFrame);
     if (!errorScreen_ && !e_.scenes().failedLoad().empty()) {
         // Shown from the next frame on, in place of a world that would stay empty.
         ContentErrorScreen::Show(e_, e_.scenes().failedLoad().substr(e_.scenes().failedLoad().find(": ") + 2));

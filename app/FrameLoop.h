@@ -31,6 +31,8 @@ public:
 private:
     bool StepHeadless();
     bool StepWindowed();
+    /// The frame just run was the last: the game quit or the asked frames are done.
+    bool RunEnds() const;
 
     engine::Engine& e_;
     const Options& o_;

@@ -85,6 +85,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         error = "cannot open a window (" + library + "); use --headless to run without one";
         return false;
     }
+    PrepareX11Client();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
         return false;
@@ -126,6 +127,15 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     Fit();
     lastTicks_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+void Window::PrepareX11Client() {
+#if !defined(__EMSCRIPTEN__)
+    // Opening its input method, Xlib compiles the locale's compose table (half a megabyte of text,
+    // a quarter of video start-up) so that typed key sequences can make accented letters. The
+    // game takes keys, never typed text: an empty table serves it. A table the user chose stays.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
 }
 
 bool Window::Create(const WindowSettings& settings, std::string& error) {

@@ -99,6 +99,8 @@ public:
     double Pace(int targetFps);
 
 private:
+    /// Before video starts: what the X client of a game that reads no typed text can skip.
+    static void PrepareX11Client();
     bool Create(const WindowSettings& settings, std::string& error);
     void SetIcon(const std::string& file);
     void RememberWindowedPlacement();
