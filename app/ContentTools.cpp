@@ -37,9 +37,10 @@ int CheckContent(const std::string& dir, const std::string& shownAs) {
     // Every face a label or the fallback list names must open as a font, not merely exist.
     for (const char* extension : {".ttf", ".otf", ".ttc"}) assets.SetFileCheck(extension, &engine::FontFace::Check);
     const bool loaded = engine::ContentCheck::Run(assets, errors);
-    const bool texts = Vorrel::LanguageCheck::Run(assets, errors);  // the tables the scenes name
+    const Vorrel::TextSources sources(assets);
+    const bool texts = Vorrel::LanguageCheck::Run(sources, errors);  // the tables the scenes name
     const bool mazes = MazeLevelCheck::Run(assets, errors);          // every level won, at its par
-    const bool fits = Vorrel::TextFitCheck::Run(assets, errors);     // every text fits where it shows
+    const bool fits = Vorrel::TextFitCheck::Run(sources, errors);    // every text fits where it shows
     if (loaded && texts && mazes && fits) return Code(ExitCode::Ok);
     return Report(errors);
 }

@@ -1,7 +1,5 @@
 #include "ui/LanguageCheck.h"
 
-#include "engine/content/ContentSceneSource.h"
-#include "engine/base/SmallFile.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Label.h"
@@ -10,7 +8,6 @@
 #include "ui/TextIds.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -18,18 +15,12 @@ namespace Vorrel {
 
 namespace {
 
-struct Table {
-    std::string path;  // content path
-    int row = '\n', column = ',';
-};
+using Table = TextSources::Table;
 
 // Every id the game reads, with who reads it (for the message).
 using UsedIds = std::map<int, std::string>;
 
-void Collect(const engine::GameObject& root, std::vector<Table>& tables, UsedIds& used) {
-    std::vector<LanguageManager*> managers;
-    root.GetComponentsInChildren(managers, true);
-    for (const LanguageManager* m : managers) tables.push_back({m->localizationText.path, m->rowSeparator, m->columnSeparator});
+void CollectUsed(const engine::GameObject& root, UsedIds& used) {
     std::vector<LanguageClient*> clients;
     root.GetComponentsInChildren(clients, true);
     for (const LanguageClient* c : clients) used.emplace(c->id, "the label \"" + c->gameObject().name + "\"");
@@ -106,21 +97,20 @@ void ReportLongLabels(const engine::GameObject& root, const std::string& shown, 
                            std::to_string(engine::TextLayout::kMaxTextBytes));
 }
 
-void CheckTable(engine::AssetCache& assets, const Table& t, const UsedIds& used, engine::ContentErrors& errors) {
-    const std::string shown = assets.DisplayPath(t.path);
-    std::string text;
-    engine::SmallFile::Result r = engine::SmallFile::Read(assets.FullPath(t.path), 4 << 20, text);
-    if (!r.ok()) {
-        errors.Add(shown, {}, "", "cannot read the localisation table (" + r.error + ")");
+void CheckTable(const Table& t, const UsedIds& used, engine::ContentErrors& errors) {
+    const std::string& shown = t.shown;
+    const std::string& text = t.text;
+    if (!t.read.ok()) {
+        errors.Add(shown, {}, "", "cannot read the localisation table (" + t.read.error + ")");
         return;
     }
-    if (const std::string problem = LanguageManager::SeparatorProblem(t.row, t.column); !problem.empty()) {
-        errors.Add(shown, {}, "", "cannot split the localisation table: " + problem);
+    if (!t.separatorProblem.empty()) {
+        errors.Add(shown, {}, "", "cannot split the localisation table: " + t.separatorProblem);
         return;
     }
     ReportBadBytes(shown, text, t, errors);
     ReportLongCells(shown, text, t, errors);
-    const std::vector<LanguageSupported> languages = LanguageManager::Parse(text, char(t.row), char(t.column));
+    const std::vector<LanguageSupported>& languages = t.languages;
     if (languages.empty()) {
         errors.Add(shown, {1, 1}, "", "the header names no language (cells such as English or French, or numbers 0 to 42)");
         return;
@@ -148,35 +138,15 @@ void CheckTable(engine::AssetCache& assets, const Table& t, const UsedIds& used,
 
 }  // namespace
 
-bool LanguageCheck::Run(engine::AssetCache& assets, engine::ContentErrors& errors) {
+bool LanguageCheck::Run(const TextSources& sources, engine::ContentErrors& errors) {
     const size_t before = errors.reported();
-    std::vector<Table> tables;
     UsedIds used;
     for (int id : TextIds::kReadByCode) used.emplace(id, "the game's code");
-    engine::ContentSceneSource source(assets);
-    std::vector<std::string> names;
-    engine::ContentErrors ignored;  // scene errors are the content check's to report
-    if (source.ReadBuildList(names, ignored))
-        for (const std::string& name : names) {
-            std::vector<engine::TemplateObject> roots;
-            if (!source.Build(name, roots, ignored)) continue;
-            for (const engine::TemplateObject& root : roots) {
-                Collect(*root, tables, used);
-                ReportLongLabels(*root, assets.DisplayPath("scenes/" + name + ".json"), errors);
-            }
-        }
-    std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(std::filesystem::path(assets.root()) / "prefabs", ec), end;
-         !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() != ".json") continue;
-        std::string problem;
-        const std::string path = "prefabs/" + std::filesystem::relative(it->path(), std::filesystem::path(assets.root()) / "prefabs").generic_string();
-        if (const engine::GameObject* root = assets.Template(path, ignored, problem)) {
-            Collect(*root, tables, used);
-            ReportLongLabels(*root, assets.DisplayPath(path), errors);
-        }
+    for (const TextSources::Root& r : sources.roots()) {
+        CollectUsed(*r.root, used);
+        ReportLongLabels(*r.root, r.file, errors);
     }
-    for (const Table& t : tables) CheckTable(assets, t, used, errors);
+    for (const Table& t : sources.tables()) CheckTable(t, used, errors);
     return errors.reported() == before;
 }
 

@@ -7,15 +7,15 @@
 //   - a cell whose "{0}" is unbalanced (a brace left over once every "{0}" is taken out), and a
 //     format id (TextIds::WorldLabel) without its "{0}".
 
-#include "engine/content/AssetCache.h"
 #include "engine/content/ContentErrors.h"
+#include "ui/TextSources.h"
 
 namespace Vorrel {
 
 class LanguageCheck {
 public:
     /// True when nothing was wrong; problems go to `errors`.
-    [[nodiscard]] static bool Run(engine::AssetCache& assets, engine::ContentErrors& errors);
+    [[nodiscard]] static bool Run(const TextSources& sources, engine::ContentErrors& errors);
 };
 
 }  // namespace Vorrel

@@ -1,7 +1,5 @@
 #include "ui/TextFitCheck.h"
 
-#include "engine/content/ContentSceneSource.h"
-#include "engine/base/SmallFile.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontLibrary.h"
@@ -12,6 +10,7 @@
 #include "ui/ProgressionBar.h"
 #include "ui/ProgressionSteps.h"
 #include "ui/ScreenEnd.h"
+#include "ui/StartScreen.h"
 #include "ui/TextIds.h"
 
 #include <algorithm>
@@ -30,8 +29,7 @@ struct Shown {
 };
 
 struct Scene {
-    std::string name, file;
-    std::vector<engine::TemplateObject> roots;
+    const TextSources::Root* source;
     std::vector<Shown> shown;
 };
 
@@ -55,6 +53,10 @@ void CollectShown(const engine::GameObject& root, std::vector<Shown>& out) {
         Add(out, s->buttonText, TextIds::EndCaptionVictory);
         Add(out, s->buttonText, TextIds::EndCaptionDefeat);
     }
+    std::vector<StartScreen*> starts;
+    root.GetComponentsInChildren(starts, true);
+    for (const StartScreen* s : starts)
+        for (int id : {TextIds::HintSlide, TextIds::HintHold, TextIds::HintSwerve}) Add(out, s->hintText, id);
     std::vector<ProgressionBar*> bars;
     root.GetComponentsInChildren(bars, true);
     for (const ProgressionBar* b : bars) Add(out, b->worldText, TextIds::WorldLabel, true);
@@ -73,31 +75,15 @@ std::string Number(float v) { return std::to_string(int(std::lround(v))); }
 
 }  // namespace
 
-bool TextFitCheck::Run(engine::AssetCache& assets, engine::ContentErrors& errors) {
+bool TextFitCheck::Run(const TextSources& sources, engine::ContentErrors& errors) {
     const size_t before = errors.reported();
-    engine::ContentSceneSource source(assets);
-    std::vector<std::string> names;
-    engine::ContentErrors ignored;  // scene and table errors are the other checks' to report
-    if (!source.ReadBuildList(names, ignored)) return true;
     std::vector<Scene> scenes;
-    std::vector<LanguageSupported> languages;
-    for (const std::string& name : names) {
-        Scene s{name, assets.DisplayPath("scenes/" + name + ".json"), {}, {}};
-        if (!source.Build(name, s.roots, ignored)) continue;
-        for (const engine::TemplateObject& root : s.roots) {
-            CollectShown(*root, s.shown);
-            std::vector<LanguageManager*> managers;
-            root->GetComponentsInChildren(managers, true);
-            for (const LanguageManager* m : managers) {
-                std::string text;
-                if (!engine::SmallFile::Read(assets.FullPath(m->localizationText.path), 4 << 20, text).ok()) continue;
-                std::vector<LanguageSupported> found =
-                    LanguageManager::Parse(text, char(m->rowSeparator), char(m->columnSeparator));
-                languages.insert(languages.end(), found.begin(), found.end());
-            }
-        }
-        scenes.push_back(std::move(s));
-    }
+    for (const TextSources::Root& r : sources.roots())
+        if (!r.scene.empty()) CollectShown(*r.root, scenes.emplace_back(Scene{&r, {}}).shown);
+    std::vector<const LanguageSupported*> languages;
+    for (const TextSources::Table& t : sources.tables())
+        if (t.inScene)
+            for (const LanguageSupported& l : t.languages) languages.push_back(&l);
     engine::Application& app = engine::Engine::Instance->app();
     const int savedWidth = app.screenWidth, savedHeight = app.screenHeight;
     engine::FontLibrary& fonts = engine::Engine::Instance->Module<engine::FontLibrary>();
@@ -109,7 +95,8 @@ bool TextFitCheck::Run(engine::AssetCache& assets, engine::ContentErrors& errors
             if (!rt) continue;
             engine::Font& font = fonts.Get(shown.label->font.path);
             const engine::TextStyle style = shown.label->Style(false);
-            for (const LanguageSupported& language : languages) {
+            for (const LanguageSupported* each : languages) {
+                const LanguageSupported& language = *each;
                 if (shown.id < 0 || size_t(shown.id) >= language.texts.size()) continue;  // the table check's
                 text = language.texts[size_t(shown.id)];
                 if (shown.underscoresBreak) std::replace(text.begin(), text.end(), '_', '\n');
@@ -124,8 +111,8 @@ bool TextFitCheck::Run(engine::AssetCache& assets, engine::ContentErrors& errors
                         layout.shrankWord() ? "has a word wider than the label at its smallest size " + Number(smallest) +
                                                   ": it would break inside the word"
                                             : "does not fit the label even at its smallest size " + Number(smallest);
-                    errors.Add(scene.file, {}, "",
-                               "scene " + scene.name + ", label \"" + PathOf(shown.label->gameObject()) + "\" (" +
+                    errors.Add(scene.source->file, {}, "",
+                               "scene " + scene.source->scene + ", label \"" + PathOf(shown.label->gameObject()) + "\" (" +
                                    Number(box.width()) + " x " + Number(box.height()) + " at " +
                                    std::to_string(screen[0]) + "x" + std::to_string(screen[1]) + "), " +
                                    std::string(engine::SystemLanguageName(language.language)) + ", text id " +

@@ -16,6 +16,7 @@
 #include "ui/LanguageClient.h"
 #include "ui/LanguageManager.h"
 #include "ui/TextFitCheck.h"
+#include "ui/TextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -419,4 +420,34 @@ TEST(TextFitCheckTest, ATextTooLongForItsLabelFailsNamingSceneLabelLanguageAndId
         EXPECT_NE(line.find(i % 2 ? "1080x2400" : "1080x1920"), std::string::npos) << line;
     }
     EXPECT_EQ(errors.Text().find("English"), std::string::npos) << "a text that fits is no error";
+}
+
+// The start screen's hint is written by code, not by a LanguageClient: each tutorial's hint is
+// laid out in the hint's label like every other text, and one that overflows fails the same way.
+TEST(TextFitCheckTest, EachTutorialsHintIsLaidOutInTheStartScreensHintLabel) {
+    OneSceneContent content;
+    content.Scene(R"(
+        {"id": 1, "name": "Texts", "components": [{"type": "LanguageManager", "localizationText": "text/T.tsv",
+                                                   "columnSeparator": 9}]},
+        {"id": 2, "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"id": 3, "name": "Start", "components": [{"type": "StartScreen", "hintText": 4}]},
+          {"id": 4, "name": "Tagline", "components": [
+            {"type": "RectTransform", "sizeDelta": [300, 100]},
+            {"type": "Label", "maxSize": 60, "minSize": 40}]}]})");
+    using Vorrel::TextIds;
+    for (int hint : {TextIds::HintSlide, TextIds::HintHold, TextIds::HintSwerve}) {
+        SCOPED_TRACE(hint);
+        std::string table = "Key\tEnglish\tGerman\n";
+        for (int id = 1; id <= TextIds::HintSwerve; ++id)
+            table += std::string("k\tGO\t") + (id == hint ? "eins zwei drei vier fuenf sechs sieben acht neun" : "LOS") + "\n";
+        content.Table(table);
+        engine::ContentErrors errors;
+        EXPECT_FALSE(content.Run(Vorrel::TextFitCheck::Run, errors));
+        ASSERT_EQ(errors.size(), 2u) << errors.Text();  // one language at two canvases
+        for (const std::string& line : errors.lines())
+            for (const std::string& part : {std::string("content/scenes/Only.json: scene Only, label \"Canvas/Tagline\""),
+                                           ", German, text id " + std::to_string(hint) + " \"eins zwei",
+                                           std::string("does not fit the label")})
+                EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    }
 }

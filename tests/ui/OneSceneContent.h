@@ -9,6 +9,7 @@
 #include "engine/content/ContentRegistry.h"
 #include "engine/scene/Engine.h"
 #include "support/TempDir.h"
+#include "ui/TextSources.h"
 
 #include <filesystem>
 #include <string>
@@ -25,7 +26,7 @@ struct OneSceneContent {
     void Scene(const std::string& objects) { dir.Write("scenes/Only.json", R"({"objects": [)" + objects + "]}"); }
     void Table(const std::string& text) { dir.Write("text/T.tsv", text); }
 
-    /// `check(assets, errors)` (LanguageCheck::Run, TextFitCheck::Run) over the folder, with the
+    /// `check(sources, errors)` (LanguageCheck::Run, TextFitCheck::Run) over the folder, with the
     /// game's content types registered and log echo off; returns what the check returns.
     template <class Check>
     bool Run(Check check, engine::ContentErrors& errors) const {
@@ -33,6 +34,7 @@ struct OneSceneContent {
         e.log().echoProblems = false;
         GameSetup::RegisterContentTypes(e.Module<engine::ContentRegistry>());
         e.Module<engine::AssetCache>().SetRoot(dir.path.string());
-        return check(e.Module<engine::AssetCache>(), errors);
+        const Vorrel::TextSources sources(e.Module<engine::AssetCache>());
+        return check(sources, errors);
     }
 };
