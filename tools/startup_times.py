@@ -2,8 +2,9 @@
 """Measures the start-up of one or more tunnix executables side by side, as process wall time.
 
 For each executable: `--version`, `--headless --frames 1`, and, when Xvfb is installed, a
-window's first frame (`--frames 1` on a virtual display started once for the whole run). The
-runs are interleaved (a, b, a, b, ...) so that a busy machine slows every executable alike, and
+window's first frame and its second, the first that shows the game (`--frames 1` and
+`--frames 2` on a virtual display started once for the whole run). The
+runs are interleaved (a, b, then b, a, ...) so that a busy machine slows every executable alike, and
 the median, the fastest and the slowest of the runs are printed per case. Each executable gets a
 data folder of its own, made fresh, so saves of one never reach the other.
 
@@ -19,6 +20,9 @@ import statistics
 import subprocess
 import tempfile
 import time
+
+
+SETTLE_SECONDS = 0.1
 
 
 def wall_ms(command, env):
@@ -58,12 +62,19 @@ def main():
         if display:
             windowed = dict(env, DISPLAY=display)
             cases.append(("window, first frame", ["--frames", "1"], windowed))
+            # Frame 1 shows the background; frame 2 is the first with the game's start screen.
+            cases.append(("window, through frame 2", ["--frames", "2"], windowed))
         times = {(case, name): [] for case, _, _ in cases for name, _ in named}
-        for _ in range(args.runs):
+        for run in range(args.runs):
+            # Each run starts with the next executable in turn, and each process is given a
+            # moment after the last one: a window's process and the X server are still tearing
+            # down the previous window for a few milliseconds, and whoever came second paid it.
+            order = named[run % len(named):] + named[:run % len(named)]
             for case, options, case_env in cases:
-                for name, exe in named:
+                for name, exe in order:
                     data = os.path.join(work, name)
                     extra = [] if options == ["--version"] else ["--data-dir", data]
+                    time.sleep(SETTLE_SECONDS)
                     times[(case, name)].append(wall_ms([exe] + options + extra, case_env))
         for case, _, _ in cases:
             for name, _ in named:
