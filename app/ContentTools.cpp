@@ -14,14 +14,6 @@
 
 namespace {
 
-engine::AssetCache& PrepareContent(engine::Engine& e, const std::string& dir, const std::string& shownAs) {
-    GameSetup::RegisterContent(e);
-    engine::AssetCache& assets = e.Module<engine::AssetCache>();
-    assets.SetRoot(dir);
-    assets.SetDisplayName(shownAs);
-    return assets;
-}
-
 int Report(const engine::ContentErrors& errors) {
     for (const std::string& line : errors.lines()) std::fprintf(stderr, "%s\n", line.c_str());
     std::fprintf(stderr, "tunnix: %zu content error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
@@ -33,7 +25,7 @@ int Report(const engine::ContentErrors& errors) {
 int CheckContent(const std::string& dir, const std::string& shownAs) {
     engine::Engine e;
     engine::ContentErrors errors;
-    engine::AssetCache& assets = PrepareContent(e, dir, shownAs);
+    engine::AssetCache& assets = GameSetup::OpenContent(e, dir, shownAs);
     // Every face a label or the fallback list names must open as a font, not merely exist.
     for (const char* extension : {".ttf", ".otf", ".ttc"}) assets.SetFileCheck(extension, &engine::FontFace::Check);
     const bool loaded = engine::ContentCheck::Run(assets, errors);
@@ -47,7 +39,7 @@ int CheckContent(const std::string& dir, const std::string& shownAs) {
 
 int DumpScene(const std::string& dir, const std::string& name, const std::string& shownAs) {
     engine::Engine e;
-    engine::AssetCache& assets = PrepareContent(e, dir, shownAs);
+    engine::AssetCache& assets = GameSetup::OpenContent(e, dir, shownAs);
     engine::ContentSceneSource source(assets);
     engine::ContentErrors errors;
     std::vector<engine::TemplateObject> roots;

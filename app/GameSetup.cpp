@@ -130,11 +130,19 @@ bool GameSetup::UseLevelFile(engine::Engine& engine, const std::string& file) {
     return true;
 }
 
-void GameSetup::Prepare(engine::Engine& engine, const std::string& contentDir) {
+engine::AssetCache& GameSetup::OpenContent(engine::Engine& engine, const std::string& contentDir,
+                                           const std::string& shownAs) {
+    RegisterContent(engine);
+    engine::AssetCache& assets = engine.Module<engine::AssetCache>();
+    assets.SetRoot(contentDir);
+    assets.SetDisplayName(shownAs);
+    return assets;
+}
+
+void GameSetup::Prepare(engine::Engine& engine, const std::string& contentDir, const std::string& shownAs) {
     if (prepared_) return;
     prepared_ = true;
-    RegisterContent(engine);
-    engine.Module<engine::AssetCache>().SetRoot(contentDir);
+    OpenContent(engine, contentDir, shownAs);
 }
 
 int GameSetup::MsaaSetting(engine::Engine& engine) {

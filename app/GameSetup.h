@@ -25,9 +25,14 @@ public:
     /// when the game cannot start (missing build list, a first scene with errors).
     bool Install(engine::Engine& engine, const std::string& firstScene, const std::string& contentDir,
                  const std::string& levelFile = {});
-    /// The first step of Install on its own: the content types, and the asset cache pointed at
-    /// `contentDir`, so settings can be read before the game starts (the window's samples).
-    void Prepare(engine::Engine& engine, const std::string& contentDir);
+    /// The content set-up of every run and content tool: RegisterContent, and the asset cache
+    /// pointed at `contentDir` and named `shownAs` in messages ("content", or the --content DIR
+    /// as given). Returns the asset cache.
+    static engine::AssetCache& OpenContent(engine::Engine& engine, const std::string& contentDir,
+                                           const std::string& shownAs);
+    /// The first step of Install on its own (OpenContent, once), so settings can be read before
+    /// the game starts (the window's samples).
+    void Prepare(engine::Engine& engine, const std::string& contentDir, const std::string& shownAs = "content");
     /// GameSettings.msaa of the content (after Prepare): 0, 2 or 4, else kMsaaAutomatic (unset,
     /// or a file that does not load: the game's own load reports that; a count the renderer
     /// does not take is reported here).

@@ -82,7 +82,7 @@ bool CheckLevel(engine::AssetCache& assets, const std::string& shown, const std:
 
 }  // namespace
 
-int GenerateLevels(const Options& o, const std::string& contentDir) {
+int GenerateLevels(const Options& o, const std::string& contentDir, const std::string& shownAs) {
     const MazeGenerateRequest q = RequestOf(o);
     if (std::string why = q.CheckSize(); !why.empty()) {
         std::fprintf(stderr, "tunnix: --generate: size %dx%d cannot be met: %s; exit %d\n", q.width, q.height,
@@ -110,9 +110,7 @@ int GenerateLevels(const Options& o, const std::string& contentDir) {
     IndexLevels(fs::path(contentDir), known);
     if (!o.force) IndexLevels(dir, known);
     engine::Engine e;
-    GameSetup::RegisterContent(e);
-    engine::AssetCache& assets = e.Module<engine::AssetCache>();
-    assets.SetRoot(contentDir);
+    engine::AssetCache& assets = GameSetup::OpenContent(e, contentDir, shownAs);
 
     const MazeGenerator generator(q);
     for (int i = 1; i <= o.generateCount; ++i) {

@@ -14,4 +14,5 @@
 
 #include <string>
 
-int GenerateLevels(const Options& o, const std::string& contentDir);
+/// `shownAs` names the content folder in messages ("content", or the --content DIR given).
+int GenerateLevels(const Options& o, const std::string& contentDir, const std::string& shownAs);

@@ -154,9 +154,10 @@ bool ReadLevel(const std::string& fsPath, const std::string& shown, SheetLevel& 
 
 // The catalogue's maze levels in play order, numbered as the game numbers them.
 bool CatalogueLevels(engine::AssetCache& assets, std::vector<SheetLevel>& out, engine::ContentErrors& errors) {
-    const auto* catalogue = assets.Get<Vorrel::LevelSettings>("settings/LevelSettings.json");
+    const char* path = "settings/LevelSettings.json";
+    const auto* catalogue = assets.Get<Vorrel::LevelSettings>(path);
     if (!catalogue) {
-        errors.AddLine("content/settings/LevelSettings.json: the catalogue cannot be loaded");
+        errors.Add(assets.DisplayPath(path), {}, "", "the catalogue cannot be loaded");
         return false;
     }
     int number = 0;
@@ -175,12 +176,10 @@ bool CatalogueLevels(engine::AssetCache& assets, std::vector<SheetLevel>& out, e
 
 }  // namespace
 
-int LevelSheet::Draw(const Options& o, const std::string& contentDir) {
+int LevelSheet::Draw(const Options& o, const std::string& contentDir, const std::string& shownAs) {
     engine::Engine e;
     e.app().SetHeadless(true);
-    GameSetup::RegisterContent(e);
-    engine::AssetCache& assets = e.Module<engine::AssetCache>();
-    assets.SetRoot(contentDir);
+    engine::AssetCache& assets = GameSetup::OpenContent(e, contentDir, shownAs);
     std::vector<SheetLevel> levels;
     engine::ContentErrors errors;
     bool read = false;

@@ -23,5 +23,6 @@ public:
     /// Tile layout in pixels: the square a maze is fitted in, the label band under it, the gap.
     static constexpr int kTile = 320, kLabel = 80, kGap = 24, kColumns = 6, kChart = 420;
 
-    static int Draw(const Options& o, const std::string& contentDir);
+    /// `shownAs` names the content folder in messages ("content", or the --content DIR given).
+    static int Draw(const Options& o, const std::string& contentDir, const std::string& shownAs);
 };

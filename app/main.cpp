@@ -111,8 +111,8 @@ static int RunGame(int argc, char** argv) {
         return Code(ExitCode::BadUsage);
     }
     if (o.checkContent) return CheckContent(o.contentDir, shownAs);
-    if (!o.generateDir.empty()) return GenerateLevels(o, o.contentDir);
-    if (!o.levelSheet.empty()) return LevelSheet::Draw(o, o.contentDir);
+    if (!o.generateDir.empty()) return GenerateLevels(o, o.contentDir, shownAs);
+    if (!o.levelSheet.empty()) return LevelSheet::Draw(o, o.contentDir, shownAs);
     if (!o.dumpScene.empty()) return DumpScene(o.contentDir, o.dumpScene, shownAs);
     if (!o.headless && !o.sizeGiven) {
         o.width = 540;
@@ -126,7 +126,6 @@ static int RunGame(int argc, char** argv) {
     }
 
     engine::Engine e;
-    e.Module<engine::AssetCache>().SetDisplayName(shownAs);
     // A run plays one level or a few: each is built when it is first played.
     e.Module<engine::AssetCache>().SetTemplatesOnFirstUse(true);
     if (!o.traceFile.empty() && !e.trace().Open(o.traceFile, error)) {
@@ -156,7 +155,7 @@ static int RunGame(int argc, char** argv) {
     };
     // The samples a pixel are chosen before the window opens (its framebuffer is made with them).
     GameSetup game;
-    game.Prepare(e, o.contentDir);
+    game.Prepare(e, o.contentDir, shownAs);
     const int msaa = o.msaa ? *o.msaa : GameSetup::MsaaSetting(e);
     std::unique_ptr<engine::Window> window;
     if (o.headless) {

@@ -52,8 +52,8 @@ TEST(LevelSheetCli, TheSolversPathIsDrawnOverEachLevelAndEveryTileIsLabelled) {
     const RunResult r = RunTunnix({"--content", content, "--level-sheet", tmp / "sheet.png"});
     ASSERT_EQ(r.code, Code(ExitCode::Ok)) << r.err;
     for (int i = 0; i < 3; ++i)
-        EXPECT_NE(r.out.find(std::to_string(i + 1) + " " + kLevels[i].name + " (content/levels/" + kLevels[i].name +
-                             ".maze): par 4, traps 0"),
+        EXPECT_NE(r.out.find(std::to_string(i + 1) + " " + kLevels[i].name + " (" + content + "/levels/" +
+                             kLevels[i].name + ".maze): par 4, traps 0"),
                   std::string::npos)
             << r.out;
 
@@ -85,5 +85,31 @@ TEST(LevelSheetCli, TheSolversPathIsDrawnOverEachLevelAndEveryTileIsLabelled) {
             for (float x = x0; x < x0 + 200.0f; x += 2.0f)
                 ink += At(p, x, y).r < 0.4f;
         EXPECT_GT(ink, 40);
+    }
+}
+
+// Errors name the content folder as --content gave it, as every other command does.
+TEST(LevelSheetCli, ErrorsNameTheContentFolderAsGiven) {
+    struct Case {
+        const char* what;
+        const char* catalogue;
+        const char* expected;  // after the folder
+    } cases[] = {
+        {"a level that does not compile", R"({"type": "LevelSettings", "simpleLevels": [{"level": "levels/Bad.maze"}]})",
+         "/levels/Bad.maze:6:3: unknown cell '?'"},
+        {"a catalogue that is not one", R"({"type": "GameSettings"})",
+         "/settings/LevelSettings.json: the catalogue cannot be loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const std::string mine = tmp / "mine";
+        std::filesystem::copy(std::string(TUNNIX_SOURCE_DIR) + "/content", mine, std::filesystem::copy_options::recursive);
+        tmp.Write("mine/levels/Bad.maze", "name: Bad\nspeed: 16\ngradientStep: 3\n\n####\n#S?#\n####\n");
+        tmp.Write("mine/settings/LevelSettings.json", c.catalogue);
+        const RunResult r = RunTunnix({"--content", mine, "--level-sheet", tmp / "sheet.png"});
+        EXPECT_EQ(r.code, Code(ExitCode::ContentError)) << r.err;
+        EXPECT_NE(r.err.find(mine + c.expected), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("content/"), std::string::npos) << r.err;
     }
 }
