@@ -5,6 +5,7 @@
 #include "engine/content/AssetCache.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/DistanceField.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Button.h"
@@ -16,7 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -153,3 +156,21 @@ static void BM_TextLayoutLong(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
 }
 BENCHMARK(BM_TextLayoutLong)->ArgsProduct({{30, 300}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The distance field of one glyph as the atlas makes it: a bold capital's coverage at the
+// rasterising resolution (a ring some 140 pixels across), with the field's padding round it.
+static void BM_GlyphDistanceField(benchmark::State& state) {
+    constexpr int kSide = 188;
+    std::vector<uint8_t> coverage(size_t(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = float(x) - 94.0f, dy = float(y) - 94.0f, r = std::sqrt(dx * dx + dy * dy);
+            coverage[size_t(y) * kSide + size_t(x)] = r < 70.0f && r > 40.0f ? 255 : 0;
+        }
+    std::vector<float> field;
+    for (auto _ : state) {
+        SignedDistance(coverage.data(), kSide, kSide, field);
+        benchmark::DoNotOptimize(field.data());
+    }
+}
+BENCHMARK(BM_GlyphDistanceField)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -96,6 +97,41 @@ TEST(DistanceFieldTest, AxisDistancesAreExactOnBothSidesOfTheEdge) {
     EXPECT_FLOAT_EQ(d[5 * 11 + 4], -0.5f);  // next to the edge, inside
     EXPECT_FLOAT_EQ(d[5 * 11 + 5], -1.5f);  // the centre
     EXPECT_FLOAT_EQ(d[0 * 11 + 5], 3.5f);   // above the block
+}
+
+TEST(DistanceFieldTest, EveryPixelHasTheEuclideanDistanceToTheNearestPixelAcross) {
+    // Against a brute-force search over every pixel of the other side: shapes with features in
+    // some columns and rows only, thin lines, noise, one pixel, nothing inside, all inside.
+    struct Case {
+        const char* name;
+        int w, h;
+        bool (*inside)(int x, int y);
+    };
+    const Case cases[] = {
+        {"ring", 23, 17, [](int x, int y) { int r = (x - 11) * (x - 11) + (y - 8) * (y - 8); return r < 36 && r > 9; }},
+        {"diagonal", 19, 13, [](int x, int y) { return x == y + 3; }},
+        {"noise", 16, 16, [](int x, int y) { return (x * 7 + y * 13 + x * y) % 5 == 0; }},
+        {"one pixel", 9, 1, [](int x, int) { return x == 6; }},
+        {"empty", 7, 5, [](int, int) { return false; }},
+        {"full", 5, 7, [](int, int) { return true; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image(size_t(c.w) * size_t(c.h));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) image[size_t(y * c.w + x)] = c.inside(x, y) ? 200 : 10;
+        std::vector<float> d;
+        SignedDistance(image.data(), c.w, c.h, d);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const bool in = c.inside(x, y);
+                float nearest = 1e20f;  // the field's own "nothing across" distance
+                for (int v = 0; v < c.h; ++v)
+                    for (int u = 0; u < c.w; ++u)
+                        if (c.inside(u, v) != in) nearest = std::min(nearest, float((u - x) * (u - x) + (v - y) * (v - y)));
+                const float want = in ? -(std::sqrt(nearest) - 0.5f) : std::sqrt(nearest) - 0.5f;
+                ASSERT_EQ(d[size_t(y * c.w + x)], want) << c.name << " at " << x << ", " << y;
+            }
+    }
 }
 
 TEST(TextLayoutTest, WrapsAtSpacesAndBreaksWordsWiderThanTheBox) {
