@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
-#include "maze/MazeCompiler.h"
+#include "maze/MazeFile.h"
 #include "maze/MazeContent.h"
 #include "maze/TunnixLevel.h"
 #include "maze/TunnixPlayer.h"
@@ -161,17 +161,16 @@ AutoplayPlan Autoplay::Plan() {
         plan.cannotPlay = std::string("it is not a maze level; autoplay plays ") + MazeContent::kExtension + " levels only";
         return plan;
     }
-    std::string text, error;
-    if (!engine::AssetCache::ReadText(inContent ? assets.FullPath(path) : path, text, error)) {
-        plan.cannotPlay = "its file cannot be read again to solve it (" + error + ")";
+    MazeFile maze;
+    engine::ContentErrors errors;
+    if (!maze.Load(inContent ? assets.FullPath(path) : path, plan.file, errors)) {
+        plan.cannotPlay = !maze.read.ok()
+                              ? "its file cannot be read again to solve it (" + engine::AssetCache::ReadProblem(maze.read) + ")"
+                              : "it does not compile: " + (errors.lines().empty() ? std::string("?") : errors.lines().front());
         return plan;
     }
     Solved s;
-    engine::ContentErrors errors;
-    if (!MazeCompiler::Compile(text, plan.file, std::filesystem::path(path).stem().string(), s.model, errors)) {
-        plan.cannotPlay = "it does not compile: " + (errors.lines().empty() ? std::string("?") : errors.lines().front());
-        return plan;
-    }
+    s.model = std::move(maze.model);
     const MazeSolution solution = MazeSolver::Solve(s.model);
     if (solution.verdict != MazeSolution::Verdict::Solvable) {
         plan.cannotPlay = SolverVerdict(solution);

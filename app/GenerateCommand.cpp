@@ -3,7 +3,7 @@
 #include "app/ExitCode.h"
 #include "app/GameSetup.h"
 #include "engine/content/AssetCache.h"
-#include "maze/MazeCompiler.h"
+#include "maze/MazeFile.h"
 #include "maze/MazeContent.h"
 #include "maze/MazeGenerator.h"
 #include "maze/MazeLevelCheck.h"
@@ -64,11 +64,9 @@ void IndexLevels(const fs::path& folder, MazeShapeIndex& index) {
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
         if (it->path().extension() != MazeContent::kExtension) continue;
-        std::string text, problem;
-        if (!engine::AssetCache::ReadText(it->path().string(), text, problem)) continue;
-        MazeModel m;
+        MazeFile maze;
         engine::ContentErrors errors;
-        if (MazeCompiler::Compile(text, it->path().string(), it->path().stem().string(), m, errors)) index.Add(m);
+        if (maze.Load(it->path().string(), it->path().string(), errors)) index.Add(maze.model);
     }
 }
 

@@ -9,12 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "maze/MazeCompiler.h"
+#include "maze/MazeFile.h"
 #include "maze/MazeSolver.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -140,14 +139,13 @@ void DrawChart(Painter& p, const std::vector<SheetLevel>& levels, float x0, floa
 }
 
 bool ReadLevel(const std::string& fsPath, const std::string& shown, SheetLevel& out, engine::ContentErrors& errors) {
-    std::string text, error;
-    if (!engine::AssetCache::ReadText(fsPath, text, error)) {
-        errors.Add(shown, {}, "", error);
+    MazeFile maze;
+    if (!maze.Load(fsPath, shown, errors)) {
+        if (!maze.read.ok()) errors.Add(shown, {}, "", engine::AssetCache::ReadProblem(maze.read));
         return false;
     }
     out.file = shown;
-    if (!MazeCompiler::Compile(text, shown, std::filesystem::path(fsPath).stem().string(), out.model, errors))
-        return false;
+    out.model = std::move(maze.model);
     out.solution = MazeSolver::Solve(out.model);
     return true;
 }

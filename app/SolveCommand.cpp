@@ -1,33 +1,24 @@
 #include "app/SolveCommand.h"
 
 #include "app/ExitCode.h"
-#include "engine/content/AssetCache.h"
-#include "engine/content/ContentErrors.h"
-#include "engine/base/SmallFile.h"
 #include "core/Controller.h"
-#include "maze/MazeCompiler.h"
+#include "maze/MazeFile.h"
 #include "maze/MazeInputScript.h"
 #include "maze/MazeSolver.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 int SolveLevel(const std::string& file, const std::string& emitInput, int screenWidth, int screenHeight) {
-    // Read as --level reads a level: a regular file of at most the content cap, so that a FIFO
-    // or a device is named for what it is instead of blocking or filling memory.
-    std::string text;
-    const engine::SmallFile::Result read = engine::SmallFile::Read(file, engine::AssetCache::maxFileBytes, text);
-    if (!read.ok()) {
-        std::fprintf(stderr, "tunnix: --solve %s: cannot read the file: %s\n", file.c_str(), read.error.c_str());
-        return Code(ExitCode::ContentError);
-    }
-    MazeModel model;
+    MazeFile maze;
     engine::ContentErrors errors;
-    if (!MazeCompiler::Compile(text, file, std::filesystem::path(file).stem().string(), model, errors)) {
+    if (!maze.Load(file, file, errors)) {
+        if (!maze.read.ok())
+            std::fprintf(stderr, "tunnix: --solve %s: cannot read the file: %s\n", file.c_str(), maze.read.error.c_str());
         for (const std::string& line : errors.lines()) std::fprintf(stderr, "%s\n", line.c_str());
         return Code(ExitCode::ContentError);
     }
+    const MazeModel& model = maze.model;
     const MazeSolution solution = MazeSolver::Solve(model);
     if (solution.verdict == MazeSolution::Verdict::StateLimit || solution.verdict == MazeSolution::Verdict::MemoryLimit) {
         std::fprintf(stderr, "tunnix: %s: %s; no verdict\n", file.c_str(), MazeSolver::LimitText(solution.verdict).c_str());

@@ -78,16 +78,19 @@ bool AssetCache::Exists(std::string_view path) const {
 bool AssetCache::ReadText(const std::string& fsPath, std::string& text, std::string& error) {
     SmallFile::Result read = SmallFile::Read(fsPath, maxFileBytes, text);
     if (read.ok()) return true;
-    error = read.status == SmallFile::Status::Missing ? "cannot read the file" : "cannot read the file: " + read.error;
+    error = ReadProblem(read);
     return false;
+}
+
+std::string AssetCache::ReadProblem(const SmallFile::Result& read) {
+    return read.status == SmallFile::Status::Missing ? "cannot read the file" : "cannot read the file: " + read.error;
 }
 
 bool AssetCache::ReadDocument(std::string_view path, JsonValue& doc, ContentErrors& errors) const {
     std::string text;
     SmallFile::Result read = SmallFile::Read(FullPath(path), maxFileBytes, text);
     if (!read.ok()) {
-        errors.Add(DisplayPath(path), {}, "",
-                   read.status == SmallFile::Status::Missing ? "cannot read the file" : "cannot read the file: " + read.error);
+        errors.Add(DisplayPath(path), {}, "", ReadProblem(read));
         return false;
     }
     JsonReader::Result r = JsonReader::Parse(text, doc);

@@ -15,6 +15,7 @@
 #include "engine/content/ContentErrors.h"
 #include "engine/content/FieldTable.h"
 #include "engine/base/JsonValue.h"
+#include "engine/base/SmallFile.h"
 #include "engine/content/SettingsAsset.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -147,6 +148,9 @@ public:
     /// Reads a file (file system path) whole, up to maxFileBytes; false with the reason in
     /// `error` when it cannot be read.
     static bool ReadText(const std::string& fsPath, std::string& text, std::string& error);
+    /// How content messages word a failed read: "cannot read the file" when nothing is there,
+    /// else "cannot read the file: " and the cause.
+    static std::string ReadProblem(const SmallFile::Result& read);
 
     ContentRegistry& registry() { return registry_; }
 
