@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include "engine/platform/Gl.h"
+#include "engine/platform/Multisampling.h"
 #include "engine/render/GlProgram.h"
 #include "engine/text/GlyphAtlas.h"
 
@@ -369,6 +370,11 @@ void GlRenderer::EnsureShadowTarget() {
     shadowKey_ = 0;
     mapOverSettledKey_ = 0;
     MakeDepthTarget(shadowTexture_, shadowFbo_, true);
+#if !defined(__EMSCRIPTEN__)
+    // WebGL refuses to draw while a texture the program can sample is the one being drawn into,
+    // even one it never reads; there the movers take the depth-only program.
+    moversWithLitProgram_ = IsSoftwareRasteriser();
+#endif
 }
 
 void GlRenderer::EnsureSettledTarget() {
@@ -427,13 +433,22 @@ void GlRenderer::DrawOverSettled(const DrawList& casters, const SceneLighting& l
     // Drawn into the map itself: a patch of the movers' size would cost less on a software
     // rasteriser, but its shifted window coordinates round differently, and the picture must
     // be the one a map drawn whole gives, bit for bit.
-    RenderShadowMap(casters, casterOffsets_, l, shadowFbo_, false);
+    //
+    // On a software rasteriser they are drawn with the lit program (its lookups off, no colour
+    // to write), which the lit pass then goes on using. A change of program makes the driver
+    // look at the map's binding again at the lit pass's first draw, and finding the map still
+    // being drawn it waits until every rasteriser thread has finished this pass (for one box)
+    // before the lit pass can even be set up: that wait was most of what a moving box cost a
+    // frame. The map stays bound for lookups while it is drawn; with lookups off nothing reads
+    // it. The vertex shader is the depth-only program's, so the depths are the same.
+    const Program& program = moversWithLitProgram_ ? programs_[int(ShaderKind::Lit)] : depthProgram_;
+    RenderShadowMap(casters, casterOffsets_, l, shadowFbo_, false, program);
     moverRect_ = Footprint(casters, l.shadow);
     mapOverSettledKey_ = settledKey;
 }
 
 void GlRenderer::RenderShadowMap(const DrawList& casters, const std::vector<size_t>& offsets, const SceneLighting& l,
-                                 unsigned fbo, bool clear) {
+                                 unsigned fbo, bool clear, const Program& program) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, l.shadow.width, l.shadow.height);
     glDepthMask(GL_TRUE);
@@ -449,8 +464,9 @@ void GlRenderer::RenderShadowMap(const DrawList& casters, const std::vector<size
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glUseProgram(depthProgram_.id);
-    glUniformMatrix4fv(depthProgram_.viewProj, 1, GL_FALSE, glm::value_ptr(l.shadow.lightViewProj));
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(l.shadow.lightViewProj));
+    if (program.shadowStrength >= 0) glUniform1f(program.shadowStrength, 0.0f);  // no lookups in the map being drawn
     DrawBatches(casters, offsets, l.shadow.lightViewProj, true);
 }
 
@@ -529,7 +545,7 @@ void GlRenderer::Draw(const DrawList& list, const DrawList* casters, const Rende
         UploadInstances(list, shadowMapDrawn_ ? casters : nullptr, settledLayerDrawn_ ? settledCasters : nullptr);
         if (settledLayerDrawn_) {
             EnsureSettledTarget();
-            RenderShadowMap(*settledCasters, settledOffsets_, lighting, settledFbo_, true);
+            RenderShadowMap(*settledCasters, settledOffsets_, lighting, settledFbo_, true, depthProgram_);
             settledKey_ = settledKey;
         }
         if (shadowMapDrawn_) {
@@ -543,7 +559,7 @@ void GlRenderer::Draw(const DrawList& list, const DrawList* casters, const Rende
         UploadInstances(list, shadowMapDrawn_ ? casters : nullptr, nullptr);
         if (shadowMapDrawn_) {
             EnsureShadowTarget();
-            RenderShadowMap(*casters, casterOffsets_, lighting, shadowFbo_, true);
+            RenderShadowMap(*casters, casterOffsets_, lighting, shadowFbo_, true, depthProgram_);
             shadowKey_ = key;
             mapOverSettledKey_ = 0;
         }

@@ -87,9 +87,9 @@ private:
     void UseProgram(const Program& p, const RenderView& view, const SceneLighting& l);
     void BindAtlas(const GlyphAtlas& atlas);
     /// Draws the casters' depth from the light into `fbo` (after clearing the used corner, or
-    /// over what it holds).
+    /// over what it holds) with `program`: the depth-only one, or the lit one with its lookups off.
     void RenderShadowMap(const DrawList& casters, const std::vector<size_t>& offsets, const SceneLighting& l,
-                         unsigned fbo, bool clear);
+                         unsigned fbo, bool clear, const Program& program);
     void DrawBatches(const DrawList& list, const std::vector<size_t>& offsets, const glm::mat4& viewProj,
                      bool depthOnly);
     /// Culls back faces for closed parts (with the winding of a mirrored draw), or none.
@@ -117,6 +117,8 @@ private:
     std::unordered_map<const GlyphAtlas*, GpuTexture> textures_;
     Program depthProgram_;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    // Movers are drawn over the kept layer with the lit program (see DrawOverSettled).
+    bool moversWithLitProgram_ = false;
     bool shadowsOn_ = false;
     bool shadowMapDrawn_ = false;
     uint64_t shadowKey_ = 0;  // what the map in shadowTexture_ was drawn from; 0: nothing valid
