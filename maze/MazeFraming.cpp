@@ -1,5 +1,6 @@
 #include "maze/MazeFraming.h"
 
+#include "cameras/CameraController.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -46,6 +47,11 @@ MazeFraming::View MazeFraming::ViewFor(int width, int height, const engine::Appl
 MazeFraming::View MazeFraming::ScreenView(const Bands& bands, float fieldOfView) {
     const engine::Application& app = engine::Engine::Instance->app();
     return ViewFor(app.screenWidth, app.screenHeight, app.safeInsets, app.safeInsetsGiven, bands, fieldOfView);
+}
+
+MazeFraming::View MazeFraming::RigView(const Vorrel::CameraController& rig, const Bands& bands) {
+    const engine::Camera* cam = rig.cam.Get();
+    return ScreenView(bands, cam ? cam->fieldOfView : 60.0f);
 }
 
 MazeCameraPose MazeFraming::Frame(std::span<const glm::vec3> points, float pitch, const View& view) {
@@ -98,12 +104,22 @@ void MazeFraming::CounterPoints(glm::vec3 centre, const MazeSettings& s, std::ve
     for (int k = 0; k < 4; ++k) out.push_back(centre + glm::vec3(k & 1 ? w : -w, k & 2 ? h : -h, 0.0f));
 }
 
-void MazeFraming::Trace(const std::string& section, const glm::vec4& viewport, const View& view) {
+void MazeFraming::MoveRig(Vorrel::CameraController& rig, const glm::vec3& position, const glm::quat& rotation,
+                          float glideSeconds) {
+    const bool glide = glideSeconds > 0.0f;
+    rig.MoveCamera(position, glide, glideSeconds, true, true);
+    rig.RotateCamera(rotation, glide, glideSeconds, true, true);
+}
+
+void MazeFraming::FrameRig(Vorrel::CameraController& rig, std::span<const glm::vec3> points, const MazeCameraPose& pose,
+                           const View& view, float glideSeconds, const std::string& section) {
+    MoveRig(rig, pose.position, pose.rotation, glideSeconds);
     engine::Engine* e = engine::Engine::Instance;
     if (!e) return;
     auto list = [](const glm::vec4& v) {
         auto r = [](float x) { return std::round(double(x) * 10000.0) / 10000.0; };
         return nlohmann::json::array({r(v.x), r(v.y), r(v.z), r(v.w)});
     };
-    e->trace().Record("camera", "framed", {{"section", section}, {"viewport", list(viewport)}, {"safe", list(view.safe)}});
+    e->trace().Record("camera", "framed",
+                      {{"section", section}, {"viewport", list(Project(points, pose, view))}, {"safe", list(view.safe)}});
 }

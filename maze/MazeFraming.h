@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace Vorrel {
+class CameraController;
+}
+
 class MazeFraming {
 public:
     /// The camera and the part of its view that framing fills.
@@ -39,12 +43,20 @@ public:
                         const Bands& bands, float fieldOfView);
     /// The same for the running engine's screen.
     static View ScreenView(const Bands& bands, float fieldOfView);
+    /// The running screen's view through `rig`'s camera (a field of view of 60 without one).
+    static View RigView(const Vorrel::CameraController& rig, const Bands& bands);
     /// The rig pose at tilt `pitch` (degrees below the horizon) that frames `points` in `view`.
     static MazeCameraPose Frame(std::span<const glm::vec3> points, float pitch, const View& view);
     /// The bounds x0, y0, x1, y1 of `points` seen from `pose` in `view`'s camera, in viewport units.
     static glm::vec4 Project(std::span<const glm::vec3> points, const MazeCameraPose& pose, const View& view);
-    /// The trace record of a framing: camera "framed" {section, viewport, safe}.
-    static void Trace(const std::string& section, const glm::vec4& viewport, const View& view);
+    /// Moves and turns `rig` to `position` and `rotation`, gliding over `glideSeconds` of real
+    /// time (0: at once).
+    static void MoveRig(Vorrel::CameraController& rig, const glm::vec3& position, const glm::quat& rotation,
+                        float glideSeconds);
+    /// MoveRig to `pose`, which frames `points` in `view`, traced as camera "framed" {section,
+    /// viewport, safe}: the points' bounds seen from the pose, and the safe viewport.
+    static void FrameRig(Vorrel::CameraController& rig, std::span<const glm::vec3> points, const MazeCameraPose& pose,
+                         const View& view, float glideSeconds, const std::string& section);
     /// The points that frame the floor rectangle `min`..`max` (world x, z) widened by the
     /// settings' margin: its corners at the floor and at the walls' top.
     static void BoxPoints(glm::vec2 min, glm::vec2 max, const MazeSettings& settings, std::vector<glm::vec3>& out);

@@ -49,8 +49,7 @@ void TunnixLevel::Start() {
 void TunnixLevel::FrameStart() {
     Vorrel::CameraController* rig = Vorrel::CameraManager::CurrentCameraController.Get();
     if (!rig || levelPoints.empty()) return;
-    const engine::Camera* cam = rig->cam.Get();
-    const MazeFraming::View view = MazeFraming::ScreenView(hudBands, cam ? cam->fieldOfView : 60.0f);
+    const MazeFraming::View view = MazeFraming::RigView(*rig, hudBands);
     auto world = [&](const std::vector<glm::vec3>& local) {
         std::vector<glm::vec3> out(local.size());
         for (size_t i = 0; i < local.size(); ++i) out[i] = transform().TransformPoint(local[i]);
@@ -70,9 +69,7 @@ void TunnixLevel::FrameStart() {
         points = world(startPoints);
         pose = MazeFraming::Frame(points, cameraPitch, view);
     }
-    rig->MoveCamera(pose.position, false, 0.0f, true, true);
-    rig->RotateCamera(pose.rotation, false, 0.0f, true, true);
-    MazeFraming::Trace(whole ? "level" : "start", MazeFraming::Project(points, pose, view), view);
+    MazeFraming::FrameRig(*rig, points, pose, view, 0.0f, whole ? "level" : "start");
 }
 
 void TunnixLevel::FileBubbles() {

@@ -24,19 +24,16 @@ void TunnixLevelPartCameraTarget::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().GetComponent<TunnixPlayer>()) return;
     Vorrel::CameraController* rig = Vorrel::CameraManager::CurrentCameraController.Get();
     TunnixLevelPart* part = levelPart.Get();
+    constexpr float kGlideSeconds = 2.0f;
     if (rig && !framedPoints.empty()) {
-        const engine::Camera* cam = rig->cam.Get();
-        const MazeFraming::View view = MazeFraming::ScreenView(hudBands, cam ? cam->fieldOfView : 60.0f);
+        const MazeFraming::View view = MazeFraming::RigView(*rig, hudBands);
         std::vector<glm::vec3> points(framedPoints.size());
         const glm::vec3 at = transform().position();
         for (size_t i = 0; i < points.size(); ++i) points[i] = at + framedPoints[i];
-        const MazeCameraPose pose = MazeFraming::Frame(points, cameraPitch, view);
-        rig->MoveCamera(pose.position, true, 2.0f, true, true);
-        rig->RotateCamera(pose.rotation, true, 2.0f, true, true);
-        MazeFraming::Trace(part ? part->name() : name(), MazeFraming::Project(points, pose, view), view);
+        MazeFraming::FrameRig(*rig, points, MazeFraming::Frame(points, cameraPitch, view), view, kGlideSeconds,
+                              part ? part->name() : name());
     } else if (engine::Transform* pose = cameraTarget.Get(); rig && pose) {
-        rig->MoveCamera(pose->position(), true, 2.0f, true, true);
-        rig->RotateCamera(pose->rotation(), true, 2.0f, true, true);
+        MazeFraming::MoveRig(*rig, pose->position(), pose->rotation(), kGlideSeconds);
     }
     TunnixLocker* locker = part ? part->locker.Get() : nullptr;
     TunnixLevel* level = TunnixLevel::Instance.Get();
