@@ -161,8 +161,7 @@ bool CatalogueLevels(engine::AssetCache& assets, std::vector<SheetLevel>& out, e
     int number = 0;
     for (const Vorrel::LevelSettings::SubLevel& sub : catalogue->simpleLevels) {
         ++number;
-        const engine::GameObject* tpl = sub.level.Get();
-        const std::string path = tpl ? assets.PathOf(*tpl) : std::string();
+        const std::string& path = sub.level.path();
         if (!path.ends_with(".maze")) continue;  // the demo levels are no mazes
         SheetLevel level;
         level.number = number;
@@ -178,6 +177,7 @@ int LevelSheet::Draw(const Options& o, const std::string& contentDir, const std:
     engine::Engine e;
     e.app().SetHeadless(true);
     engine::AssetCache& assets = GameSetup::OpenContent(e, contentDir, shownAs);
+    assets.SetTemplatesOnFirstUse(true);  // the sheet compiles each level once; it builds no scene objects
     std::vector<SheetLevel> levels;
     engine::ContentErrors errors;
     bool read = false;
