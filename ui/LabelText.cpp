@@ -23,9 +23,10 @@ void LabelText::AddLayoutFields(engine::Label& label, nlohmann::json& fields) {
     fields["lines"] = std::move(lines);
 }
 
-void LabelText::Show(engine::Label& label, std::string text, int id) {
+void LabelText::Show(engine::Label& label, std::string text, int id, const nlohmann::json& more) {
     label.text = std::move(text);
     nlohmann::json fields{{"id", id}, {"text", label.text}};
+    if (more.is_object()) fields.update(more);
     // A label outside any layout (no RectTransform) has no box to fit yet.
     const bool boxed = label.GetComponent<engine::RectTransform>() != nullptr;
     if (boxed) AddLayoutFields(label, fields);

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/sequence/SequenceWaits.h"
 #include "engine/time/Time.h"
+#include "ui/LabelText.h"
 #include "ui/TextIds.h"
 
 #include <cmath>
@@ -67,16 +68,11 @@ eTutoOnScreen StartScreen::LevelTutorial() const {
 void StartScreen::ShowLevelTutorial() {
     const eTutoOnScreen tuto = LevelTutorial();
     SetVisualTutoOnScreen(tuto);
-    const int id = TextIds::HintFor(tuto);
     engine::Label* label = hintText.Get();
     if (!label) return;
-    label->text = TextIds::Text(id);
-    // Traced as a text written into a label is (kind "text"), with the tutorial it goes with.
-    if (engine::Engine* e = engine::Engine::Instance; e && e->trace().wanted()) {
-        const engine::EnumEntry* name = EnumNames(tuto).FindValue(int64_t(tuto));
-        e->trace().Record("text", label->gameObject().name,
-                          {{"id", id}, {"text", label->text}, {"tutorial", name ? name->name : "None"}});
-    }
+    const int id = TextIds::HintFor(tuto);
+    const engine::EnumEntry* name = EnumNames(tuto).FindValue(int64_t(tuto));
+    LabelText::Show(*label, TextIds::Text(id), id, {{"tutorial", name ? name->name : "None"}});
 }
 
 void StartScreen::PrintGameName() {

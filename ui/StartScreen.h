@@ -48,7 +48,8 @@ public:
     void SetVisualTutoOnScreen(eTutoOnScreen tuto);
     /// The tutorial of the level being built: its LevelSettings entry's, else the game settings'.
     eTutoOnScreen LevelTutorial() const;
-    /// Shows the level's tutorial picture and writes the matching hint into `hintText`.
+    /// Shows the level's tutorial picture and shows the matching hint in `hintText` (LabelText::Show,
+    /// its trace record naming the tutorial too).
     void ShowLevelTutorial();
     /// The countdown, on game time: the prompt gives way to the countdown label, which shows the
     /// whole seconds left ("3", "2", "1"), then "GO !" for one second; then the label is hidden,
