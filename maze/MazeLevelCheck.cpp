@@ -2,6 +2,7 @@
 
 #include "maze/MazeCompiler.h"
 #include "maze/MazeContent.h"
+#include "maze/MazeFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,11 @@ bool MazeLevelCheck::CheckLevel(std::string_view text, const std::string& file, 
     engine::ContentErrors compileErrors;  // the template check reports these
     if (!MazeCompiler::Compile(text, file, std::filesystem::path(file).stem().string(), model, compileErrors))
         return true;
+    return CheckModel(model, file, errors, stateLimit);
+}
+
+bool MazeLevelCheck::CheckModel(const MazeModel& model, const std::string& file, engine::ContentErrors& errors,
+                                size_t stateLimit) {
     const size_t before = errors.reported();
     const MazeSolution s = MazeSolver::Solve(model, stateLimit);
     const engine::JsonPos parAt{model.parLine, model.parColumn};
@@ -59,9 +65,11 @@ bool MazeLevelCheck::Run(const engine::AssetCache& assets, engine::ContentErrors
     std::sort(paths.begin(), paths.end());
     bool ok = true;
     for (const std::string& path : paths) {
-        std::string text, problem;
-        if (!engine::AssetCache::ReadText(assets.FullPath(path), text, problem)) continue;  // reported by the load
-        ok = CheckLevel(text, assets.DisplayPath(path), errors, stateLimit) && ok;
+        const std::string shown = assets.DisplayPath(path);
+        MazeFile maze;
+        engine::ContentErrors loadErrors;  // a file that cannot be read or compiled is the template check's
+        if (!maze.Load(assets.FullPath(path), shown, loadErrors)) continue;
+        ok = CheckModel(maze.model, shown, errors, stateLimit) && ok;
     }
     return ok;
 }

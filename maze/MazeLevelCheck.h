@@ -8,6 +8,7 @@
 
 #include "engine/content/AssetCache.h"
 #include "engine/content/ContentErrors.h"
+#include "maze/MazeModel.h"
 #include "maze/MazeSolver.h"
 
 #include <string>
@@ -21,5 +22,8 @@ public:
     /// Checks one level's text; `file` names it in messages. True when it is right (or does not
     /// compile, which is reported elsewhere).
     [[nodiscard]] static bool CheckLevel(std::string_view text, const std::string& file, engine::ContentErrors& errors,
+                                         size_t stateLimit = MazeSolver::kDefaultStateLimit);
+    /// Checks one compiled level; `file` names it in messages. True when it is right.
+    [[nodiscard]] static bool CheckModel(const MazeModel& model, const std::string& file, engine::ContentErrors& errors,
                                          size_t stateLimit = MazeSolver::kDefaultStateLimit);
 };
