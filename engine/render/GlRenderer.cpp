@@ -130,30 +130,47 @@ unsigned Link(const char* fragment, std::string& error) { return BuildGlProgram(
 
 constexpr uint64_t kDropAfterFrames = 600;
 
-// A digest of everything the shadow map's depths depend on: the light volume, and each caster
-// batch's mesh (and its version), part, faces and world matrices. Colours do not matter.
-uint64_t ShadowKey(const DrawList& casters, const ShadowVolume& v) {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    auto mix = [&h](const void* data, size_t bytes) {
+// Words mixed in four lanes, word i into lane i % 4, so that each step waits only on its own
+// lane's last one (a matrix is four words a lane), folded into one value at the end.
+class Digest {
+public:
+    void Mix(const void* data, size_t bytes) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i + 8 <= bytes; i += 8) {
             uint64_t w;
             std::memcpy(&w, p + i, 8);
-            h = (h ^ w) * 0x100000001B3ull;
-            h ^= h >> 29;
+            Step(lanes_[(i / 8) % 4], w);
         }
-    };
-    mix(&v.lightViewProj, sizeof v.lightViewProj);
+    }
+    uint64_t Value() const {
+        uint64_t h = lanes_[0];
+        for (int k = 1; k < 4; ++k) Step(h, lanes_[k]);
+        return h ? h : 1;
+    }
+
+private:
+    static void Step(uint64_t& h, uint64_t w) {
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    uint64_t lanes_[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+};
+
+// A digest of everything the shadow map's depths depend on: the light volume, and each caster
+// batch's mesh (and its version), part, faces and world matrices. Colours do not matter.
+uint64_t ShadowKey(const DrawList& casters, const ShadowVolume& v) {
+    Digest d;
+    d.Mix(&v.lightViewProj, sizeof v.lightViewProj);
     const uint64_t size = (uint64_t(uint32_t(v.width)) << 32) | uint32_t(v.height);
-    mix(&size, 8);
+    d.Mix(&size, 8);
     for (const DrawBatch* b : casters.batches()) {
         if (!DrawList::CastsShadow(*b)) continue;
         const uint64_t head[3] = {b->meshId, (uint64_t(b->mesh->version()) << 32) | b->part,
                                   (uint64_t(b->faces) << 32) | b->instances.size()};
-        mix(head, sizeof head);
-        for (const InstanceData& i : b->instances) mix(&i.model, sizeof i.model);
+        d.Mix(head, sizeof head);
+        for (const InstanceData& i : b->instances) d.Mix(&i.model, sizeof i.model);
     }
-    return h ? h : 1;
+    return d.Value();
 }
 
 }  // namespace

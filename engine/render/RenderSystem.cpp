@@ -201,15 +201,14 @@ const DrawList* RenderSystem::CollectShadowCasters(const RenderView& view, const
                                culling_.sceneBounds(), GlRenderer::kShadowSize);
     if (!volume.valid) return nullptr;
     visible_.clear();
-    if (cullingEnabled) culling_.Query(volume.casters, visible_);
+    size_t inTree = 0;  // the first of visible_, which are settled
+    if (cullingEnabled) inTree = culling_.Query(volume.casters, visible_);
     else culling_.All(visible_);
+    if (!split) inTree = 0;
     shadowList_.Begin(view.eye, view.forward);
     settledShadowList_.Begin(view.eye, view.forward);
-    for (Renderer* r : visible_) {
-        const bool settled = split && culling_.settled(*r);
-        r->Collect(settled ? settledShadowList_ : shadowList_, view);
-        stats_.settledCasters += settled;
-    }
+    for (size_t i = 0; i < visible_.size(); ++i) visible_[i]->Collect(i < inTree ? settledShadowList_ : shadowList_, view);
+    stats_.settledCasters += inTree;
     shadowList_.Finish();
     settledShadowList_.Finish();
     stats_.shadowCasters = visible_.size();

@@ -124,7 +124,7 @@ public:
     bool meshLods = true;
     /// On: a frame whose shadow casters, light and view are those of the last frame keeps the
     /// last shadow map (a still level costs no shadow pass). While some casters move and others
-    /// are settled (RendererCulling::settled), the settled ones' depth is kept in a layer of its
+    /// are settled (in RendererCulling's tree), the settled ones' depth is kept in a layer of its
     /// own, drawn again only when they, the light or the fitted volume change; each frame the
     /// texels the last movers covered are copied back from it and the movers are drawn over it.
     /// Off: the whole map is drawn every frame.

@@ -151,11 +151,7 @@ void RendererCulling::MaybeRebuild() {
     tree_.Build(buildScratch_);
 }
 
-bool RendererCulling::settled(const Renderer& r) const {
-    return r.cullId_ < entries_.size() && entries_[r.cullId_].place == Place::Tree;
-}
-
-void RendererCulling::Query(const Frustum& frustum, std::vector<Renderer*>& out) const {
+size_t RendererCulling::Query(const Frustum& frustum, std::vector<Renderer*>& out) const {
     queryScratch_.clear();
     tree_.Query(frustum, queryScratch_);
     for (uint32_t id : queryScratch_) out.push_back(entries_[id].renderer);
@@ -163,6 +159,7 @@ void RendererCulling::Query(const Frustum& frustum, std::vector<Renderer*>& out)
         const Entry& e = entries_[id];
         if (!e.bounded || frustum.Intersects(e.bounds)) out.push_back(e.renderer);
     }
+    return queryScratch_.size();
 }
 
 }  // namespace engine

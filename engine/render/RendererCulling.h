@@ -43,15 +43,14 @@ public:
     /// Brings bounds up to date and maintains the tree; call once a drawn frame, before queries.
     void Update();
 
-    /// Appends every renderer not wholly outside `frustum` (unbounded ones always).
-    void Query(const Frustum& frustum, std::vector<Renderer*>& out) const;
+    /// Appends every renderer not wholly outside `frustum` (unbounded ones always): first those
+    /// in the tree (still for kSettleFrames frames; they leave it when they move), then the
+    /// others. Returns how many came from the tree.
+    size_t Query(const Frustum& frustum, std::vector<Renderer*>& out) const;
     /// Appends every live renderer.
     void All(std::vector<Renderer*>& out) const;
     /// The box round every bounded renderer (as of the last Update; may be a little large).
     const Bounds& sceneBounds() const { return sceneBounds_; }
-    /// True when `r` is in the tree: its bounds follow its transform and it has been still for
-    /// kSettleFrames frames (it leaves the tree when it moves).
-    bool settled(const Renderer& r) const;
 
     size_t size() const { return count_; }
     size_t treeSize() const { return tree_.size(); }
