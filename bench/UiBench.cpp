@@ -1,6 +1,6 @@
 // UI costs per frame: laying out and collecting a screen of buttons (the draw list the GL
 // overlay uploads), the layout pass alone (what headless frames pay), a touch's hit test, and
-// laying out a wrapped paragraph.
+// laying out a wrapped paragraph; opening the fonts.
 
 #include "engine/content/AssetCache.h"
 #include "engine/scene/Engine.h"
@@ -102,6 +102,20 @@ static void BM_TextLayoutParagraph(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(text.size()));
 }
 BENCHMARK(BM_TextLayoutParagraph);
+
+// Opening the faces of the start screen's two fonts (regular and bold, each with the fallback
+// faces for Chinese and Thai) in a new font library: what the first text of a run pays before
+// any glyph is made.
+static void BM_FontFacesOpen(benchmark::State& state) {
+    Engine e;
+    e.Module<AssetCache>().SetRoot(TUNNIX_SOURCE_DIR "/content");
+    for (auto _ : state) {
+        FontLibrary fonts(e);
+        benchmark::DoNotOptimize(&fonts.Get(FontLibrary::kDefaultFont));
+        benchmark::DoNotOptimize(&fonts.Get(FontLibrary::kBoldFont));
+    }
+}
+BENCHMARK(BM_FontFacesOpen)->Unit(benchmark::kMicrosecond);
 
 // Shaping and laying out one 40-character label, per script (glyphs already rasterised): the
 // cost a label pays whenever its text changes. Latin, Japanese, Arabic (bidi pass) and Thai.

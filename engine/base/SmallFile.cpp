@@ -39,28 +39,42 @@ SmallFile::Result SmallFile::Inspect(const std::string& path) {
     return {Status::Ok, {}};
 }
 
-SmallFile::Result SmallFile::Read(const std::string& path, size_t maxBytes, std::string& text) {
-    text.clear();
+SmallFile::Result SmallFile::OpenRegular(const std::string& path, size_t maxBytes, int& fd, size_t& bytes) {
+    fd = -1;
+    bytes = 0;
     // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (opened < 0) {
         if (errno == ENOENT) return Fail(Status::Missing, "there is no such file");
         return Fail(Status::Unreadable, std::string("cannot open it: ") + std::strerror(errno));
     }
+    struct stat st {};
+    Result refused;
+    if (::fstat(opened, &st) != 0)
+        refused = Fail(Status::Unreadable, std::string("cannot inspect it: ") + std::strerror(errno));
+    else if (!S_ISREG(st.st_mode))
+        refused = Fail(Status::NotRegular, std::string("it is ") + KindOf(st.st_mode) + ", not a file");
+    else if (st.st_size < 0 || size_t(st.st_size) > maxBytes)
+        refused = Fail(Status::TooLarge, "it holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                                             SizeText(maxBytes) + " such a file may have");
+    else {
+        fd = opened;
+        bytes = size_t(st.st_size);
+        return {Status::Ok, {}};
+    }
+    ::close(opened);
+    return refused;
+}
+
+SmallFile::Result SmallFile::Read(const std::string& path, size_t maxBytes, std::string& text) {
+    text.clear();
+    int fd = -1;
+    size_t expected = 0;
+    if (Result opened = OpenRegular(path, maxBytes, fd, expected); !opened.ok()) return opened;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return Fail(Status::Unreadable, std::string("cannot inspect it: ") + std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) {
-        const char* kind = KindOf(st.st_mode);
-        return Fail(Status::NotRegular, std::string("it is ") + kind + ", not a file");
-    }
-    if (st.st_size < 0 || size_t(st.st_size) > maxBytes)
-        return Fail(Status::TooLarge, "it holds " + std::to_string(st.st_size) + " bytes, more than the " +
-                                          SizeText(maxBytes) + " such a file may have");
-    const size_t expected = size_t(st.st_size);
     // One byte of room past the expected size tells a file that grew from one that did not.
     text.resize(expected + 1);
     size_t done = 0;

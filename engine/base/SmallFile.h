@@ -27,6 +27,10 @@ public:
 
     /// Reads the file at `path` into `text` (cleared first; left empty on failure).
     [[nodiscard]] static Result Read(const std::string& path, size_t maxBytes, std::string& text);
+    /// Opens `path` for reading as Read does, refusing what is not a regular file or holds more
+    /// than `maxBytes`: when Ok, the open descriptor in `fd` (the caller closes it) and the
+    /// file's size in `bytes`; otherwise `fd` is -1.
+    [[nodiscard]] static Result OpenRegular(const std::string& path, size_t maxBytes, int& fd, size_t& bytes);
     /// What stands at `path` without opening it: Ok for a regular file (links followed), Missing,
     /// or NotRegular with `error` saying what it is ("it is a directory, not a file").
     static Result Inspect(const std::string& path);

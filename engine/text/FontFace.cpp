@@ -1,19 +1,23 @@
 #include "engine/text/FontFace.h"
 
-#include "engine/base/SmallFile.h"
+#include "engine/base/MappedFile.h"
+#include "engine/content/AssetCache.h"
 #include "engine/platform/Log.h"
-
+#include "engine/text/FreeTypeLibrary.h"
 #include "engine/text/TextLibraries.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <string_view>
 
 namespace engine {
 
+// The file is mapped once and both libraries read it in place, so it is declared first: it goes
+// after the faces made of it, and the FreeType library after its face.
 struct FontFace::Handles {
-    FT_Library library = nullptr;
+    std::shared_ptr<FreeTypeLibrary> library;
+    MappedFile file;
     FT_Face face = nullptr;
     hb_font_t* font = nullptr;
     hb_buffer_t* buffer = nullptr;
@@ -21,7 +25,6 @@ struct FontFace::Handles {
         if (buffer) TextLib().hb_buffer_destroy(buffer);
         if (font) TextLib().hb_font_destroy(font);
         if (face) TextLib().FT_Done_Face(face);
-        if (library) TextLib().FT_Done_FreeType(library);
     }
 };
 
@@ -32,56 +35,44 @@ uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p
 // A file cut short can keep its table directory, and the rasteriser opens it; the glyphs past
 // the cut would then fail one by one at draw time. Every table the directory lists must lie
 // within the file (the first face of a collection is the one used).
-bool TablesWithinFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    const uint64_t size = std::filesystem::file_size(file, ec);
-    if (!in || ec) return false;
-    unsigned char head[12];
-    if (!in.read(reinterpret_cast<char*>(head), 12)) return false;
-    uint32_t at = 0;
-    if (std::memcmp(head, "ttcf", 4) == 0) {
-        unsigned char first[4];
-        if (!in.read(reinterpret_cast<char*>(first), 4)) return false;
-        at = Be32(first);
-        if (!in.seekg(at) || !in.read(reinterpret_cast<char*>(head), 12)) return false;
-    }
-    const unsigned tables = unsigned(head[4]) << 8 | head[5];
-    for (unsigned i = 0; i < tables; ++i) {
-        unsigned char entry[16];
-        if (!in.read(reinterpret_cast<char*>(entry), 16)) return false;
+bool TablesWithinFile(std::string_view file) {
+    const auto* p = reinterpret_cast<const unsigned char*>(file.data());
+    const uint64_t size = file.size();
+    uint64_t at = 0;
+    if (size >= 16 && std::memcmp(p, "ttcf", 4) == 0) at = Be32(p + 12);
+    if (at + 12 > size) return false;
+    const uint64_t tables = unsigned(p[at + 4]) << 8 | p[at + 5];
+    if (at + 12 + tables * 16 > size) return false;
+    for (const unsigned char* entry = p + at + 12; entry != p + at + 12 + tables * 16; entry += 16)
         if (uint64_t(Be32(entry + 8)) + Be32(entry + 12) > size) return false;
-    }
     return true;
 }
 
 }  // namespace
 
-std::unique_ptr<FontFace> FontFace::Load(const std::string& file, std::string& error) {
-    if (const SmallFile::Result there = SmallFile::Inspect(file); !there.ok()) {
-        error = there.error;
-        return nullptr;
-    }
-    if (!TextLibraries::Open(error)) return nullptr;
+std::unique_ptr<FontFace> FontFace::Load(const std::string& file, std::string& error,
+                                         std::shared_ptr<FreeTypeLibrary> library) {
     auto h = std::make_unique<Handles>();
-    if (TextLib().FT_Init_FreeType(&h->library) != 0) {
-        error = "the font rasteriser did not start";
+    if (const SmallFile::Result opened = h->file.Open(file, AssetCache::maxFileBytes); !opened.ok()) {
+        error = opened.error;
         return nullptr;
     }
-    if (TextLib().FT_New_Face(h->library, file.c_str(), 0, &h->face) != 0 || !FT_IS_SCALABLE(h->face)) {
+    h->library = library ? std::move(library) : FreeTypeLibrary::Start(error);
+    if (!h->library) return nullptr;
+    const std::string_view bytes = h->file.bytes();
+    if (TextLib().FT_New_Memory_Face(h->library->handle(), reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                     FT_Long(bytes.size()), 0, &h->face) != 0 ||
+        !FT_IS_SCALABLE(h->face)) {
         error = "not a font file with outlines";
         return nullptr;
     }
-    if (!TablesWithinFile(file)) {
+    if (!TablesWithinFile(bytes)) {
         error = "its tables run past the end of the file (is the file cut short?)";
         return nullptr;
     }
     TextLib().FT_Set_Pixel_Sizes(h->face, 0, GlyphField::kRasterPixels);
-    hb_blob_t* blob = TextLib().hb_blob_create_from_file_or_fail(file.c_str());
-    if (!blob) {
-        error = "cannot read the file";
-        return nullptr;
-    }
+    hb_blob_t* blob =
+        TextLib().hb_blob_create(bytes.data(), unsigned(bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t* face = TextLib().hb_face_create(blob, 0);
     TextLib().hb_blob_destroy(blob);
     h->font = TextLib().hb_font_create(face);  // scale = units per em: positions come out in font units

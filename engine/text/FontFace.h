@@ -16,11 +16,15 @@
 
 namespace engine {
 
+class FreeTypeLibrary;
+
 class FontFace {
 public:
-    /// Opens the font file `file` (TrueType or OpenType outlines). Null with the reason in
-    /// `error` when it cannot be read.
-    static std::unique_ptr<FontFace> Load(const std::string& file, std::string& error);
+    /// Opens the font file `file` (TrueType or OpenType outlines), mapped once for both the
+    /// rasteriser and the shaper (a regular file of at most AssetCache::maxFileBytes), rasterised
+    /// with `library` (one of its own when null). Null with the reason in `error` when it cannot be read or is no font.
+    static std::unique_ptr<FontFace> Load(const std::string& file, std::string& error,
+                                          std::shared_ptr<FreeTypeLibrary> library = nullptr);
     /// Why `file` is not a usable face ("it is a directory, not a file", "not a font file with
     /// outlines", a cut file whose outlines do not load), or "" when it is. Opens it once.
     static std::string Check(const std::string& file);

@@ -4,6 +4,7 @@
 #include "engine/content/ContentRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/text/FontFallback.h"
+#include "engine/text/FreeTypeLibrary.h"
 #include "engine/text/TextLibraries.h"
 
 #include <algorithm>
@@ -24,7 +25,8 @@ FontFace* FontLibrary::Face(std::string_view path) {
     // Without the text libraries no font opens: that is said once, not blamed on each file.
     if (!TextLibraries::Ready()) return faces_.emplace(std::move(key), nullptr).first->second.get();
     std::string error;
-    std::unique_ptr<FontFace> face = FontFace::Load(engine_.Module<AssetCache>().FullPath(key), error);
+    if (!freeType_) freeType_ = FreeTypeLibrary::Start(error);  // else each face tries and says why
+    std::unique_ptr<FontFace> face = FontFace::Load(engine_.Module<AssetCache>().FullPath(key), error, freeType_);
     if (!face)
         Log::Error("Font \"" + engine_.Module<AssetCache>().DisplayPath(key) + "\" could not be opened (" + error +
                    "); its text takes the fallback faces, or shows as magenta boxes where none has a "

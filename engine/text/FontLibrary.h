@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class FreeTypeLibrary;
+
 class FontLibrary final : public EngineModule {
 public:
     static constexpr std::string_view kDefaultFont = "fonts/DejaVuSans.ttf";
@@ -47,6 +49,7 @@ private:
     const std::vector<std::string>& FallbackPaths();
 
     Engine& engine_;
+    std::shared_ptr<FreeTypeLibrary> freeType_;  // the faces' rasteriser, started with the first face
     std::unordered_map<std::string, std::unique_ptr<FontFace>> faces_;
     std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
     std::unique_ptr<Font> placeholder_;

@@ -19,10 +19,10 @@
 #include <string>
 
 #define TUNNIX_FREETYPE_FUNCTIONS(X)                                                                 \
-    X(FT_Init_FreeType) X(FT_Done_FreeType) X(FT_New_Face) X(FT_Done_Face) X(FT_Set_Pixel_Sizes)     \
+    X(FT_Init_FreeType) X(FT_Done_FreeType) X(FT_New_Memory_Face) X(FT_Done_Face) X(FT_Set_Pixel_Sizes) \
     X(FT_Load_Glyph) X(FT_Render_Glyph)
 #define TUNNIX_HARFBUZZ_FUNCTIONS(X)                                                                 \
-    X(hb_blob_create_from_file_or_fail) X(hb_blob_destroy) X(hb_buffer_add_codepoints)               \
+    X(hb_blob_create) X(hb_blob_destroy) X(hb_buffer_add_codepoints)                                 \
     X(hb_buffer_clear_contents) X(hb_buffer_create) X(hb_buffer_destroy) X(hb_buffer_get_glyph_infos) \
     X(hb_buffer_get_glyph_positions) X(hb_buffer_guess_segment_properties) X(hb_buffer_set_direction) \
     X(hb_face_create) X(hb_face_destroy) X(hb_font_create) X(hb_font_destroy)                        \

@@ -1,6 +1,6 @@
-// A face that does not open (empty, cut short, not a font, a folder) is named by the check for
-// what it is, and in the game the text it was asked for takes the next face of the fallback list
-// instead of turning into boxes.
+// A face that does not open (empty, cut short, not a font, too large, a folder, a pipe, missing)
+// is named by the check for what it is, and in the game the text it was asked for takes the next
+// face of the fallback list instead of turning into boxes.
 
 #include "engine/content/AssetCache.h"
 #include "engine/scene/Engine.h"
@@ -9,6 +9,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace engine;
 
@@ -20,6 +22,7 @@ struct BrokenFace {
     const char* what;
     std::function<void(const std::string& path)> make;
     const char* cause;
+    bool aFile = true;  // else not an asset at all: the fallback list's load refuses a path to it
 };
 
 std::vector<BrokenFace> BrokenFaces() {
@@ -34,7 +37,15 @@ std::vector<BrokenFace> BrokenFaces() {
         {"a picture",
          [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << std::string(64, '\0'); },
          "not a font file with outlines"},
-        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "it is a directory, not a file"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "it is a directory, not a file", false},
+        {"missing", [](const std::string&) {}, "there is no such file", false},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is a pipe, not a file", false},
+        {"past the size cap",  // sparse: nothing is written
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << "true";
+             std::filesystem::resize_file(p, AssetCache::maxFileBytes + 1);
+         },
+         "more than the 64 MB such a file may have"},
     };
 }
 
@@ -52,7 +63,7 @@ TEST(FontFile, TheCheckNamesWhatIsWrongWithAFace) {
 
 TEST(FontFile, ALabelsFaceThatDoesNotOpenFallsBackToTheNextFace) {
     for (const BrokenFace& b : BrokenFaces()) {
-        if (std::string(b.what) == "a folder") continue;  // not an asset at all: the list's load refuses it
+        if (!b.aFile) continue;
         TempDir dir;
         std::filesystem::create_directories(dir / "content/fonts");
         std::filesystem::copy_file(kDejaVu, dir / "content/fonts/DejaVuSans.ttf");
