@@ -134,7 +134,7 @@ void LevelWatch::Reload(const std::vector<std::string>& written) {
     bool mesh = false;
     for (const std::string& file : written)
         if (Contains(meshes_, file)) {
-            e_.Module<engine::RenderSystem>().meshFiles().erase(file);
+            e_.Module<engine::RenderSystem>().meshFiles().Forget(file);
             mesh = true;
         }
     engine::ContentErrors errors;

@@ -202,8 +202,7 @@ MeshPtr MeshFile::Load(const std::string& path) {
     // call reads the file.
     auto* cache = Engine::Instance ? &Engine::Instance->Module<RenderSystem>().meshFiles() : nullptr;
     if (cache)
-        if (auto it = cache->find(path); it != cache->end())
-            if (MeshPtr m = it->second.lock()) return m;
+        if (MeshPtr m = cache->Find(path)) return m;
     std::string text;
     SmallFile::Result read = SmallFile::Read(path, AssetCache::maxFileBytes, text);
     if (!read.ok()) {
@@ -217,7 +216,7 @@ MeshPtr MeshFile::Load(const std::string& path) {
         Log::Error("Mesh file " + error + "; drawing a magenta placeholder.");
         return Placeholder();
     }
-    if (cache) (*cache)[path] = m;
+    if (cache) cache->Keep(path, m);
     return m;
 }
 

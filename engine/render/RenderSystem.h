@@ -26,6 +26,7 @@
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Multisampling.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/MeshFileCache.h"
 #include "engine/render/RendererCulling.h"
 #include "engine/render/ShadowVolume.h"
 #include "engine/scene/Engine.h"
@@ -154,7 +155,7 @@ public:
     void AddVirtualCamera(VirtualCamera& v);
     void RemoveVirtualCamera(VirtualCamera& v);
     /// Meshes loaded from files, by path, while someone holds them (see MeshFile::Load).
-    std::unordered_map<std::string, std::weak_ptr<Mesh>>& meshFiles() { return meshFiles_; }
+    MeshFileCache& meshFiles() { return meshFiles_; }
     /// See Camera::main().
     Camera* mainCamera() const;
     /// The first live directional light, or null (then only ambient light shades).
@@ -197,7 +198,7 @@ private:
         std::string path;
     };
     std::vector<ScreenshotRequest> screenshots_;
-    std::unordered_map<std::string, std::weak_ptr<Mesh>> meshFiles_;
+    MeshFileCache meshFiles_;
     DrawList drawList_;
     DrawList shadowList_;
     DrawList settledShadowList_;

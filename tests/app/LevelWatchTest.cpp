@@ -1,10 +1,12 @@
 // --watch: a game built from a level file that the test rewrites between frames, as an editor
 // would: a good save, a broken one, the fix, a save through a temporary file renamed over the
-// original, a burst of saves, the file deleted and put back.
+// original, a burst of saves, the file deleted and put back; and a mesh file the level draws.
 
 #include "app/GameSetup.h"
 #include "app/LevelWatch.h"
 #include "e2e/RunTunnix.h"
+#include "engine/render/MeshFile.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "maze/TunnixLevel.h"
 #include "maze/TunnixPlayer.h"
 
@@ -25,11 +27,17 @@ const std::string kBroken = "speed: 16\ngradientStep: 3\n\n######\n#A...#\n####G
 struct WatchedGame {
     TempDir tmp;
     std::string level = tmp / "level.maze";
+    std::string content = std::string(TUNNIX_SOURCE_DIR) + "/content";
     engine::Engine e;
     GameSetup game;
     std::unique_ptr<LevelWatch> watch;
 
-    WatchedGame() {
+    /// `ownContent`: the game reads a copy of the content folder, which the test may rewrite.
+    explicit WatchedGame(bool ownContent = false) {
+        if (ownContent) {
+            std::filesystem::copy(content, tmp / "content", std::filesystem::copy_options::recursive);
+            content = tmp / "content";
+        }
         Write(kTwo);
         std::filesystem::create_directory(tmp / "data");
         e.app().SetHeadless(true);
@@ -38,7 +46,7 @@ struct WatchedGame {
         e.app().screenHeight = 1920;
         std::string error;
         EXPECT_TRUE(e.trace().Open(tmp / "trace.jsonl", error)) << error;
-        EXPECT_TRUE(game.Install(e, "", std::string(TUNNIX_SOURCE_DIR) + "/content", level));
+        EXPECT_TRUE(game.Install(e, "", content, level));
         watch = std::make_unique<LevelWatch>(e);
         Frames(5);
     }
@@ -50,6 +58,12 @@ struct WatchedGame {
         }
     }
     int Bubbles() const { return TunnixLevel::Instance ? TunnixLevel::Instance->totalBubble : -1; }
+    /// The name of the mesh the avatar is drawn with; empty without one.
+    static std::string AvatarMesh() {
+        if (!TunnixPlayer::Instance) return {};
+        const auto* r = TunnixPlayer::Instance->gameObject().GetComponentInChildren<engine::SkinnedMeshRenderer>();
+        return r && r->sharedMesh() ? r->sharedMesh()->name : std::string();
+    }
     std::vector<nlohmann::json> ContentLines() {
         e.trace().Close();
         std::vector<nlohmann::json> out;
@@ -151,4 +165,26 @@ TEST(LevelWatch, OtherFilesOfTheFolderAreNotSeen) {
     g.Frames(2);
     EXPECT_EQ(g.Bubbles(), 2);
     EXPECT_TRUE(g.ContentLines().empty());
+}
+
+// The avatar's mesh file saved anew while something outside the level still draws the old mesh:
+// the level is built afresh and draws the new one, not the old one still shared by its path.
+TEST(LevelWatch, ASavedMeshFileIsDrawnByTheRebuiltLevel) {
+    WatchedGame g(true);
+    const std::string mesh = g.content + "/meshes/Humanoid.json";
+    const auto& files = g.watch->files();
+    ASSERT_NE(std::find(files.begin(), files.end(), mesh), files.end());
+    ASSERT_EQ(g.AvatarMesh(), "Humanoid");
+    const engine::MeshPtr drawnElsewhere = engine::MeshFile::Load(mesh);
+    ASSERT_EQ(drawnElsewhere->name, "Humanoid");
+    std::string text = ReadFile(mesh);
+    const std::string name = "\"name\": \"Humanoid\"";
+    ASSERT_NE(text.find(name), std::string::npos);
+    text.replace(text.find(name), name.size(), "\"name\": \"Saved again\"");
+    std::ofstream(mesh, std::ios::binary | std::ios::trunc) << text;
+    g.Frames(2);
+    EXPECT_EQ(g.AvatarMesh(), "Saved again");
+    EXPECT_EQ(drawnElsewhere->name, "Humanoid") << "a mesh in use is not changed under its holder";
+    EXPECT_EQ(g.Bubbles(), 2);
+    EXPECT_EQ(g.watch->message(), "");
 }
