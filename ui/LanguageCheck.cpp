@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "ui/LanguageClient.h"
 #include "ui/LanguageManager.h"
+#include "ui/TableWalk.h"
 #include "ui/TextIds.h"
 
 #include <algorithm>
@@ -26,16 +27,11 @@ void CollectUsed(const engine::GameObject& root, UsedIds& used) {
     for (const LanguageClient* c : clients) used.emplace(c->id, "the label \"" + c->gameObject().name + "\"");
 }
 
-// Line of row `row` (1-based) in the file, counting line feeds up to it.
-int LineOfRow(const std::string& text, char rowSeparator, size_t row) {
-    int line = 1;
-    size_t rows = 0;
-    for (char c : text) {
-        if (rows == row) break;
-        if (c == rowSeparator) ++rows;
-        if (c == '\n') ++line;
-    }
-    return line;
+// Line of row `row` (0-based, the text id) in the file.
+uint32_t LineOfRow(const Table& t, size_t row) {
+    TableWalk w(t.text, char(t.row), char(t.column));
+    while (!w.done() && w.row < row) w.Next();
+    return w.line;
 }
 
 bool Unbalanced(std::string_view cell) {
@@ -65,24 +61,18 @@ void ReportBadBytes(const std::string& shown, std::string_view text, const Table
 }
 
 // Every cell longer than a label shows (the game cuts it there), by line and column.
-void ReportLongCells(const std::string& shown, std::string_view text, const Table& t, engine::ContentErrors& errors) {
+void ReportLongCells(const std::string& shown, const Table& t, engine::ContentErrors& errors) {
     constexpr size_t kCap = engine::TextLayout::kMaxTextBytes;
-    uint32_t line = 1;
-    size_t lineStart = 0, row = 0, cellStart = 0, cell = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        const bool end = i == text.size();
-        const char c = end ? char(t.row) : text[i];
-        if (c == char(t.row) || c == char(t.column)) {
-            if (i - cellStart > kCap)
-                errors.Add(shown, {line, uint32_t(cellStart - lineStart + 1)}, "",
-                           "cell " + std::to_string(cell + 1) + " of row " + std::to_string(row) + " holds " +
-                               std::to_string(i - cellStart) + " bytes; a cell holds at most " + std::to_string(kCap) +
-                               " (a label shows no more)");
-            cellStart = i + 1;
-            ++cell;
-            if (c == char(t.row)) ++row, cell = 0;
-        }
-        if (!end && text[i] == '\n') ++line, lineStart = i + 1;
+    for (TableWalk w(t.text, char(t.row), char(t.column));; w.Next()) {
+        const size_t start = w.at();
+        const engine::JsonPos startAt{w.line, w.column};
+        while (!w.done() && !w.atSeparator()) w.Next();
+        if (w.at() - start > kCap)
+            errors.Add(shown, startAt, "",
+                       "cell " + std::to_string(w.cell + 1) + " of row " + std::to_string(w.row) + " holds " +
+                           std::to_string(w.at() - start) + " bytes; a cell holds at most " + std::to_string(kCap) +
+                           " (a label shows no more)");
+        if (w.done()) return;
     }
 }
 
@@ -109,7 +99,7 @@ void CheckTable(const Table& t, const UsedIds& used, engine::ContentErrors& erro
         return;
     }
     ReportBadBytes(shown, text, t, errors);
-    ReportLongCells(shown, text, t, errors);
+    ReportLongCells(shown, t, errors);
     const std::vector<LanguageSupported>& languages = t.languages;
     if (languages.empty()) {
         errors.Add(shown, {1, 1}, "", "the header names no language (cells such as English or French, or numbers 0 to 42)");
@@ -123,7 +113,7 @@ void CheckTable(const Table& t, const UsedIds& used, engine::ContentErrors& erro
                 continue;
             }
             const std::string& cell = l.texts[size_t(id)];
-            const engine::JsonPos at{uint32_t(LineOfRow(text, char(t.row), size_t(id))), 1};
+            const engine::JsonPos at{LineOfRow(t, size_t(id)), 1};
             if (cell.find_first_not_of(" \t\r") == std::string::npos)
                 errors.Add(shown, at, "", name + " text id " + std::to_string(id) + " is empty, and " + user + " shows it");
             else if (id == TextIds::WorldLabel && cell.find("{0}") == std::string::npos)
@@ -131,7 +121,7 @@ void CheckTable(const Table& t, const UsedIds& used, engine::ContentErrors& erro
         }
         for (size_t id = 0; id < l.texts.size(); ++id)
             if (Unbalanced(l.texts[id]))
-                errors.Add(shown, {uint32_t(LineOfRow(text, char(t.row), id)), 1}, "",
+                errors.Add(shown, {LineOfRow(t, id), 1}, "",
                            name + " text id " + std::to_string(id) + " has an unbalanced \"{0}\": \"" + l.texts[id] + "\"");
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/base/SmallFile.h"
 #include "engine/base/Utf8.h"
+#include "ui/TableWalk.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/FontLibrary.h"
@@ -74,29 +75,20 @@ std::string LanguageManager::SeparatorProblem(int32_t rowSeparator, int32_t colu
 std::vector<LanguageManager::BadByte> LanguageManager::FindBadBytes(std::string_view table, char rowSeparator,
                                                                     char columnSeparator, size_t max) {
     std::vector<BadByte> out;
-    uint32_t line = 1, column = 1;
-    size_t row = 0, cell = 0;
     bool cellReported = false;
-    for (size_t i = 0; i < table.size() && out.size() < max;) {
-        const char c = table[i];
-        size_t n = 1;
+    for (TableWalk w(table, rowSeparator, columnSeparator); !w.done() && out.size() < max; w.Next()) {
         std::string what;
-        if (c == '\0') what = "a NUL byte";
-        else if ((n = engine::Utf8SequenceLength(table, i)) == 0) {
+        if (w.byte() == '\0') what = "a NUL byte";
+        else if (w.length() == 0) {
             static constexpr char kHex[] = "0123456789ABCDEF";
-            const unsigned char b = static_cast<unsigned char>(c);
+            const unsigned char b = static_cast<unsigned char>(w.byte());
             what = std::string("the byte 0x") + kHex[b >> 4] + kHex[b & 15] + ", which is not UTF-8";
-            n = 1;
         }
         if (!what.empty() && !cellReported) {
-            out.push_back({line, column, row, cell, std::move(what)});
+            out.push_back({w.line, w.column, w.row, w.cell, std::move(what)});
             cellReported = true;
         }
-        if (c == rowSeparator) ++row, cell = 0, cellReported = false;
-        else if (c == columnSeparator) ++cell, cellReported = false;
-        if (c == '\n') ++line, column = 1;
-        else ++column;
-        i += n;
+        if (w.atSeparator()) cellReported = false;
     }
     return out;
 }

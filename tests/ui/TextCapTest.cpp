@@ -60,7 +60,7 @@ TEST(TextCap, TheCheckNamesEveryCellAndLabelPastTheCap) {
         {"id": 2, "name": "Wall", "components": [{"type": "Label", "text": ")" + std::string(kCap + 1, 'w') + R"("}]},
         {"id": 3, "name": "Fine", "components": [{"type": "Label", "text": ")" + std::string(kCap, 'f') + R"("}]})");
     content.Table("Key\tEnglish\tFrench\nk\t" + std::string(kCap, 'e') + "\t" + std::string(3u << 20, 'f') +
-                                "\nk\t" + std::string(kCap + 1, 'e') + "\tok\n");
+                                "\nk\t" + std::string(kCap + 1, 'e') + "\tok\nk\t\xC3\xA9\t" + std::string(kCap + 1, 'f') + "\n");
     engine::ContentErrors errors;
     EXPECT_FALSE(content.Run(Vorrel::LanguageCheck::Run, errors));
     std::vector<std::string> caps;
@@ -74,5 +74,8 @@ TEST(TextCap, TheCheckNamesEveryCellAndLabelPastTheCap) {
                         "content/text/T.tsv:2:" + std::to_string(kCap + 4) + ": cell 3 of row 1 holds 3145728 bytes; a cell holds " +
                             most + " (a label shows no more)",
                         "content/text/T.tsv:3:3: cell 2 of row 2 holds " + std::to_string(kCap + 1) + " bytes; a cell holds " +
+                            most + " (a label shows no more)",
+                        // Columns count characters, as for every other place in a table: the é is one.
+                        "content/text/T.tsv:4:5: cell 3 of row 3 holds " + std::to_string(kCap + 1) + " bytes; a cell holds " +
                             most + " (a label shows no more)"}));
 }
