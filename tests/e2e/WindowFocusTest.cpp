@@ -27,14 +27,16 @@ int OnDesktop(const std::string& script, const std::string& dir) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The game's window id once it is mapped (up to 20 s for a slow start), in $W. The game may
-// make its window twice (without multisampling on a software renderer), so the id is taken
+// The game's window id once it is mapped (up to 40 s for a start on a machine busy with the
+// other suites), in $W; the game ($G) ending first says so with its own exit status. The game
+// may make its window twice (without multisampling on a software renderer), so the id is taken
 // again a second later.
 const char* kFindGame =
     "find() { W=$(xdotool search --onlyvisible --name '^tunnix$' 2>/dev/null | tail -1); }\n"
-    "for i in $(seq 200); do find; [ -n \"$W\" ] && break; sleep 0.1; done\n"
+    "for i in $(seq 400); do find; [ -n \"$W\" ] && break; kill -0 $G 2>/dev/null || break; sleep 0.1; done\n"
     "sleep 1; find\n"
-    "[ -n \"$W\" ] || { echo 'no game window'; exit 90; }\n";
+    "if [ -z \"$W\" ]; then kill -0 $G 2>/dev/null && { echo 'no game window'; exit 90; }; "
+    "wait $G; echo \"the game ended (status $?) before its window showed\"; exit 91; fi\n";
 
 }  // namespace
 
