@@ -3,7 +3,7 @@
 // raised again; then it runs its remaining frames. Full screen there and back (F11, Alt+Enter)
 // gives the window its own size and place again.
 
-#include "RunTunnix.h"
+#include "RunInWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ int OnDesktop(const std::string& script, const std::string& dir) {
                              script + "\nstatus=$?\nkill $WM 2>/dev/null\nexit $status\n";
     std::ofstream(dir + "/desktop.sh") << body;
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 GAME=" + ShellQuote(TUNNIX_EXE) + " DIR=" + ShellQuote(dir) +
-                            " xvfb-run -a -s '-screen 0 1280x1024x24' sh " + ShellQuote(dir + "/desktop.sh") + " >" +
+                            " " + OnVirtualDisplay() + " sh " + ShellQuote(dir + "/desktop.sh") + " >" +
                             ShellQuote(dir + "/out") + " 2>&1 </dev/null";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -41,7 +41,7 @@ const char* kFindGame =
 }  // namespace
 
 TEST(WindowFocus, LosingTheFocusToAnotherWindowHoldsThePauseUntilTheGameIsRaised) {
-    for (const char* tool : {"xvfb-run", "openbox", "xdotool", "xmessage"})
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xmessage"})
         if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
     TempDir dir;
     const std::string script = std::string("timeout 60 \"$GAME\" --frames 240 --data-dir \"$DIR/data\" --trace \"$DIR/t.jsonl\" --screenshot \"240:$DIR/last.png\" &\nG=$!\n") +
@@ -85,7 +85,7 @@ TEST(WindowFocus, LosingTheFocusToAnotherWindowHoldsThePauseUntilTheGameIsRaised
 }
 
 TEST(WindowFocus, FullScreenAndBackRestoresTheWindowsSizeAndPlace) {
-    for (const char* tool : {"xvfb-run", "openbox", "xdotool", "xwininfo"})
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo"})
         if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
     TempDir dir;
     // Each place is read once the window has settled: a loaded machine takes longer than any fixed
